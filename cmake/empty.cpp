@@ -1,0 +1,1 @@
+// Keeps the core object library non-empty in every configuration.

@@ -1,0 +1,13 @@
+# Host build: the portable core's tests under the sanitizers, qelu-pack, benchmarks.
+find_package(GTest REQUIRED)
+get_property(host_tests GLOBAL PROPERTY QELU_HOST_TEST)
+add_executable(qelu_host_tests ${host_tests} $<TARGET_OBJECTS:qelu_core>)
+target_link_libraries(qelu_host_tests GTest::gtest GTest::gtest_main)
+add_test(NAME host_tests COMMAND qelu_host_tests)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/tools/pack/CMakeLists.txt)
+  add_subdirectory(tools/pack)
+endif()
+if(EXISTS ${CMAKE_SOURCE_DIR}/bench/CMakeLists.txt)
+  add_subdirectory(bench)
+endif()

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures and builds both worlds: build/host (g++, sanitizers) and build/win32 (mingw i686).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+cmake -S . -B build/host -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build/host -j "$jobs"
+cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+cmake --build build/win32 -j "$jobs"

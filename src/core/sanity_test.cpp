@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+
+TEST(Build, HostToolchainWorks) { EXPECT_EQ(sizeof(void*) >= 4, true); }
