@@ -1,0 +1,24 @@
+#pragma once
+// Every message box and modal dialog of the system goes through this seam. The real implementation
+// calls MessageBoxA and DialogBoxParamA; Win32 tests install a scripted one (tests see
+// scripted_ui.h) so that every question, refusal and error text is testable without a screen.
+#include <windows.h>
+
+namespace qelu {
+
+class UserInterface {
+ public:
+  virtual ~UserInterface() = default;
+  // As MessageBoxA: returns IDOK, IDYES, IDNO, ...
+  virtual int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT flags) = 0;
+  // As DialogBoxParamA with a template from the module's resources.
+  virtual INT_PTR RunDialog(HINSTANCE instance, const char* template_name, HWND owner,
+                            DLGPROC procedure, LPARAM parameter) = 0;
+};
+
+// The interface in force: the real one unless a test installed another.
+UserInterface& Ui();
+// Installs ui (nullptr restores the real one) and returns the one it replaces.
+UserInterface* SetUi(UserInterface* ui);
+
+}  // namespace qelu
