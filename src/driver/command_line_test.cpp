@@ -124,7 +124,7 @@ TEST(InterpretCommandLineAtom, Uninstall) {
     const char* atom;
     const char* target;
   } cases[] = {
-      {"/u", ""},
+      {"/u", ""},  // no name: the caller asks for one
       {"/U:\"My Product\"", "My Product"},
       {"/u:name", "name"},
       {"/uninstall", ""},  // any atom beginning with U, a colon only brings a name
@@ -229,8 +229,12 @@ TEST(UsageText, ExactTextWithMessageAndProgramAsArguments) {
       "Illegal command line atom:\n%s%n\r\n\r\nUsage:\r\nsetup %d.exe [/a] [/b1:\"commands\"] "
       "[/b2:\"commands\"] [/b3:\"commands\"] [/d:\"dir\"] [/n:\"name\"] [/u:\"name\"] "
       "[/r:\"program\"]\r\n\r\n"
-      "/a" "                  " "\tAutomatic mode.\r\n"
-      "/d:\"dir\"" "        " "\tOverride installation directory.\r\n"
+      "/a"
+      "                  "
+      "\tAutomatic mode.\r\n"
+      "/d:\"dir\""
+      "        "
+      "\tOverride installation directory.\r\n"
       "/b1:\"commands\"\tAdd commands to the end of the Pre-Installation Batch.\r\n"
       "/b2:\"commands\"\tAdd commands to the end of the Post-Installation Batch.\r\n"
       "/b3:\"commands\"\tAdd commands to the end of the Installation-Exit Batch.\r\n"

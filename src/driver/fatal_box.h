@@ -1,6 +1,6 @@
 #pragma once
-// The stub's end for conditions it cannot recover from: the task-modal "FATAL ERROR" box, owned like
-// every other box, then the normal shutdown.
+// The stub's end for conditions it cannot recover from: the task-modal "FATAL ERROR" box, owned
+// like every other box, then the normal shutdown.
 
 namespace qelu {
 

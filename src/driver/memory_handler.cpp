@@ -38,8 +38,8 @@ void InstallOutOfMemoryHandler() {
   if (!crt) return;
   auto set_handler = reinterpret_cast<SetCrtNewHandler>(
       reinterpret_cast<void*>(GetProcAddress(crt, "?_set_new_handler@@YAP6AHI@ZP6AHI@Z@Z")));
-  auto set_mode =
-      reinterpret_cast<SetCrtNewMode>(reinterpret_cast<void*>(GetProcAddress(crt, "_set_new_mode")));
+  auto set_mode = reinterpret_cast<SetCrtNewMode>(
+      reinterpret_cast<void*>(GetProcAddress(crt, "_set_new_mode")));
   if (set_handler) set_handler(OnCrtAllocationFailure);
   if (set_mode) set_mode(1);
 }
