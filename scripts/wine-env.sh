@@ -27,4 +27,6 @@ qelu_wine_prefix() {
   fi
 }
 
-qelu_start_display && qelu_wine_prefix
+# A persistent wineserver keeps the prefix's services running between programs: under emulation,
+# starting them again for every run would cost far more than the run itself.
+qelu_start_display && qelu_wine_prefix && wineserver -p
