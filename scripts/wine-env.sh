@@ -22,8 +22,8 @@ qelu_start_display() {
 qelu_wine_prefix() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
-    timeout 300 wineboot -i >/dev/null 2>&1
-    timeout 120 wineserver -w
+    timeout 1800 wineboot -i >/dev/null 2>&1
+    timeout 600 wineserver -w
   fi
 }
 
