@@ -20,10 +20,16 @@ qelu_start_display() {
 }
 
 qelu_wine_prefix() {
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  # A prefix whose creation was cut short has its registry but no system DLLs: make it again.
+  if [ ! -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
+    rm -rf "$WINEPREFIX"
     mkdir -p "$(dirname "$WINEPREFIX")"
-    timeout 1800 wineboot -i >/dev/null 2>&1
-    timeout 600 wineserver -w
+    timeout 1800 wineboot -i >/dev/null 2>&1 || true
+    timeout 600 wineserver -w || true
+    if [ ! -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
+      echo "could not create the Wine prefix $WINEPREFIX" >&2
+      return 1
+    fi
   fi
 }
 
