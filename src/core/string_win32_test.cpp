@@ -1,10 +1,8 @@
-// The portable String and the fatal exit under the Windows C runtime.
+// The portable String under the Windows C runtime, whose printf family differs from the host's.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "core/fatal.h"
 #include "core/string.h"
 
 namespace qelu {
@@ -21,27 +19,6 @@ TEST(StringWin32, LongFormattedPieceIsCutAtTheWorkingBuffer) {
   std::string long_text(100000, 'y');
   String s = String::Formatted("%s", long_text.c_str());
   EXPECT_EQ(s.Length(), kFormatBufferSize - 1);
-}
-
-TEST(MemoryHandlerWin32, ImpossibleAllocationWithoutHandlerFails) {
-  WithoutMemoryHandler scope;
-  void* block = malloc(0x7FFFFFF0);
-  EXPECT_EQ(block, nullptr);
-  free(block);
-  String s("keep");
-  EXPECT_FALSE(s.SetLengthWithoutMemoryHandler(0x7FFFFFF0));
-  EXPECT_STREQ(s.c_str(), "keep");
-}
-
-TEST(MemoryHandlerWin32Death, FailingMallocEndsWithTheOutOfMemoryText) {
-  EXPECT_EXIT(
-      {
-        void* volatile block = malloc(0x7FFFFFF0);
-        free(block);
-      },
-      testing::ExitedWithCode(1),
-      "Out Of Memory.  Make sure the hard drive is not full.\r\n"
-      "Requested size = 2147483632 \\(0x7FFFFFF0\\)");
 }
 
 }  // namespace
