@@ -316,7 +316,10 @@ int String::ReplaceBytes(const char* find, int find_length, const char* replacem
                          int skip) {
   const bool first_only = flags & kReplaceFirstOnly;
   if (find && find_length == kToEnd) find_length = static_cast<int>(strlen(find));
-  if (!replacement) replacement_length = 0;
+  if (!replacement) {
+    replacement = "";
+    replacement_length = 0;
+  }
   if (replacement_length == kToEnd) replacement_length = static_cast<int>(strlen(replacement));
   if (max_count <= 0 || !find || find_length <= 0) return first_only ? -1 : 0;
   if (length_ <= 0) return first_only ? -1 : 0;

@@ -168,6 +168,12 @@ TEST(StringReplace, Rules) {
   }
 }
 
+TEST(StringReplace, NullReplacementRemoves) {
+  String s("a-b-c");
+  EXPECT_EQ(s.Replace("-", nullptr), 2);
+  EXPECT_EQ(Text(s), "abc");
+}
+
 TEST(StringReplace, EqualLengthsWorkInPlace) {
   String s("a-b-c");
   const char* block = s.c_str();

@@ -403,3 +403,67 @@ TEST(StringRead, NulTerminated) {
 
 }  // namespace
 }  // namespace qelu
+
+namespace qelu {
+namespace {
+
+// Plain replace-all as the standard library would do it, for comparison.
+std::string ReplaceAll(std::string text, const std::string& find, const std::string& with) {
+  for (size_t pos = 0; (pos = text.find(find, pos)) != std::string::npos; pos += with.size()) {
+    text.replace(pos, find.size(), with);
+  }
+  return text;
+}
+
+TEST(StringSplice, RandomEditsAgreeWithStdString) {
+  uint32_t state = 12345;
+  auto next = [&state](int below) {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) % static_cast<uint32_t>(below));
+  };
+  auto random_text = [&](int max_length) {
+    std::string text(next(max_length + 1), ' ');
+    for (char& c : text) c = "ab\"\r\n"[next(5)];
+    return text;
+  };
+  String s;
+  std::string model;
+  for (int step = 0; step < 3000; ++step) {
+    switch (next(4)) {
+      case 0: {  // splice, sometimes from our own bytes
+        int pos = next(static_cast<int>(model.size()) + 1);
+        int count = next(8);
+        std::string source = random_text(300);
+        bool own = !model.empty() && next(3) == 0;
+        if (own) {
+          int from = next(static_cast<int>(model.size()));
+          source = model.substr(from, next(static_cast<int>(model.size()) - from + 1));
+        }
+        int clipped = std::min(count, static_cast<int>(model.size()) - pos);
+        bool expected = clipped > 0 || !source.empty();
+        const char* p = own ? s.c_str() + (source.empty() ? 0 : model.find(source)) : source.data();
+        EXPECT_EQ(s.Splice(pos, count, p, static_cast<int>(source.size())), expected);
+        if (expected) model.replace(pos, clipped, source);
+        break;
+      }
+      case 1: {
+        std::string find = random_text(3), with = random_text(4);
+        if (find.empty() || model.size() > 2000) break;  // "a" by "aaaa" grows fast
+        s.Replace(find.c_str(), with.c_str());
+        model = ReplaceAll(model, find, with);
+        break;
+      }
+      case 2:
+        model.erase(0, s.DropFirst(next(5)));
+        break;
+      default:
+        model.erase(model.size() - s.DropLast(next(700)));
+        break;
+    }
+    ASSERT_EQ(Text(s), model) << "step " << step;
+    ASSERT_LT(s.Length(), s.Capacity() + (s.Capacity() == 0));
+  }
+}
+
+}  // namespace
+}  // namespace qelu
