@@ -81,8 +81,9 @@ void OutOfMemory(size_t size) {
   FatalWithText(text);
 }
 
-// The C runtime's handler (installed by the Win32 layer) asks Active() and lets the allocation fail.
-WithoutMemoryHandler::WithoutMemoryHandler() : saved_mode_(0) { ++without_handler_depth; }
+// The C runtime's handler (installed by the Win32 layer) asks Active() and lets the allocation
+// fail.
+WithoutMemoryHandler::WithoutMemoryHandler() { ++without_handler_depth; }
 
 WithoutMemoryHandler::~WithoutMemoryHandler() { --without_handler_depth; }
 

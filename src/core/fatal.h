@@ -28,12 +28,13 @@ void SetFatalSink(FatalSink sink);
 // Formats the out-of-memory text with a dump of the machine stack, then ends as fatal.
 [[noreturn]] void OutOfMemory(size_t size);
 
-// Registers OutOfMemory with the C runtime so that every failing heap allocation, plain malloc
-// included, ends there. The stub gets this before any other static initialiser runs.
+// Win32 layer: registers OutOfMemory with the C runtime so that every failing heap allocation,
+// plain malloc included, ends there. The stub gets this before any other static initialiser runs.
 void InstallOutOfMemoryHandler();
 
 // While one of these lives, allocations whose size came from a file report failure instead of
-// ending the process: the C runtime's new mode is off and String does not call OutOfMemory.
+// ending the process: the C runtime's handler lets them fail and String does not call
+// OutOfMemory. Scopes nest.
 class WithoutMemoryHandler {
  public:
   WithoutMemoryHandler();
@@ -42,9 +43,6 @@ class WithoutMemoryHandler {
   WithoutMemoryHandler& operator=(const WithoutMemoryHandler&) = delete;
   // True while any scope is open.
   static bool Active();
-
- private:
-  int saved_mode_;
 };
 
 }  // namespace qelu
