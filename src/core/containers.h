@@ -31,10 +31,10 @@ const char* TypeName() {
 }
 
 // Names a type by its spelling; use at namespace scope: QELU_TYPE_NAME(FileDeletion);
-#define QELU_TYPE_NAME(type)                         \
-  template <>                                        \
-  struct qelu::TypeNameOf<type> {                    \
-    static const char* Get() { return #type; }       \
+#define QELU_TYPE_NAME(type)                   \
+  template <>                                  \
+  struct qelu::TypeNameOf<type> {              \
+    static const char* Get() { return #type; } \
   }
 
 template <>
@@ -58,21 +58,34 @@ struct TypeNameOf<HKEY__*> {
   static const char* Get() { return "HKEY"; }
 };
 
-// The name of a template instance such as "List<Bucket<bool,String>>".
-template <class... Args>
-String TemplateTypeName(const char* template_name) {
-  const char* arguments[] = {TypeName<Args>()...};
-  String text(template_name);
-  text += '<';
-  bool first = true;
-  for (const char* argument : arguments) {
-    if (!first) text += ',';
-    text += argument;
-    first = false;
+// Container templates are named by their spelling ("Vector"); an instance is named after it and
+// its arguments, such as "List<Bucket<bool,String>>".
+template <template <class...> class Template>
+struct TemplateName;  // provides: static const char* Get()
+
+#define QELU_TEMPLATE_NAME(name)               \
+  template <>                                  \
+  struct TemplateName<name> {                  \
+    static const char* Get() { return #name; } \
   }
-  text += '>';
-  return text;
-}
+
+template <template <class...> class Template, class... Args>
+struct TypeNameOf<Template<Args...>> {
+  static const char* Get() {
+    static const String name = [] {
+      const char* arguments[] = {TypeName<Args>()...};
+      String text(TemplateName<Template>::Get());
+      text += '<';
+      for (const char* const& argument : arguments) {
+        if (&argument != arguments) text += ',';
+        text += argument;
+      }
+      text += '>';
+      return text;
+    }();
+    return name.c_str();
+  }
+};
 
 // ---- Fatal ends and the random generator shared by every container
 
@@ -110,8 +123,7 @@ struct IndexCursor {
 template <class Container, class Element>
 class CursorIterator {
  public:
-  CursorIterator(Container* container, Element* element,
-                 const typename Container::Cursor& cursor)
+  CursorIterator(Container* container, Element* element, const typename Container::Cursor& cursor)
       : container_(container), element_(element), cursor_(cursor) {}
   Element& operator*() const { return *element_; }
   Element* operator->() const { return element_; }
@@ -704,34 +716,10 @@ class Stack : public Vector<T> {
   }
 };
 
-template <class T>
-struct TypeNameOf<Vector<T>> {
-  static const char* Get() {
-    static const String name = TemplateTypeName<T>("Vector");
-    return name.c_str();
-  }
-};
-template <class T>
-struct TypeNameOf<Array<T>> {
-  static const char* Get() {
-    static const String name = TemplateTypeName<T>("Array");
-    return name.c_str();
-  }
-};
-template <class T>
-struct TypeNameOf<List<T>> {
-  static const char* Get() {
-    static const String name = TemplateTypeName<T>("List");
-    return name.c_str();
-  }
-};
-template <class T>
-struct TypeNameOf<Stack<T>> {
-  static const char* Get() {
-    static const String name = TemplateTypeName<T>("Stack");
-    return name.c_str();
-  }
-};
+QELU_TEMPLATE_NAME(Vector);
+QELU_TEMPLATE_NAME(Array);
+QELU_TEMPLATE_NAME(List);
+QELU_TEMPLATE_NAME(Stack);
 
 // ---- The hash map of V by K: one List of Buckets per hash bucket, and every entry also on a
 // chain in insertion order, which is the order of iteration whatever the hashing does.
@@ -752,13 +740,7 @@ struct Bucket {
   V value{};
 };
 
-template <class V, class K>
-struct TypeNameOf<Bucket<V, K>> {
-  static const char* Get() {
-    static const String name = TemplateTypeName<V, K>("Bucket");
-    return name.c_str();
-  }
-};
+QELU_TEMPLATE_NAME(Bucket);
 
 template <class V, class K>
 class HashMap {

@@ -143,8 +143,7 @@ TEST(ContainersDeathTest, OutOfRangeNamesTypeIndexAndMaxIndex) {
   strings.Add("a");
   strings.Add("b");
   strings.Add("c");
-  EXPECT_EXIT(strings.At(3), testing::ExitedWithCode(1),
-              "Vector<String>\\[3\\]\nmax_index = 2");
+  EXPECT_EXIT(strings.At(3), testing::ExitedWithCode(1), "Vector<String>\\[3\\]\nmax_index = 2");
   EXPECT_EXIT(strings[-1], testing::ExitedWithCode(1), "Vector<String>\\[-1\\]\nmax_index = 2");
   Array<String> array;
   EXPECT_EXIT(array.At(0), testing::ExitedWithCode(1), "Vector<String>\\[0\\]\nmax_index = -1");
