@@ -30,29 +30,17 @@ const char* TypeName() {
   return TypeNameOf<T>::Get();
 }
 
-// Names a type by its spelling; use at namespace scope: QELU_TYPE_NAME(FileDeletion);
+// Names a type by its spelling; use inside namespace qelu, after the type: QELU_TYPE_NAME(Foo);
 #define QELU_TYPE_NAME(type)                   \
   template <>                                  \
-  struct qelu::TypeNameOf<type> {              \
+  struct TypeNameOf<type> {                    \
     static const char* Get() { return #type; } \
   }
 
-template <>
-struct TypeNameOf<int> {
-  static const char* Get() { return "int"; }
-};
-template <>
-struct TypeNameOf<unsigned> {
-  static const char* Get() { return "unsigned"; }
-};
-template <>
-struct TypeNameOf<bool> {
-  static const char* Get() { return "bool"; }
-};
-template <>
-struct TypeNameOf<String> {
-  static const char* Get() { return "String"; }
-};
+QELU_TYPE_NAME(int);
+QELU_TYPE_NAME(unsigned);
+QELU_TYPE_NAME(bool);
+QELU_TYPE_NAME(String);
 template <>
 struct TypeNameOf<HKEY__*> {
   static const char* Get() { return "HKEY"; }

@@ -5,6 +5,12 @@
 #include <string>
 
 namespace qelu {
+
+struct ContainersTestRecord {
+  int value = 0;
+};
+QELU_TYPE_NAME(ContainersTestRecord);
+
 namespace {
 
 template <class C>
@@ -172,6 +178,7 @@ TEST(Containers, TypeNamesOfNestedInstances) {
   EXPECT_STREQ(TypeName<Vector<Array<String>>>(), "Vector<Array<String>>");
   EXPECT_STREQ((TypeName<List<Bucket<int, int>>>()), "List<Bucket<int,int>>");
   EXPECT_STREQ(TypeName<Stack<int>>(), "Stack<int>");
+  EXPECT_STREQ(TypeName<Vector<ContainersTestRecord>>(), "Vector<ContainersTestRecord>");
 }
 
 TEST(Containers, StackIsLastInFirstOut) {
