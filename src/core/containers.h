@@ -712,8 +712,8 @@ QELU_TEMPLATE_NAME(Stack);
 // ---- The hash map of V by K: one List of Buckets per hash bucket, and every entry also on a
 // chain in insertion order, which is the order of iteration whatever the hashing does.
 
-// The hash of a String key: the additive checksum seeded with 0x79E2BC9D over the key's bytes as
-// little-endian 32-bit words, trailing bytes as signed bytes, plus the length.
+// The hash of a String key: String's hash, the additive archive checksum (seeded with 0x79E2BC9D)
+// over the key's bytes.
 uint32_t HashKey(const String& key);
 
 // The bucket of a map that was never sized.
