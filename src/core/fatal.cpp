@@ -6,13 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "core/string.h"
-
-#ifdef _WIN32
-#include <new.h>  // _set_new_mode and _set_new_handler of the C runtime
-#endif
 
 namespace qelu {
 
@@ -26,6 +21,7 @@ void DefaultSink(const char* text) {
 
 FatalSink fatal_sink = DefaultSink;
 int without_handler_depth = 0;
+NewModeSwitch new_mode_switch = nullptr;
 
 // Reads the machine stack upward from two marker words, so that a reader of the dump can see
 // where it starts. The words above the markers belong to other frames, which is the point; the
@@ -46,15 +42,6 @@ void AppendStackDump(char* text, size_t capacity) {
   }
   text[capacity - 1] = 0;
 }
-
-#ifdef _WIN32
-int __cdecl CrtNewHandler(size_t size) { OutOfMemory(size); }
-
-// Every allocation of the stub, static initialisers included, is covered from here on.
-struct InstallBeforeEverything {
-  InstallBeforeEverything() { InstallOutOfMemoryHandler(); }
-} install_before_everything __attribute__((init_priority(101)));
-#endif
 
 }  // namespace
 
@@ -94,26 +81,15 @@ void OutOfMemory(size_t size) {
   FatalWithText(text);
 }
 
-void InstallOutOfMemoryHandler() {
-#ifdef _WIN32
-  // With new mode 1 a failing plain malloc calls the handler too, not only operator new.
-  _set_new_handler(CrtNewHandler);
-  _set_new_mode(1);
-#endif
-  std::set_new_handler([] { OutOfMemory(0); });
-}
+void SetNewModeSwitch(NewModeSwitch set_new_mode) { new_mode_switch = set_new_mode; }
 
 WithoutMemoryHandler::WithoutMemoryHandler() : saved_mode_(0) {
   ++without_handler_depth;
-#ifdef _WIN32
-  saved_mode_ = _set_new_mode(0);
-#endif
+  if (new_mode_switch) saved_mode_ = new_mode_switch(0);
 }
 
 WithoutMemoryHandler::~WithoutMemoryHandler() {
-#ifdef _WIN32
-  _set_new_mode(saved_mode_);
-#endif
+  if (new_mode_switch) new_mode_switch(saved_mode_);
   --without_handler_depth;
 }
 
