@@ -124,6 +124,7 @@ class DiskFile : public ByteReader, public ByteWriter {
   // ---- Positions; -1 when closed
   int Position() const;
   bool Seek(int offset);
+  // To the end plus offset (0 or negative).
   bool SeekFromEnd(int offset);
   int Size() const;
   // True when closed.
