@@ -24,10 +24,9 @@ class SystemPaths {
   String command_interpreter_;
 };
 
-// The rules behind the paths, free of platform calls.
-// comspec: the expansion of "%comspec%" (empty when it failed).
+// The command interpreter from the expansion of "%comspec%" (empty when the expansion failed): that
+// path, or command.com in the Windows directory when there is none, in double quotes when it holds
+// whitespace.
 String CommandInterpreterPath(const String& comspec, const String& windows_dir);
-// temp_path: the text of GetTempPathA. Empty means the fallback "c:\temp", which must be created.
-String TempDirFromTempPath(const String& temp_path);
 
 }  // namespace qelu
