@@ -5,33 +5,24 @@
 #include "core/disk_file.h"
 #include "core/file_system.h"
 #include "core/path_identity.h"
-#include "driver/run.h"
 
 namespace qelu {
 namespace {
+
+DynamicLibrary kernel32("kernel32.dll");
 
 DelayedOperationSupport ResolveDelayedOperationSupport() {
   DelayedOperationSupport support{};
   OSVERSIONINFOA version{};
   version.dwOSVersionInfoSize = sizeof(version);
   support.nt_family = GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
-  // kernel32 stays loaded for the life of every process, so the pointer stays valid.
-  HMODULE kernel32 = LoadLibraryA("kernel32.dll");
-  if (kernel32) {
-    support.move_file_ex =
-        reinterpret_cast<MoveFileExFunction>(GetProcAddress(kernel32, "MoveFileExA"));
-  }
+  // Windows 95 has no MoveFileExA, so it is looked up instead of imported.
+  if (kernel32.Load()) kernel32.Find("MoveFileExA", support.move_file_ex);
   return support;
 }
 
 // Looked up once, when the program starts.
 DelayedOperationSupport delayed_support = ResolveDelayedOperationSupport();
-
-const String& WindowsDirectory() {
-  Run* run = CurrentRun();
-  if (!run) QELU_INTERNAL_ERROR();
-  return run->Paths.WindowsDir();
-}
 
 // On NT the 9x mechanism counts only where its program is present.
 bool WininitPresent() { return FileExists(JoinPath(WindowsDirectory(), "wininit.exe")); }
@@ -137,7 +128,7 @@ bool AddRenameLine(const String& ini_path, const String& target, const String& s
   SetLastError(0);
   if (target.IsEmpty() || source.IsEmpty()) return false;
   DiskFile file;
-  if (!file.Open(ini_path, 0)) return false;
+  if (file.Open(ini_path, OpenAlways) != FileOk) return false;
   String text;
   if (!file.ReadAll(text)) return false;
   String line = target;

@@ -11,19 +11,19 @@ namespace qelu {
 
 // Options of RemoveFile.
 enum RemoveFileOptions : unsigned {
-  kRemoveKeepReadOnly = 0x1,           // do not clear the read-only attribute first
-  kRemoveAtRestart = 0x2,              // delete at the next start instead of now
-  kRemoveAtRestartOnFailure = 0x10,    // when deleting now fails, delete at the next start
+  kRemoveKeepReadOnly = 0x1,         // do not clear the read-only attribute first
+  kRemoveAtRestart = 0x2,            // delete at the next start instead of now
+  kRemoveAtRestartOnFailure = 0x10,  // when deleting now fails, delete at the next start
   kRemoveToRecycleBin = 0x80,
 };
 
 // Options of MoveFileWithOptions.
 enum MoveFileOptions : unsigned {
-  kMoveOnlyOverExisting = 0x1,      // fail when the target does not exist
-  kMoveNeverReplace = 0x2,          // fail when the target exists
-  kMoveCreateDirectory = 0x4,       // create the target's directory chain first
-  kMoveAtRestart = 0x8,             // the target is replaced at the next start, not now
-  kMoveRefuseReadOnlyTarget = 0x40, // ERROR_ACCESS_DENIED for a read-only target
+  kMoveOnlyOverExisting = 0x1,       // fail when the target does not exist
+  kMoveNeverReplace = 0x2,           // fail when the target exists
+  kMoveCreateDirectory = 0x4,        // create the target's directory chain first
+  kMoveAtRestart = 0x8,              // the target is replaced at the next start, not now
+  kMoveRefuseReadOnlyTarget = 0x40,  // ERROR_ACCESS_DENIED for a read-only target
 };
 
 bool RemoveFile(const String& path, unsigned options);

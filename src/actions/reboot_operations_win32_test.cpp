@@ -14,8 +14,8 @@ constexpr char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session 
 constexpr char kPendingRenames[] = "PendingFileRenameOperations";
 
 std::string ReadFileText(const String& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
+  HANDLE h =
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return "<missing>";
   std::string text(GetFileSize(h, nullptr), '\0');
   DWORD read = 0;
@@ -131,7 +131,7 @@ class RebootTest : public ::testing::Test {
     return path;
   }
 
-  Run run_;
+  qelu::Run run_;
   ScopedRun scoped_run_{run_};
   String dir_;
   String wininit_ini_;
@@ -199,7 +199,8 @@ TEST_F(RebootTest, MoveAtRestartGoesToThePendingRenamesAndKeepsTheTarget) {
   EXPECT_NE(pending.find("inuse.dll|"), std::string::npos) << pending;
 
   // Replace-only-existing at restart still insists on an existing target and deletes nothing.
-  EXPECT_FALSE(MoveFileWithOptions(source, Path("absent.dll"), kMoveAtRestart | kMoveOnlyOverExisting));
+  EXPECT_FALSE(
+      MoveFileWithOptions(source, Path("absent.dll"), kMoveAtRestart | kMoveOnlyOverExisting));
   EXPECT_TRUE(MoveFileWithOptions(source, target, kMoveAtRestart | kMoveOnlyOverExisting));
   EXPECT_EQ(ReadFileText(target), "old");
 }
@@ -270,7 +271,8 @@ TEST_F(RebootTest, RenameLinesGoUnderTheHeaderWhateverItsCase) {
       {"[boot]\r\nx=1", "[boot]\r\nx=1\r\n[rename]\r\nT=S"},
       {"[boot]\r\nx=1\r\n", "[boot]\r\nx=1\r\n[rename]\r\nT=S"},
       {"[ReNaMe]\r\nOLD=1\r\n", "[ReNaMe]\r\nT=S\r\nOLD=1\r\n"},
-      {"[boot]\r\n[RENAME]\r\nNUL=x\r\n[other]\r\n", "[boot]\r\n[RENAME]\r\nT=S\r\nNUL=x\r\n[other]\r\n"},
+      {"[boot]\r\n[RENAME]\r\nNUL=x\r\n[other]\r\n",
+       "[boot]\r\n[RENAME]\r\nT=S\r\nNUL=x\r\n[other]\r\n"},
   };
   const String ini = Path("wininit.ini");
   for (const Case& c : cases) {
@@ -317,11 +319,16 @@ TEST_F(RebootTest, RefusesRootsAndTheWindowsDirectoryHoweverSpelled) {
   upper.Uppercase();
   const String drive = windows.Middle(0, 2);
   const String spellings[] = {
-      drive + String("\\"),           drive + String("\\."),
-      drive + String("\\\\"),         drive + String("\\.\\"),
-      windows,                        upper,
-      windows + String("\\"),         windows + String("\\."),
-      windows + String("\\.\\"),      windows + String("\\system32\\.."),
+      drive + String("\\"),
+      drive + String("\\."),
+      drive + String("\\\\"),
+      drive + String("\\.\\"),
+      windows,
+      upper,
+      windows + String("\\"),
+      windows + String("\\."),
+      windows + String("\\.\\"),
+      windows + String("\\system32\\.."),
       windows + String("."),
   };
   // Judge every spelling first: a wrong answer must not reach the removal.
@@ -371,9 +378,9 @@ TEST_F(RebootTest, NeverDescendsIntoAJunction) {
   memcpy(b + 14, &zero, 2);          // print name length
   memcpy(b + 16, wide.data(), name_bytes);
   DWORD returned = 0;
-  const BOOL made = DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, buffer.data(),
-                                    static_cast<DWORD>(buffer.size()), nullptr, 0, &returned,
-                                    nullptr);
+  const BOOL made =
+      DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, buffer.data(), static_cast<DWORD>(buffer.size()),
+                      nullptr, 0, &returned, nullptr);
   CloseHandle(h);
   if (!made || !(GetFileAttributesA(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)) {
     GTEST_SKIP() << "this system makes no junctions (error " << GetLastError() << ")";

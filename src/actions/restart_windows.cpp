@@ -11,19 +11,18 @@ ExitWindowsFunction exit_windows = CallExitWindowsEx;
 // The token functions are looked up at run time: Windows 9x has no security and its advapi32
 // may lack them, in which case the privilege is simply not touched.
 struct TokenFunctions {
-  BOOL(WINAPI* open_process_token)(HANDLE, DWORD, HANDLE*) = nullptr;
-  BOOL(WINAPI* lookup_privilege_value)(const char*, const char*, LUID*) = nullptr;
-  BOOL(WINAPI* adjust_token_privileges)
-  (HANDLE, BOOL, TOKEN_PRIVILEGES*, DWORD, TOKEN_PRIVILEGES*, DWORD*) = nullptr;
+  decltype(OpenProcessToken)* open_process_token = nullptr;
+  decltype(LookupPrivilegeValueA)* lookup_privilege_value = nullptr;
+  decltype(AdjustTokenPrivileges)* adjust_token_privileges = nullptr;
 };
 
 DynamicLibrary advapi32("advapi32.dll");
 TokenFunctions token_functions;
 
 bool BindTokenFunctions() {
-  return advapi32.LazyFunction("OpenProcessToken", &token_functions.open_process_token) &&
-         advapi32.LazyFunction("LookupPrivilegeValueA", &token_functions.lookup_privilege_value) &&
-         advapi32.LazyFunction("AdjustTokenPrivileges", &token_functions.adjust_token_privileges);
+  return advapi32.FindLazily("OpenProcessToken", token_functions.open_process_token) &&
+         advapi32.FindLazily("LookupPrivilegeValueA", token_functions.lookup_privilege_value) &&
+         advapi32.FindLazily("AdjustTokenPrivileges", token_functions.adjust_token_privileges);
 }
 
 class TokenHandle {
