@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "core/file_system.h"
 #include "core/tick_clock.h"
 #include "driver/run.h"
 #include "ui/ui_seam.h"
@@ -102,6 +103,10 @@ bool OpenWithShell(const char* file, const char* parameters, const char* directo
   if (reinterpret_cast<INT_PTR>(result) <= 32) return false;
   SetLastError(0);
   return true;
+}
+
+bool OpenWithShellInProgramDirectory(const char* file) {
+  return OpenWithShell(file, nullptr, ProgramDirectory().c_str(), nullptr);
 }
 
 void SleepMilliseconds(DWORD milliseconds) { Sleep(milliseconds); }

@@ -44,6 +44,9 @@ int ProcessShowCommand(unsigned options);
 bool OpenWithShell(const char* file, const char* parameters, const char* directory,
                    const char* verb);
 
+// OpenWithShell with the default verb, no parameters, in the program's own directory.
+bool OpenWithShellInProgramDirectory(const char* file);
+
 void SleepMilliseconds(DWORD milliseconds);
 uint32_t TickCount();
 // Milliseconds since start, safe across the wrap of the tick counter.

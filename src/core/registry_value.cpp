@@ -10,6 +10,7 @@ void Value::Clear() {
   integer = 0;
   real = 0;
   text.Clear();
+  date_time = CalendarDateTime();
 }
 
 void Value::SetInteger(int64_t value) {
@@ -38,6 +39,32 @@ void Value::SetText(const char* bytes, int length) {
   text.Assign(bytes, length);
 }
 
+void Value::SetDateTime(const CalendarDateTime& value, int32_t value_format) {
+  Clear();
+  kind = kValueDateTime;
+  format = value_format;
+  date_time = value;
+}
+
+namespace {
+
+// The text forms of a date and time: "m/d/yy", "HH:ii:ss", or both; an empty half is left out.
+String DateTimeText(const CalendarDateTime& value, int32_t format) {
+  const bool has_date = !value.date.IsEmpty();
+  const bool has_time = value.time.IsValid();
+  if (format == kValueFormatDate) return has_date ? FormatDate(value.date, "m/d/yy") : String();
+  if (format == kValueFormatTime) return has_time ? FormatDateTime(value, "HH:ii:ss") : String();
+  if (has_date && has_time) return FormatDateTime(value, "m/d/yy HH:ii:ss");
+  if (has_date) return FormatDate(value.date, "m/d/yy");
+  return has_time ? FormatDateTime(value, "HH:ii:ss") : String();
+}
+
+bool DateTimeIsEmpty(const CalendarDateTime& value, int32_t format) {
+  return format == kValueFormatTime ? !value.time.IsValid() : value.date.IsEmpty();
+}
+
+}  // namespace
+
 int32_t Value::ToInt() const {
   switch (kind) {
     case kValueInteger:
@@ -54,6 +81,8 @@ int32_t Value::ToInt() const {
       const char* cursor = text.c_str();
       return ParseInteger(&cursor, 0);
     }
+    case kValueDateTime:
+      return date_time.date.day_number;
     default:
       return 0;
   }
@@ -67,6 +96,8 @@ String Value::ToText() const {
       return String::FromReal(real, -1);
     case kValueText:
       return text;
+    case kValueDateTime:
+      return DateTimeText(date_time, format);
     default:
       return String();
   }
@@ -80,6 +111,8 @@ bool Value::ToBool() const {
       return real != 0;
     case kValueText:
       return text.ToBool();
+    case kValueDateTime:
+      return !DateTimeIsEmpty(date_time, format);
     default:
       return false;
   }
@@ -93,6 +126,8 @@ bool Value::IsEmpty() const {
       return real == 0;
     case kValueText:
       return text.Length() < 1;
+    case kValueDateTime:
+      return DateTimeIsEmpty(date_time, format);
     default:
       return true;
   }

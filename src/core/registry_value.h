@@ -3,6 +3,7 @@
 // registry operations. Portable: the conversions need no registry.
 #include <cstdint>
 
+#include "core/date_time.h"
 #include "core/string.h"
 
 namespace qelu {
@@ -41,14 +42,18 @@ struct Value {
   int64_t integer = 0;
   double real = 0;
   String text;
+  CalendarDateTime date_time;
 
   void Clear();
   void SetInteger(int64_t value);
   void SetReal(double value);
   void SetText(const String& value);
   void SetText(const char* bytes, int length);
+  // format: kValueFormatDate, kValueFormatDateTime or kValueFormatTime.
+  void SetDateTime(const CalendarDateTime& value, int32_t value_format);
 
-  // Integer: the low 32 bits; real: truncated; text: a decimal integer read from its start.
+  // Integer: the low 32 bits; real: truncated; text: a decimal integer read from its start; date
+  // and time: the day number.
   int32_t ToInt() const;
   String ToText() const;
   bool ToBool() const;

@@ -56,6 +56,47 @@ TEST(Value, Conversions) {
   }
 }
 
+CalendarDateTime At(int month, int day, int year, int hour, int minute, int second) {
+  CalendarDateTime v;
+  if (month) v.date.Set(month, day, year);
+  v.time = {hour, minute, second};
+  return v;
+}
+
+TEST(Value, DateAndTimeConversions) {
+  const CalendarDateTime both = At(6, 5, 2007, 14, 3, 9);
+  const CalendarDateTime date_only = At(6, 5, 2007, -1, -1, -1);
+  const CalendarDateTime time_only = At(0, 0, 0, 7, 8, 9);
+  const CalendarDateTime neither = At(0, 0, 0, -1, -1, -1);
+  struct Case {
+    const char* name;
+    CalendarDateTime value;
+    int32_t format;
+    const char* as_text;
+    bool empty;
+  } cases[] = {
+      {"date", both, kValueFormatDate, "6/5/2007", false},
+      {"date and time", both, kValueFormatDateTime, "6/5/2007 14:03:09", false},
+      {"date and time without a time", date_only, kValueFormatDateTime, "6/5/2007", false},
+      {"date and time without a date", time_only, kValueFormatDateTime, "07:08:09", true},
+      {"time", both, kValueFormatTime, "14:03:09", false},
+      {"time without a date", time_only, kValueFormatTime, "07:08:09", false},
+      {"empty date", neither, kValueFormatDate, "", true},
+      {"empty time", date_only, kValueFormatTime, "", true},
+      {"nothing at all", neither, kValueFormatDateTime, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Value v;
+    v.SetDateTime(c.value, c.format);
+    EXPECT_EQ(v.kind, kValueDateTime);
+    EXPECT_STREQ(v.ToText().c_str(), c.as_text);
+    EXPECT_EQ(v.IsEmpty(), c.empty);
+    EXPECT_EQ(v.ToBool(), !c.empty);
+    EXPECT_EQ(v.ToInt(), c.value.date.day_number);
+  }
+}
+
 TEST(Value, NoKindIsEmptyAndConvertsToNothing) {
   Value v;
   EXPECT_EQ(v.kind, kValueNone);
