@@ -119,8 +119,6 @@ bool MoveFileWithOptions(const String& source, const String& target, unsigned op
 }
 
 bool AddWininitRename(const String& target, const String& source) {
-  SetLastError(0);
-  if (target.IsEmpty() || source.IsEmpty()) return false;
   return AddRenameLine(JoinPath(WindowsDirectory(), "wininit.ini"), target, source);
 }
 
