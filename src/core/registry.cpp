@@ -278,9 +278,10 @@ bool RegistryKey::WriteText(const char* name, const String& text, unsigned flags
   if (flags & RegBinary) {
     return SetValue(name, REG_BINARY, text.c_str(), static_cast<DWORD>(text.Length()));
   }
-  // The terminating NUL is part of a string value's data.
+  // The terminating NUL is part of a string value's data; an empty text stores no bytes at all.
   const DWORD type = (flags & RegExpandString) ? REG_EXPAND_SZ : REG_SZ;
-  return SetValue(name, type, text.c_str(), static_cast<DWORD>(text.Length()) + 1);
+  const DWORD size = text.IsEmpty() ? 0 : static_cast<DWORD>(text.Length()) + 1;
+  return SetValue(name, type, text.c_str(), size);
 }
 
 bool RegistryKey::WriteText(const char* name, const char* text, unsigned flags) {

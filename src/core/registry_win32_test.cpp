@@ -117,6 +117,7 @@ TEST_F(RegistryTest, WritesAndReadsEachType) {
   EXPECT_EQ(RawType(base_, "Bytes", &size), static_cast<DWORD>(REG_BINARY));
   EXPECT_EQ(size, 3u);
   EXPECT_EQ(RawType(base_, "Empty", &size), static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(size, 0u);
 
   Value v;
   ASSERT_TRUE(key.Read("Number", v, 0));
