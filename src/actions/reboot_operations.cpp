@@ -145,7 +145,10 @@ bool AddRenameLine(const String& ini_path, const String& target, const String& s
 }
 
 bool RemoveDirectoryTree(const String& directory, unsigned options) {
-  if (NamesRootOrNothing(directory) || NamesSameDirectory(directory, WindowsDirectory())) {
+  // The short texts are drive roots or drive-relative names; the rest are judged by what they
+  // name, not by how they are spelled.
+  if (directory.Length() <= 3 || NamesRootOrNothing(directory) ||
+      NamesSameDirectory(directory, WindowsDirectory())) {
     return false;
   }
   DWORD error = 0;

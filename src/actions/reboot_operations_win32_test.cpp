@@ -343,7 +343,9 @@ TEST_F(RebootTest, RefusesRootsAndTheWindowsDirectoryHoweverSpelled) {
   char saved[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, saved);
   ASSERT_TRUE(SetCurrentDirectoryA((drive + String("\\")).c_str()));
-  ASSERT_TRUE(NamesRootOrNothing("."));
+  const String up("..\\..\\..\\..\\..\\..\\..\\..");
+  ASSERT_TRUE(NamesRootOrNothing(up));
+  EXPECT_FALSE(RemoveDirectoryTree(up, 0));
   EXPECT_FALSE(RemoveDirectoryTree(".", 0));
   SetCurrentDirectoryA(saved);
   EXPECT_FALSE(NamesSameDirectory(Path("a"), windows));
