@@ -41,8 +41,7 @@ constexpr int kAppendAttempts = 10;
 constexpr unsigned kAppendRetryDelay = 100;
 
 DWORD CreationDisposition(uint32_t mode) {
-  static constexpr DWORD kDispositions[] = {OPEN_ALWAYS, OPEN_EXISTING, CREATE_NEW,
-                                            CREATE_ALWAYS};
+  static constexpr DWORD kDispositions[] = {OPEN_ALWAYS, OPEN_EXISTING, CREATE_NEW, CREATE_ALWAYS};
   return kDispositions[mode & kDispositionMask];
 }
 
@@ -156,8 +155,7 @@ FileError DiskFile::Attempt(uint32_t mode, DWORD attributes) {
         continue;
       }
     }
-    if (error == ERROR_SHARING_VIOLATION && !(mode & NoSharingRetry) &&
-        retries < kSharingRetries) {
+    if (error == ERROR_SHARING_VIOLATION && !(mode & NoSharingRetry) && retries < kSharingRetries) {
       ++retries;
       PauseBeforeRetry(kSharingRetryDelay);
       continue;
@@ -442,7 +440,8 @@ bool DiskFile::Flush() {
 bool DiskFile::SetCreationTime(const FILETIME& local_time) {
   FILETIME time;
   if (!handle_) return Fail("File not open");
-  if (!LocalFileTimeToFileTime(&local_time, &time) || !SetFileTime(handle_, &time, nullptr, nullptr)) {
+  if (!LocalFileTimeToFileTime(&local_time, &time) ||
+      !SetFileTime(handle_, &time, nullptr, nullptr)) {
     return FailWithSystemError();
   }
   return true;
@@ -451,13 +450,14 @@ bool DiskFile::SetCreationTime(const FILETIME& local_time) {
 bool DiskFile::SetCreationTime(const DateTime& local_time) {
   FILETIME time;
   return LocalFileTimeFromDateTime(local_time, &time) ? SetCreationTime(time)
-                                                     : Fail(FileErrorText(FileInvalidParameter));
+                                                      : Fail(FileErrorText(FileInvalidParameter));
 }
 
 bool DiskFile::SetLastWriteTime(const FILETIME& local_time) {
   FILETIME time;
   if (!Flush()) return false;
-  if (!LocalFileTimeToFileTime(&local_time, &time) || !SetFileTime(handle_, nullptr, nullptr, &time)) {
+  if (!LocalFileTimeToFileTime(&local_time, &time) ||
+      !SetFileTime(handle_, nullptr, nullptr, &time)) {
     return FailWithSystemError();
   }
   return true;
@@ -466,7 +466,7 @@ bool DiskFile::SetLastWriteTime(const FILETIME& local_time) {
 bool DiskFile::SetLastWriteTime(const DateTime& local_time) {
   FILETIME time;
   return LocalFileTimeFromDateTime(local_time, &time) ? SetLastWriteTime(time)
-                                                     : Fail(FileErrorText(FileInvalidParameter));
+                                                      : Fail(FileErrorText(FileInvalidParameter));
 }
 
 // ---- Whole-file helpers
@@ -484,7 +484,8 @@ FileError ReadWholeFile(const String& name, String& out) {
 bool WriteWholeFile(const String& name, const void* bytes, int length) {
   if (name.IsEmpty()) return false;
   DiskFile file;
-  return file.Open(name, kOpenForReplacing) == FileOk && file.Write(bytes, ByteCount(bytes, length));
+  return file.Open(name, kOpenForReplacing) == FileOk &&
+         file.Write(bytes, ByteCount(bytes, length));
 }
 
 bool WriteWholeFile(const String& name, const String& bytes) {

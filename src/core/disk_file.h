@@ -63,12 +63,12 @@ enum OpenMode : uint32_t {
 };
 
 // Open modes the system uses.
-inline constexpr uint32_t kOpenForReading = OpenExisting | NoWrite | ShareRead;           // 0x111
-inline constexpr uint32_t kOpenForReplacing = CreateAlways;                               // 0x3
-inline constexpr uint32_t kOpenForUpdating = OpenExisting | ShareRead | ShareWrite;       // 0x301
+inline constexpr uint32_t kOpenForReading = OpenExisting | NoWrite | ShareRead;      // 0x111
+inline constexpr uint32_t kOpenForReplacing = CreateAlways;                          // 0x3
+inline constexpr uint32_t kOpenForUpdating = OpenExisting | ShareRead | ShareWrite;  // 0x301
 inline constexpr uint32_t kOpenToProbe =
-    OpenExisting | NoRead | NoWrite | ShareRead | ShareWrite | ProbeOnly;                 // 0xB19
-inline constexpr uint32_t kOpenNewTemporary = TempInTempDir;                              // 0x20000000
+    OpenExisting | NoRead | NoWrite | ShareRead | ShareWrite | ProbeOnly;  // 0xB19
+inline constexpr uint32_t kOpenNewTemporary = TempInTempDir;               // 0x20000000
 
 // Restore position with nothing saved.
 inline constexpr int kNothingSaved = -2147483647 - 1;

@@ -23,7 +23,8 @@ bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 // "X:\" for a path on a drive letter; any other path is handed to the system as it is (an empty
 // one as null, the current drive).
 String VolumeRoot(const String& path) {
-  if (!path.IsEmpty() && IsAsciiLetter(path.c_str()[0])) return String::Formatted("%c:\\", path.c_str()[0]);
+  if (!path.IsEmpty() && IsAsciiLetter(path.c_str()[0]))
+    return String::Formatted("%c:\\", path.c_str()[0]);
   return path;
 }
 
@@ -64,8 +65,8 @@ String SystemErrorText(DWORD code) {
   char* buffer = nullptr;
   const DWORD length = FormatMessageA(
       FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&buffer),
-      0, nullptr);
+      nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&buffer), 0,
+      nullptr);
   String text;
   if (buffer) {
     text.Assign(buffer, static_cast<int>(length));

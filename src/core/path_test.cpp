@@ -30,8 +30,8 @@ TEST(Path, PartsOfAPath) {
       {"c:", 1, 2, -1, "c:", "", "", "c:", 'C'},
       {"C:\\a.b\\c", 6, 7, -1, "C:\\a.b", "C:\\a.b\\", "c", "C:\\", 'C'},
       {"c.tar.gz", -1, 0, 5, "", "", "c.tar.gz", "", 0},
-      {"\\\\server\\share\\x.y", 14, 15, 16, "\\\\server\\share", "\\\\server\\share\\", "x.y",
-       "", 0},
+      {"\\\\server\\share\\x.y", 14, 15, 16, "\\\\server\\share", "\\\\server\\share\\", "x.y", "",
+       0},
       {"\\file", 0, 1, -1, "", "\\", "file", "", 0},
       {"C:\\dir\\", 6, 7, -1, "C:\\dir", "C:\\dir\\", "", "C:\\", 'C'},
       {"1:\\x", 2, 3, -1, "1:\\", "1:\\", "x", "", 0},
@@ -146,10 +146,14 @@ TEST(Path, Join) {
     const char* name;
     const char* joined;
   } cases[] = {
-      {"C:\\dir", "x", "C:\\dir\\x"},     {"C:\\dir\\", "\\x", "C:\\dir\\x"},
-      {"C:", "x", "C:x"},                 {"C:\\", "x", "C:\\x"},
-      {"C:\\dir", "\\x", "C:\\dir\\x"},   {"", "x", "x"},
-      {"C:\\dir", "", "C:\\dir"},         {"C:\\dir\\", "x", "C:\\dir\\x"},
+      {"C:\\dir", "x", "C:\\dir\\x"},
+      {"C:\\dir\\", "\\x", "C:\\dir\\x"},
+      {"C:", "x", "C:x"},
+      {"C:\\", "x", "C:\\x"},
+      {"C:\\dir", "\\x", "C:\\dir\\x"},
+      {"", "x", "x"},
+      {"C:\\dir", "", "C:\\dir"},
+      {"C:\\dir\\", "x", "C:\\dir\\x"},
       {"C:\\dir\\\\", "\\x", "C:\\dir\\\\x"},
   };
   for (const auto& c : cases) {
