@@ -43,7 +43,8 @@ EarlyStart early_start __attribute__((init_priority(101)));
     TakeUninstallRoad(run);
   }
   run.InstallerPath = InstallerPathFromCommandLine(GetCommandLineA());
-  InstallerFile file = OpenOwnFileOrExit();
+  InstallerFile file;
+  OpenOwnFileOrExit(file);
   TakeInstallRoad(run, file);
 }
 
