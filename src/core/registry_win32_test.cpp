@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "core/registry.h"
+#include "driver/run.h"
 #include "ui/scripted_ui.h"
 
 namespace qelu {
@@ -293,11 +294,12 @@ TEST_F(RegistryTest, RequiredValueEndsTheProcessNamingKeyAndValue) {
   RegistryKey key;
   ASSERT_NE(key.OpenProductKey(name_.c_str(), true, 0), kRegOpenFailed);
   Value v;
-  const String expected = String(
-                              "required by .*, but is invalid or does not exist:\n\n"
-                              "HKEY_CURRENT_USER.Software.") +
-                          name_ + String("Version\n\nIf you have tried moving this program");
-  EXPECT_EXIT(key.Read("Version", v, RegRequired), ::testing::ExitedWithCode(1), expected.c_str());
+  // The death test runs in a child process of its own, whose key name has another number.
+  SetApplicationName("Qelu Test");
+  EXPECT_EXIT(key.Read("Version", v, RegRequired), ::testing::ExitedWithCode(1),
+              "required by Qelu Test, but is invalid or does not exist:\n\n"
+              "HKEY_CURRENT_USER.Software.QeluRegistryTest\\d*Version\n\n"
+              "If you have tried moving this program");
 }
 
 }  // namespace
