@@ -261,6 +261,23 @@ TEST_F(RebootTest, NinetyFiveFamilyUsesWininitIni) {
       << ini;
 }
 
+// Under the system's own version: the NT family schedules with MoveFileExA, the 9x family (for
+// example Wine set to "win98") writes wininit.ini.
+TEST_F(RebootTest, DelayedDeletionFollowsTheSystemFamily) {
+  const String file = MakeFile("family.txt", "x");
+  const std::string renames_before = PendingRenames();
+  EXPECT_TRUE(RemoveFile(file, kRemoveAtRestart));
+  EXPECT_TRUE(Exists(file));
+  const std::string ini = ReadFileText(wininit_ini_);
+  if (GetDelayedOperationSupport().nt_family) {
+    EXPECT_NE(PendingRenames().find("family.txt||"), std::string::npos) << PendingRenames();
+    EXPECT_EQ(ini, saved_wininit_);
+  } else {
+    EXPECT_EQ(PendingRenames(), renames_before);
+    EXPECT_NE(ini.find("[rename]\r\nNUL=" + Short(file)), std::string::npos) << ini;
+  }
+}
+
 TEST_F(RebootTest, RenameLinesGoUnderTheHeaderWhateverItsCase) {
   struct Case {
     const char* before;
