@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "actions/reboot_operations.h"
+#include "core/path_identity.h"
+#include "driver/run.h"
+
+namespace qelu {
+namespace {
+
+constexpr char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
+constexpr char kPendingRenames[] = "PendingFileRenameOperations";
+
+std::string ReadFileText(const String& path) {
+  HANDLE h =
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string text(GetFileSize(h, nullptr), '\0');
+  DWORD read = 0;
+  ReadFile(h, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
+  CloseHandle(h);
+  text.resize(read);
+  return text;
+}
+
+void WriteFileText(const String& path, const std::string& text) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << path.c_str();
+  DWORD written = 0;
+  WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(h);
+}
+
+bool Exists(const String& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string Short(const String& path) {
+  char buffer[MAX_PATH];
+  const DWORD n = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? std::string(buffer) : std::string(path.c_str());
+}
+
+// The session manager's pending renames as one text, NULs shown as '|'.
+std::string PendingRenames() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    return "";
+  }
+  DWORD size = 0, type = 0;
+  std::string data;
+  if (RegQueryValueExA(key, kPendingRenames, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+    data.resize(size);
+    RegQueryValueExA(key, kPendingRenames, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                     &size);
+    data.resize(size);
+  }
+  RegCloseKey(key);
+  for (char& c : data) {
+    if (c == '\0') c = '|';
+  }
+  return data;
+}
+
+// Each test gets a fresh directory, the run's system paths, and the pending renames, the delayed
+// operation support and wininit.ini as they were.
+class RebootTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run_.Paths.InitSystemPaths();
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    dir_ = String::Formatted("%sqelu-reboot-%lu", temp, GetCurrentProcessId());
+    CreateDirectoryA(dir_.c_str(), nullptr);
+    saved_support_ = GetDelayedOperationSupport();
+    wininit_ini_ = run_.Paths.WindowsDir() + String("\\wininit.ini");
+    saved_wininit_ = ReadFileText(wininit_ini_);
+    RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_ALL_ACCESS, &session_manager_);
+    saved_renames_size_ = 0;
+    if (RegQueryValueExA(session_manager_, kPendingRenames, nullptr, nullptr, nullptr,
+                         &saved_renames_size_) == ERROR_SUCCESS) {
+      saved_renames_.resize(saved_renames_size_);
+      RegQueryValueExA(session_manager_, kPendingRenames, nullptr, nullptr,
+                       reinterpret_cast<BYTE*>(saved_renames_.data()), &saved_renames_size_);
+      had_renames_ = true;
+    }
+  }
+  void TearDown() override {
+    SetDelayedOperationSupport(saved_support_);
+    if (had_renames_) {
+      RegSetValueExA(session_manager_, kPendingRenames, 0, REG_MULTI_SZ,
+                     reinterpret_cast<const BYTE*>(saved_renames_.data()), saved_renames_size_);
+    } else {
+      RegDeleteValueA(session_manager_, kPendingRenames);
+    }
+    RegCloseKey(session_manager_);
+    if (saved_wininit_ == "<missing>") {
+      DeleteFileA(wininit_ini_.c_str());
+    } else {
+      WriteFileText(wininit_ini_, saved_wininit_);
+    }
+    DeleteFileA((run_.Paths.WindowsDir() + String("\\wininit.exe")).c_str());
+    ClearTree(dir_);
+  }
+  static void ClearTree(const String& dir) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((dir + String("\\*")).c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        const String name(data.cFileName);
+        if (name == "." || name == "..") continue;
+        const String path = dir + String("\\") + name;
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+          ClearTree(path);
+        } else if (!DeleteFileA(path.c_str())) {
+          RemoveDirectoryA(path.c_str());
+        }
+      } while (FindNextFileA(find, &data));
+      FindClose(find);
+    }
+    RemoveDirectoryA(dir.c_str());
+  }
+  String Path(const char* name) const { return dir_ + String("\\") + String(name); }
+  String MakeFile(const char* name, const char* content) const {
+    const String path = Path(name);
+    WriteFileText(path, content);
+    return path;
+  }
+
+  qelu::Run run_;
+  ScopedRun scoped_run_{run_};
+  String dir_;
+  String wininit_ini_;
+  std::string saved_wininit_;
+  DelayedOperationSupport saved_support_{};
+  HKEY session_manager_ = nullptr;
+  bool had_renames_ = false;
+  std::string saved_renames_;
+  DWORD saved_renames_size_ = 0;
+};
+
+TEST_F(RebootTest, MoveChecksItsArguments) {
+  const String source = MakeFile("source.txt", "new");
+  const String target = MakeFile("target.txt", "old");
+
+  SetLastError(0);
+  EXPECT_FALSE(MoveFileWithOptions("", target, 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(MoveFileWithOptions(Path("missing.txt"), target, 0));
+
+  // The same text: success without touching the file, and the last error says why.
+  EXPECT_TRUE(MoveFileWithOptions(source, source, 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(ReadFileText(source), "new");
+
+  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(MoveFileWithOptions(source, target, kMoveRefuseReadOnlyTarget));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(MoveFileWithOptions(source, target, kMoveNeverReplace));
+  EXPECT_FALSE(MoveFileWithOptions(source, Path("absent.txt"), kMoveOnlyOverExisting));
+  EXPECT_EQ(ReadFileText(source), "new");
+  EXPECT_EQ(ReadFileText(target), "old");
+}
+
+TEST_F(RebootTest, MoveNowReplacesAndCreatesDirectories) {
+  const String target = MakeFile("target.txt", "old");
+  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_TRUE(MoveFileWithOptions(MakeFile("a.txt", "a"), target, kMoveOnlyOverExisting));
+  EXPECT_EQ(ReadFileText(target), "a");
+  EXPECT_TRUE(MoveFileWithOptions(MakeFile("b.txt", "b"), target, 0));
+  EXPECT_EQ(ReadFileText(target), "b");
+
+  const String deep = Path("x\\y\\z.txt");
+  EXPECT_FALSE(MoveFileWithOptions(MakeFile("c.txt", "c"), deep, 0));
+  EXPECT_TRUE(MoveFileWithOptions(Path("c.txt"), deep, kMoveCreateDirectory));
+  EXPECT_EQ(ReadFileText(deep), "c");
+
+  // A target that differs only in letter case is the source itself and must survive.
+  const String lower = MakeFile("case.txt", "case");
+  EXPECT_TRUE(MoveFileWithOptions(lower, Path("CASE.TXT"), 0));
+  EXPECT_EQ(ReadFileText(Path("CASE.TXT")), "case");
+}
+
+TEST_F(RebootTest, MoveAtRestartGoesToThePendingRenamesAndKeepsTheTarget) {
+  const String source = MakeFile("update.dll", "new");
+  const String target = MakeFile("inuse.dll", "old");
+  ASSERT_TRUE(GetDelayedOperationSupport().nt_family);
+  ASSERT_NE(GetDelayedOperationSupport().move_file_ex, nullptr);
+
+  EXPECT_TRUE(MoveFileWithOptions(source, target, kMoveAtRestart));
+  EXPECT_EQ(ReadFileText(target), "old");  // replaced at restart, not now
+  EXPECT_EQ(ReadFileText(source), "new");
+  const std::string pending = PendingRenames();
+  EXPECT_NE(pending.find("update.dll|!"), std::string::npos) << pending;
+  EXPECT_NE(pending.find("inuse.dll|"), std::string::npos) << pending;
+
+  // Replace-only-existing at restart still insists on an existing target and deletes nothing.
+  EXPECT_FALSE(
+      MoveFileWithOptions(source, Path("absent.dll"), kMoveAtRestart | kMoveOnlyOverExisting));
+  EXPECT_TRUE(MoveFileWithOptions(source, target, kMoveAtRestart | kMoveOnlyOverExisting));
+  EXPECT_EQ(ReadFileText(target), "old");
+}
+
+TEST_F(RebootTest, RemoveFileNowAndAtRestart) {
+  EXPECT_FALSE(RemoveFile("", 0));
+  const String read_only = MakeFile("ro.txt", "x");
+  SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(RemoveFile(read_only, kRemoveKeepReadOnly));
+  EXPECT_TRUE(Exists(read_only));
+  EXPECT_TRUE(RemoveFile(read_only, 0));
+  EXPECT_FALSE(Exists(read_only));
+
+  const String later = MakeFile("later.txt", "x");
+  EXPECT_TRUE(RemoveFile(later, kRemoveAtRestart));
+  EXPECT_TRUE(Exists(later));
+  EXPECT_NE(PendingRenames().find("later.txt||"), std::string::npos) << PendingRenames();
+
+  // A file held open without delete sharing cannot go now; 0x10 schedules it instead.
+  const String locked = MakeFile("locked.txt", "x");
+  HANDLE h = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(RemoveFile(locked, 0));
+  EXPECT_TRUE(RemoveFile(locked, kRemoveAtRestartOnFailure));
+  CloseHandle(h);
+  EXPECT_NE(PendingRenames().find("locked.txt||"), std::string::npos) << PendingRenames();
+
+  const String recycled = MakeFile("recycled.txt", "x");
+  EXPECT_TRUE(RemoveFile(recycled, kRemoveToRecycleBin));
+  EXPECT_FALSE(Exists(recycled));
+}
+
+TEST_F(RebootTest, NtWithoutMoveFileExNeedsWininitExe) {
+  SetDelayedOperationSupport({true, nullptr});
+  const String file = MakeFile("f.txt", "x");
+  const String other = MakeFile("g.txt", "y");
+  ASSERT_FALSE(Exists(run_.Paths.WindowsDir() + String("\\wininit.exe")));
+  EXPECT_FALSE(RemoveFile(file, kRemoveAtRestart));
+  EXPECT_FALSE(MoveFileWithOptions(file, other, kMoveAtRestart));
+  EXPECT_EQ(ReadFileText(wininit_ini_), saved_wininit_);
+
+  WriteFileText(run_.Paths.WindowsDir() + String("\\wininit.exe"), "MZ");
+  EXPECT_TRUE(RemoveFile(file, kRemoveAtRestart));
+  const std::string ini = ReadFileText(wininit_ini_);
+  EXPECT_NE(ini.find("[rename]\r\nNUL=" + Short(file)), std::string::npos) << ini;
+}
+
+TEST_F(RebootTest, NinetyFiveFamilyUsesWininitIni) {
+  SetDelayedOperationSupport({false, GetDelayedOperationSupport().move_file_ex});
+  const String source = MakeFile("new.dll", "new");
+  const String target = MakeFile("old.dll", "old");
+  const std::string renames_before = PendingRenames();
+  EXPECT_TRUE(MoveFileWithOptions(source, target, kMoveAtRestart));
+  EXPECT_EQ(PendingRenames(), renames_before);
+  EXPECT_EQ(ReadFileText(target), "old");
+  const std::string ini = ReadFileText(wininit_ini_);
+  EXPECT_NE(ini.find("[rename]\r\n" + Short(target) + "=" + Short(source)), std::string::npos)
+      << ini;
+}
+
+// Under the system's own version: the NT family schedules with MoveFileExA, the 9x family (for
+// example Wine set to "win98") writes wininit.ini.
+TEST_F(RebootTest, DelayedDeletionFollowsTheSystemFamily) {
+  const String file = MakeFile("family.txt", "x");
+  const std::string renames_before = PendingRenames();
+  EXPECT_TRUE(RemoveFile(file, kRemoveAtRestart));
+  EXPECT_TRUE(Exists(file));
+  const std::string ini = ReadFileText(wininit_ini_);
+  if (GetDelayedOperationSupport().nt_family) {
+    EXPECT_NE(PendingRenames().find("family.txt||"), std::string::npos) << PendingRenames();
+    EXPECT_EQ(ini, saved_wininit_);
+  } else {
+    EXPECT_EQ(PendingRenames(), renames_before);
+    EXPECT_NE(ini.find("[rename]\r\nNUL=" + Short(file)), std::string::npos) << ini;
+  }
+}
+
+TEST_F(RebootTest, RenameLinesGoUnderTheHeaderWhateverItsCase) {
+  struct Case {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {nullptr, "\r\n[rename]\r\nT=S"},
+      {"", "\r\n[rename]\r\nT=S"},
+      {"[boot]\r\nx=1", "[boot]\r\nx=1\r\n[rename]\r\nT=S"},
+      {"[boot]\r\nx=1\r\n", "[boot]\r\nx=1\r\n[rename]\r\nT=S"},
+      {"[ReNaMe]\r\nOLD=1\r\n", "[ReNaMe]\r\nT=S\r\nOLD=1\r\n"},
+      {"[boot]\r\n[RENAME]\r\nNUL=x\r\n[other]\r\n",
+       "[boot]\r\n[RENAME]\r\nT=S\r\nNUL=x\r\n[other]\r\n"},
+  };
+  const String ini = Path("wininit.ini");
+  for (const Case& c : cases) {
+    DeleteFileA(ini.c_str());
+    if (c.before) WriteFileText(ini, c.before);
+    EXPECT_TRUE(AddRenameLine(ini, "T", "S")) << c.before;
+    EXPECT_EQ(ReadFileText(ini), c.after) << (c.before ? c.before : "(no file)");
+  }
+  SetLastError(5);
+  EXPECT_FALSE(AddRenameLine(ini, "", "S"));
+  EXPECT_EQ(GetLastError(), 0u);
+  EXPECT_FALSE(AddRenameLine(ini, "T", ""));
+  HANDLE h = CreateFileA(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_FALSE(AddRenameLine(ini, "T", "S"));
+  CloseHandle(h);
+}
+
+TEST_F(RebootTest, RemovesATreeWithReadOnlyFiles) {
+  CreateDirectoryA(Path("tree").c_str(), nullptr);
+  CreateDirectoryA(Path("tree\\sub").c_str(), nullptr);
+  CreateDirectoryA(Path("tree\\sub\\deeper").c_str(), nullptr);
+  MakeFile("tree\\a.txt", "a");
+  MakeFile("tree\\sub\\deeper\\b.txt", "b");
+  SetFileAttributesA(Path("tree\\sub\\deeper\\b.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  SetLastError(5);
+  EXPECT_TRUE(RemoveDirectoryTree(Path("tree\\"), 0));
+  EXPECT_EQ(GetLastError(), 0u);
+  EXPECT_FALSE(Exists(Path("tree")));
+
+  // With the read-only attribute kept, that file stays, and so do its directories.
+  CreateDirectoryA(Path("tree2").c_str(), nullptr);
+  MakeFile("tree2\\ok.txt", "a");
+  MakeFile("tree2\\ro.txt", "b");
+  SetFileAttributesA(Path("tree2\\ro.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(RemoveDirectoryTree(Path("tree2"), kRemoveKeepReadOnly));
+  EXPECT_NE(GetLastError(), 0u);
+  EXPECT_FALSE(Exists(Path("tree2\\ok.txt")));
+  EXPECT_TRUE(Exists(Path("tree2\\ro.txt")));
+}
+
+TEST_F(RebootTest, RefusesRootsAndTheWindowsDirectoryHoweverSpelled) {
+  const String windows = run_.Paths.WindowsDir();
+  String upper = windows;
+  upper.Uppercase();
+  const String drive = windows.Middle(0, 2);
+  const String spellings[] = {
+      drive + String("\\"),
+      drive + String("\\."),
+      drive + String("\\\\"),
+      drive + String("\\.\\"),
+      windows,
+      upper,
+      windows + String("\\"),
+      windows + String("\\."),
+      windows + String("\\.\\"),
+      windows + String("\\system32\\.."),
+      windows + String("."),
+  };
+  // Judge every spelling first: a wrong answer must not reach the removal.
+  for (const String& path : spellings) {
+    ASSERT_TRUE(NamesRootOrNothing(path) || NamesSameDirectory(path, windows)) << path.c_str();
+  }
+  for (const String& path : spellings) {
+    EXPECT_FALSE(RemoveDirectoryTree(path, 0)) << path.c_str();
+  }
+  EXPECT_TRUE(Exists(windows + String("\\system32")));
+
+  char saved[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, saved);
+  ASSERT_TRUE(SetCurrentDirectoryA((drive + String("\\")).c_str()));
+  const String up("..\\..\\..\\..\\..\\..\\..\\..");
+  ASSERT_TRUE(NamesRootOrNothing(up));
+  EXPECT_FALSE(RemoveDirectoryTree(up, 0));
+  EXPECT_FALSE(RemoveDirectoryTree(".", 0));
+  SetCurrentDirectoryA(saved);
+  EXPECT_FALSE(NamesSameDirectory(Path("a"), windows));
+  EXPECT_FALSE(NamesRootOrNothing(Path("a")));
+}
+
+// A junction inside the tree is removed as a link; what it points to stays.
+TEST_F(RebootTest, NeverDescendsIntoAJunction) {
+  CreateDirectoryA(Path("outside").c_str(), nullptr);
+  MakeFile("outside\\keep.txt", "keep");
+  CreateDirectoryA(Path("tree").c_str(), nullptr);
+  const String link = Path("tree\\link");
+  ASSERT_TRUE(CreateDirectoryA(link.c_str(), nullptr));
+  HANDLE h = CreateFileA(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  // A mount-point reparse buffer: the substitute name "\??\<outside>" and an empty print name.
+  const std::string target = std::string("\\??\\") + FullPathName(Path("outside")).c_str();
+  std::wstring wide(target.begin(), target.end());
+  const USHORT name_bytes = static_cast<USHORT>(wide.size() * sizeof(wchar_t));
+  std::string buffer(8 + 8 + name_bytes + 2 * sizeof(wchar_t), '\0');
+  BYTE* b = reinterpret_cast<BYTE*>(buffer.data());
+  const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+  const USHORT data_length = static_cast<USHORT>(buffer.size() - 8);
+  const USHORT print_offset = static_cast<USHORT>(name_bytes + sizeof(wchar_t));
+  const USHORT zero = 0;
+  memcpy(b, &tag, 4);
+  memcpy(b + 4, &data_length, 2);
+  memcpy(b + 8, &zero, 2);           // substitute name offset
+  memcpy(b + 10, &name_bytes, 2);    // substitute name length
+  memcpy(b + 12, &print_offset, 2);  // print name offset
+  memcpy(b + 14, &zero, 2);          // print name length
+  memcpy(b + 16, wide.data(), name_bytes);
+  DWORD returned = 0;
+  const BOOL made =
+      DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, buffer.data(), static_cast<DWORD>(buffer.size()),
+                      nullptr, 0, &returned, nullptr);
+  CloseHandle(h);
+  if (!made || !(GetFileAttributesA(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    GTEST_SKIP() << "this system makes no junctions (error " << GetLastError() << ")";
+  }
+  ASSERT_TRUE(Exists(link + String("\\keep.txt")));
+  EXPECT_TRUE(RemoveDirectoryTree(Path("tree"), 0));
+  EXPECT_FALSE(Exists(Path("tree")));
+  EXPECT_EQ(ReadFileText(Path("outside\\keep.txt")), "keep");
+}
+
+}  // namespace
+}  // namespace qelu

@@ -1,0 +1,92 @@
+#include "actions/restart_windows.h"
+
+#include "core/file_system.h"
+
+namespace qelu {
+namespace {
+
+BOOL WINAPI CallExitWindowsEx(UINT flags, DWORD reason) { return ExitWindowsEx(flags, reason); }
+ExitWindowsFunction exit_windows = CallExitWindowsEx;
+
+// The token functions are looked up at run time: Windows 9x has no security and its advapi32
+// may lack them, in which case the privilege is simply not touched.
+struct TokenFunctions {
+  decltype(OpenProcessToken)* open_process_token = nullptr;
+  decltype(LookupPrivilegeValueA)* lookup_privilege_value = nullptr;
+  decltype(AdjustTokenPrivileges)* adjust_token_privileges = nullptr;
+};
+
+DynamicLibrary advapi32("advapi32.dll");
+TokenFunctions token_functions;
+
+bool BindTokenFunctions() {
+  return advapi32.FindLazily("OpenProcessToken", token_functions.open_process_token) &&
+         advapi32.FindLazily("LookupPrivilegeValueA", token_functions.lookup_privilege_value) &&
+         advapi32.FindLazily("AdjustTokenPrivileges", token_functions.adjust_token_privileges);
+}
+
+class TokenHandle {
+ public:
+  HANDLE handle = nullptr;
+  TokenHandle() = default;
+  TokenHandle(const TokenHandle&) = delete;
+  TokenHandle& operator=(const TokenHandle&) = delete;
+  ~TokenHandle() {
+    if (handle) CloseHandle(handle);
+  }
+};
+
+// Enables "SeShutdownPrivilege" (enable), or disables every privilege of the token again.
+void AdjustShutdownPrivilege(bool enable) {
+  if (!BindTokenFunctions()) return;
+  TokenHandle token;
+  if (!token_functions.open_process_token(GetCurrentProcess(),
+                                          TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token.handle)) {
+    return;
+  }
+  TOKEN_PRIVILEGES privileges{};
+  if (!token_functions.lookup_privilege_value(nullptr, "SeShutdownPrivilege",
+                                              &privileges.Privileges[0].Luid)) {
+    return;
+  }
+  privileges.PrivilegeCount = 1;
+  privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+  token_functions.adjust_token_privileges(token.handle, enable ? FALSE : TRUE,
+                                          enable ? &privileges : nullptr, 0, nullptr, nullptr);
+}
+
+}  // namespace
+
+ExitWindowsFunction SetExitWindowsFunction(ExitWindowsFunction function) {
+  const ExitWindowsFunction previous = exit_windows;
+  exit_windows = function ? function : CallExitWindowsEx;
+  return previous;
+}
+
+UINT RestartFlags(int kind, bool force) {
+  UINT flags;
+  switch (kind) {
+    case kRestartPowerOff:
+      flags = EWX_POWEROFF;
+      break;
+    case kRestartReboot:
+      flags = EWX_REBOOT;
+      break;
+    case kRestartLogOff:
+      flags = EWX_LOGOFF;
+      break;
+    default:
+      flags = EWX_SHUTDOWN;
+      break;
+  }
+  return flags | (force ? EWX_FORCE : EWX_FORCEIFHUNG);
+}
+
+bool RestartWindows(int kind, bool force) {
+  AdjustShutdownPrivilege(true);
+  const bool done = exit_windows(RestartFlags(kind, force), 0) != 0;
+  AdjustShutdownPrivilege(false);
+  return done;
+}
+
+}  // namespace qelu

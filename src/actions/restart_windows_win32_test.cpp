@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "actions/restart_windows.h"
+
+namespace qelu {
+namespace {
+
+// -1 when the token cannot be read, else whether "SeShutdownPrivilege" is enabled.
+int ShutdownPrivilegeEnabled() {
+  HANDLE token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return -1;
+  LUID luid;
+  DWORD size = 0;
+  GetTokenInformation(token, TokenPrivileges, nullptr, 0, &size);
+  std::vector<BYTE> buffer(size ? size : 1);
+  int enabled = -1;
+  if (LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &luid) &&
+      GetTokenInformation(token, TokenPrivileges, buffer.data(), size, &size)) {
+    enabled = 0;
+    const auto* privileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
+    for (DWORD i = 0; i < privileges->PrivilegeCount; ++i) {
+      const LUID_AND_ATTRIBUTES& p = privileges->Privileges[i];
+      if (p.Luid.LowPart == luid.LowPart && p.Luid.HighPart == luid.HighPart) {
+        enabled = (p.Attributes & SE_PRIVILEGE_ENABLED) ? 1 : 0;
+      }
+    }
+  }
+  CloseHandle(token);
+  return enabled;
+}
+
+struct Call {
+  UINT flags;
+  DWORD reason;
+  int privilege;
+};
+std::vector<Call> calls;
+BOOL answer = TRUE;
+
+BOOL WINAPI FakeExitWindows(UINT flags, DWORD reason) {
+  calls.push_back({flags, reason, ShutdownPrivilegeEnabled()});
+  return answer;
+}
+
+class RestartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    calls.clear();
+    previous_ = SetExitWindowsFunction(FakeExitWindows);
+  }
+  void TearDown() override { SetExitWindowsFunction(previous_); }
+  ExitWindowsFunction previous_ = nullptr;
+};
+
+TEST_F(RestartTest, FlagsForEachKind) {
+  struct Case {
+    int kind;
+    bool force;
+    UINT flags;
+  } cases[] = {
+      {kRestartPowerOff, false, EWX_POWEROFF | EWX_FORCEIFHUNG},
+      {kRestartReboot, false, EWX_REBOOT | EWX_FORCEIFHUNG},
+      {kRestartReboot, true, EWX_REBOOT | EWX_FORCE},
+      {kRestartLogOff, false, EWX_LOGOFF | EWX_FORCEIFHUNG},
+      {0, true, EWX_SHUTDOWN | EWX_FORCE},
+      {7, false, EWX_SHUTDOWN | EWX_FORCEIFHUNG},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RestartFlags(c.kind, c.force), c.flags) << c.kind;
+}
+
+TEST_F(RestartTest, PrivilegeIsEnabledAroundTheCallOnly) {
+  answer = TRUE;
+  EXPECT_TRUE(RestartWindows(kRestartReboot, false));
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].flags, static_cast<UINT>(EWX_REBOOT | EWX_FORCEIFHUNG));
+  EXPECT_EQ(calls[0].reason, 0u);
+  EXPECT_EQ(calls[0].privilege, 1);
+  EXPECT_EQ(ShutdownPrivilegeEnabled(), 0);
+
+  answer = FALSE;
+  EXPECT_FALSE(RestartWindows(kRestartPowerOff, true));
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].flags, static_cast<UINT>(EWX_POWEROFF | EWX_FORCE));
+  EXPECT_EQ(ShutdownPrivilegeEnabled(), 0);
+}
+
+}  // namespace
+}  // namespace qelu

@@ -1,0 +1,118 @@
+#include "core/process.h"
+
+#include <shellapi.h>
+
+#include "core/file_system.h"
+#include "core/tick_clock.h"
+#include "driver/run.h"
+#include "ui/ui_seam.h"
+
+namespace qelu {
+namespace {
+
+// Both handles of a started process are closed on every way out of RunProgram.
+class ProcessHandles {
+ public:
+  PROCESS_INFORMATION info{};
+  ProcessHandles() = default;
+  ProcessHandles(const ProcessHandles&) = delete;
+  ProcessHandles& operator=(const ProcessHandles&) = delete;
+  ~ProcessHandles() {
+    if (info.hThread) CloseHandle(info.hThread);
+    if (info.hProcess) CloseHandle(info.hProcess);
+  }
+};
+
+// Keeps the background window painted and the progress dialog's Cancel answering while a batch
+// file or a registration tool runs.
+void WaitPumpingMessages(HANDLE process) {
+  while (WaitForSingleObject(process, 1) == WAIT_TIMEOUT) {
+    PumpMessages();
+    Sleep(75);
+  }
+}
+
+}  // namespace
+
+DWORD ProcessCreationFlags(unsigned options) {
+  // One priority class only: given several, Windows takes the lowest, which would turn "high"
+  // back into normal.
+  DWORD flags = NORMAL_PRIORITY_CLASS;
+  if (options & kRunHighPriority) {
+    flags = HIGH_PRIORITY_CLASS;
+  } else if (options & kRunIdlePriority) {
+    flags = IDLE_PRIORITY_CLASS;
+  }
+  if (options & kRunNewConsole) flags |= CREATE_NEW_CONSOLE;
+  return flags;
+}
+
+int ProcessShowCommand(unsigned options) {
+  if (options & kRunMaximized) return SW_SHOWMAXIMIZED;
+  if (options & kRunMinimized) return SW_MINIMIZE;
+  if (options & kRunHidden) return SW_HIDE;
+  return -1;
+}
+
+int32_t RunProgram(const String& command_line, unsigned options, const String& working_directory) {
+  if (command_line.IsEmpty()) return kRunNotStarted;
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  const int show = ProcessShowCommand(options);
+  if (show >= 0) {
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(show);
+  }
+  // CreateProcessA may write into the command line, so it gets a copy of its own.
+  String writable = command_line;
+  ProcessHandles process;
+  if (!CreateProcessA(nullptr, writable.Buffer(), nullptr, nullptr,
+                      (options & kRunInheritHandles) != 0, ProcessCreationFlags(options), nullptr,
+                      working_directory.IsEmpty() ? nullptr : working_directory.c_str(), &startup,
+                      &process.info)) {
+    if (options & kRunShowFailure) {
+      const DWORD error = GetLastError();
+      String text("Unable to create process:\r\n");
+      text += command_line;
+      Ui().ShowMessageBox(nullptr, text.c_str(), "Error", MB_ICONERROR);
+      SetLastError(error);
+    }
+    return kRunNotStarted;
+  }
+  if (!(options & kRunWait)) return kRunNoExitCode;
+
+  if (options & kRunKeepUiAlive) {
+    WaitPumpingMessages(process.info.hProcess);
+  } else {
+    WaitForSingleObject(process.info.hProcess, INFINITE);
+  }
+  DWORD exit_code = 0;
+  if (!GetExitCodeProcess(process.info.hProcess, &exit_code)) return kRunNoExitCode;
+  return static_cast<int32_t>(exit_code);
+}
+
+bool OpenWithShell(const char* file, const char* parameters, const char* directory,
+                   const char* verb) {
+  if (!file || !*file) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  SetLastError(0);
+  HINSTANCE result = ShellExecuteA(nullptr, verb, file, parameters, directory, SW_SHOW);
+  if (reinterpret_cast<INT_PTR>(result) <= 32) return false;
+  SetLastError(0);
+  return true;
+}
+
+bool OpenWithShellInProgramDirectory(const char* file) {
+  return OpenWithShell(file, nullptr, ProgramDirectory().c_str(), nullptr);
+}
+
+void SleepMilliseconds(DWORD milliseconds) { Sleep(milliseconds); }
+
+uint32_t TickCount() { return GetTickCount(); }
+
+uint32_t ElapsedSince(uint32_t start) { return ElapsedTicks(GetTickCount(), start); }
+
+}  // namespace qelu

@@ -1,0 +1,110 @@
+#pragma once
+// The registry wrapper of every Part that reads or writes the registry. One object holds one open
+// key at a time but can descend: opening a key pushes the current one, closing returns to it. The
+// object keeps the full textual path of its current key for messages.
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "core/containers.h"
+#include "core/registry_value.h"
+#include "core/string.h"
+
+namespace qelu {
+
+// Results of the open operations.
+enum RegistryOpenResult : int {
+  kRegOpenFailed = 0,
+  kRegOpened = 1,   // an existing key
+  kRegCreated = 2,  // a new key
+};
+
+// Results of the delete operations.
+enum RegistryDeleteResult : int {
+  kRegDeleted = 1,
+  kRegNoKey = 2,  // no key open, no name, or the parent could not be opened
+  kRegFailed = 3,
+  kRegNotEmpty = 4,  // RegOnlyIfEmpty and the key has subkeys or values
+};
+
+// The name of a predefined root key as it begins a path ("HKEY_LOCAL_MACHINE\\"), or "" for any
+// other handle.
+const char* RegistryRootName(HKEY root);
+
+class RegistryKey {
+ public:
+  RegistryKey() = default;
+  ~RegistryKey() { CloseAll(); }
+  RegistryKey(const RegistryKey&) = delete;
+  RegistryKey& operator=(const RegistryKey&) = delete;
+
+  HKEY Handle() const { return key_; }
+  const String& Path() const { return path_; }
+
+  // Opens subkey of parent (a root or any open key), creating it unless RegOpenOnly. On success
+  // the current key is saved and the new one becomes current.
+  int OpenOrCreate(HKEY parent, const char* subkey, unsigned flags);
+  // Relative to the current key; fails when none is open.
+  int OpenSubkey(const char* subkey, unsigned flags);
+  // "Software\<name>" under HKEY_CURRENT_USER (per_user) or HKEY_LOCAL_MACHINE.
+  int OpenProductKey(const char* name, bool per_user, unsigned flags);
+  static bool ProductKeyExists(const char* name, bool per_user);
+  static bool KeyExists(HKEY root, const char* subkey);
+
+  // Closes the current key and returns to the one it was opened from.
+  void Close();
+  void CloseAll();
+
+  // -1 when no key is open or the query fails.
+  int SubkeyCount() const;
+  bool HasSubkeys() const;
+  // Neither subkeys nor values.
+  bool IsEmpty() const;
+  // Appends the names of the subkeys and returns how many. The thread's last error is success
+  // when the enumeration reached its end, else the code that stopped it.
+  int EnumerateSubkeys(std::vector<String>& names) const;
+
+  bool ValueExists(const char* name) const;
+  // REG_SZ and REG_EXPAND_SZ give text up to the first NUL; REG_BINARY and REG_MULTI_SZ all their
+  // bytes; a 4-byte REG_DWORD an integer. A missing value under RegRequired ends the process.
+  bool Read(const char* name, Value& value, unsigned flags) const;
+  int32_t ReadInteger(const char* name, int32_t default_value, unsigned flags) const;
+  bool ReadBool(const char* name, bool default_value, unsigned flags) const;
+  String ReadText(const char* name, const char* default_value, unsigned flags) const;
+  // path_and_name is a key path, a backslash and a value name. The key is only ever opened for
+  // reading: looking a value up never leaves a key behind. default_value on any failure.
+  static String ReadByPath(HKEY root, const String& path_and_name, const char* default_value,
+                           unsigned flags);
+
+  // RegDeleteIfEmpty turns a write of 0, an empty text or an empty block into deleting the value.
+  bool WriteInteger(const char* name, uint32_t value, unsigned flags);
+  bool WriteText(const char* name, const String& text, unsigned flags);
+  bool WriteText(const char* name, const char* text, unsigned flags);
+  bool WriteBytes(const char* name, const void* bytes, int size, unsigned flags);
+  bool WriteValue(const char* name, const Value& value, unsigned flags);
+
+  int DeleteValue(const char* name);
+  // Deletes subkey of the current key with everything below it, depth first.
+  int DeleteKey(const char* subkey, unsigned flags);
+  // path is a parent path, a backslash and the name of the key to delete.
+  static int DeleteKeyByPath(HKEY root, const String& path, unsigned flags);
+  static int DeleteProductKey(const char* name, bool per_user, unsigned flags);
+
+ private:
+  int OpenExisting(HKEY parent, const char* subkey, REGSAM access, unsigned flags);
+  void Push(HKEY parent, HKEY key, const char* subkey);
+  bool QueryInfo(DWORD* subkeys, DWORD* values) const;
+  bool SetValue(const char* name, DWORD type, const void* data, DWORD size);
+
+  HKEY key_ = nullptr;
+  String path_;
+  Stack<HKEY> saved_keys_;
+  Stack<String> saved_paths_;
+};
+
+// The "Registry Error" box with the text of error, shown only under RegShowErrors. The thread's
+// last error is left at error.
+void ShowRegistryError(LONG error, unsigned flags);
+
+}  // namespace qelu
