@@ -240,14 +240,17 @@ class String {
   void EnsureTrailingLineEnd();
   void RemovePauseLines();
 
-  // ---- Reading from a byte stream; on failure the string is left empty
+  // ---- Reading from a byte stream
+  // A 4-byte little-endian signed length, then the bytes; on any failure the string is empty.
   bool ReadLengthPrefixed(ByteReader& reader);
-  // Appends bytes up to a NUL; false when the stream ended first.
+  // The bytes up to a NUL; false when the stream ended first (what was read stays).
   bool ReadNulTerminated(ByteReader& reader);
 
  private:
   static const char kEmpty[1];
-  bool Resize(int n, bool with_memory_handler);
+  bool Resize(int64_t n, bool with_memory_handler);
+  // Makes room at pos for replacing count (clipped in place) bytes by n bytes.
+  bool OpenGap(int pos, int* count, int64_t n);
 
   char* data_ = nullptr;
   int32_t length_ = 0;
