@@ -16,10 +16,10 @@ const char* application_name = "";
 constexpr uint64_t kErrorsInAutomaticMode = uint64_t{1} << 35;
 
 // Localized string ids used here.
-constexpr int kCancelCaption = 20;
+constexpr int kQuestionCaption = 20;
 constexpr int kErrorCaption = 21;
 constexpr int kCancelQuestion = 28;
-constexpr int kFailedToWrite = 31;
+constexpr int kFailureReportLeadIn = 31;
 
 struct LocalFreeDeleter {
   void operator()(char* block) const { LocalFree(block); }
@@ -121,7 +121,7 @@ void ShowUsageAndExit(const char* message) {
 
 void AskCancel() {
   String question = LocalizedText(kCancelQuestion);
-  String caption = LocalizedText(kCancelCaption);
+  String caption = LocalizedText(kQuestionCaption);
   if (Ui().ShowMessageBox(BoxOwner(), question.c_str(), caption.c_str(),
                           MB_ICONQUESTION | MB_YESNO) == IDYES) {
     ShutdownAndExit();
@@ -131,7 +131,7 @@ void AskCancel() {
 void AppendFailureReport(String& report, const char* path) {
   // Taken first: looking up the localized text must not change the error it reports.
   String error = LastErrorText();
-  report.AppendFormat("%s %s\r\n%s\r\n", LocalizedText(kFailedToWrite).c_str(), path ? path : "",
+  report.AppendFormat("%s %s\r\n%s\r\n", LocalizedText(kFailureReportLeadIn).c_str(), path ? path : "",
                       error.c_str());
 }
 
