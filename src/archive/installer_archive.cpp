@@ -10,6 +10,7 @@
 #include "core/fatal.h"
 #include "driver/installer_file.h"
 #include "driver/run.h"
+#include "ui/localized_text.h"
 
 namespace qelu {
 namespace {
@@ -80,6 +81,7 @@ void ReadHeaderAndSettings(Run& run, InstallerArchive& archive) {
   RequireArchiveOk(ReadArchiveSettings(block.data.get(), block.size, archive.Header, context,
                                        &archive.Settings));
   run.ProductName = archive.Settings.ProductName;
+  SetLocalizedTextTable(&archive.Settings.Strings, &run.ProductName, &run.Paths.WindowsDir());
 }
 
 void BuildUninstaller(ByteSource& file, InstallerArchive& archive) {
