@@ -71,8 +71,9 @@ void LocateArchive(ByteSource& file, InstallerArchive& archive) {
 
 void ReadHeaderAndSettings(Run& run, InstallerArchive& archive) {
   ByteBuffer block;
-  RequireArchiveOk(ReadArchiveHeader(archive.Base, archive.MappedSize, &archive.Header, &block),
-                   archive.Header.FormatVersion);
+  const int header_result =
+      ReadArchiveHeader(archive.Base, archive.MappedSize, &archive.Header, &block);
+  RequireArchiveOk(header_result, archive.Header.FormatVersion);
   InstallerSettingsHooks hooks(run);
   SettingsContext context;
   context.InstallerFileSize = archive.Section.InstallerFileSize;
