@@ -11,13 +11,10 @@
 namespace qelu {
 namespace {
 
-// Runs before every other static initialiser, so that the fatal box and the out-of-memory end
-// cover the whole life of the process.
+// Runs with the out-of-memory handler, before every other static initialiser, so that every fatal
+// end of the process shows the box.
 struct EarlyStart {
-  EarlyStart() {
-    SetFatalSink(ShowFatalBoxAndExit);
-    InstallOutOfMemoryHandler();
-  }
+  EarlyStart() { SetFatalSink(ShowFatalBoxAndExit); }
 };
 EarlyStart early_start __attribute__((init_priority(101)));
 
@@ -44,7 +41,8 @@ EarlyStart early_start __attribute__((init_priority(101)));
     TakeUninstallRoad(run);
   }
   run.InstallerPath = InstallerPathFromCommandLine(GetCommandLineA());
-  InstallerFile file = OpenOwnFileOrExit();
+  InstallerFile file;
+  OpenOwnFileOrExit(file);
   TakeInstallRoad(run, file);
 }
 
