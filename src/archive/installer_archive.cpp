@@ -4,10 +4,11 @@
 
 #include "archive/archive_codes.h"
 #include "archive/data_part.h"
+#include "archive/disk_file_source.h"
 #include "archive/file_record.h"
-#include "archive/handle_source.h"
 #include "archive/stop_corrupt_archive.h"
 #include "core/fatal.h"
+#include "core/path.h"
 #include "driver/installer_file.h"
 #include "driver/run.h"
 #include "ui/localized_text.h"
@@ -19,7 +20,8 @@ constexpr DWORD kReadableProtection = PAGE_READONLY | PAGE_READWRITE | PAGE_WRIT
                                       PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
                                       PAGE_EXECUTE_WRITECOPY;
 
-// What the installer's environment lends to the settings while they are read.
+// What the installer's environment lends to the settings while they are read. The shared folder is
+// not created while the common-files directory is unknown: it would land in the current directory.
 class InstallerSettingsHooks : public SettingsHooks {
  public:
   explicit InstallerSettingsHooks(Run& run) : run_(run) {}
@@ -29,6 +31,7 @@ class InstallerSettingsHooks : public SettingsHooks {
     if (settings.ProductFlags & kFlagAutomatic) run_.AutomaticMode = true;
   }
   String WindowsDirectory() override { return run_.Paths.WindowsDir(); }
+  void MakeAbsolute(String& path, const String& base) override { qelu::MakeAbsolute(path, base); }
 
  private:
   Run& run_;
@@ -134,7 +137,7 @@ void ReadEveryFileRecord(InstallerArchive& archive) {
 }
 
 void RunArchive(Run& run, InstallerFile& file) {
-  HandleByteSource source(file.Handle());
+  DiskFileSource source(file);
   static InstallerArchive archive;
   LocateArchive(source, archive);
   ReadHeaderAndSettings(run, archive);

@@ -5,8 +5,9 @@
 #include <cstdio>
 
 #include "archive/archive_codes.h"
-#include "archive/handle_source.h"
+#include "archive/disk_file_source.h"
 #include "archive/stop_corrupt_archive.h"
+#include "core/file_system.h"
 #include "driver/death_test_reporters.h"
 #include "driver/fatal_box.h"
 #include "driver/run.h"
@@ -81,9 +82,11 @@ TEST(LocateArchiveDeathTest, AProgramWithoutTheSectionHasNoArchive) {
   EXPECT_EXIT(
       {
         ReportBoxes();
-        HANDLE file = CreateFileA(OwnExecutablePath().c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        HandleByteSource source(file);
+        String path;
+        ProgramFile(path);
+        DiskFile file;
+        file.Open(path, kOpenForReading);
+        DiskFileSource source(file);
         InstallerArchive archive;
         LocateArchive(source, archive);
       },
@@ -118,28 +121,25 @@ TEST(ReadableSectionSize, StaysInsideTheLoadedImage) {
   EXPECT_EQ(ReadableSectionSize(module, section), 0);
 }
 
-TEST(HandleByteSource, ReadsAtOffsetsWithinTheFile) {
-  char path[MAX_PATH];
+TEST(DiskFileSource, ReadsAtOffsetsWithinTheFile) {
   char directory[MAX_PATH];
+  char path[MAX_PATH];
   GetTempPathA(MAX_PATH, directory);
   GetTempFileNameA(directory, "qar", 0, path);
-  FILE* f = fopen(path, "wb");
-  fwrite("0123456789", 1, 10, f);
-  fclose(f);
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  HandleByteSource source(file);
-  EXPECT_EQ(source.Size(), 10);
-  char bytes[5] = {};
-  EXPECT_TRUE(source.ReadAt(6, bytes, 4));
-  EXPECT_STREQ(bytes, "6789");
-  EXPECT_TRUE(source.ReadAt(2, bytes, 2));
-  EXPECT_EQ(bytes[0], '2');
-  EXPECT_FALSE(source.ReadAt(8, bytes, 4));
-  EXPECT_FALSE(source.ReadAt(-1, bytes, 1));
-  EXPECT_TRUE(source.ReadAt(10, bytes, 0));
-  CloseHandle(file);
+  ASSERT_TRUE(WriteWholeFile(path, "0123456789", 10));
+  {
+    DiskFile file;
+    ASSERT_EQ(file.Open(path, kOpenForReading), FileOk);
+    DiskFileSource source(file);
+    EXPECT_EQ(source.Size(), 10);
+    char bytes[5] = {};
+    EXPECT_TRUE(source.ReadAt(6, bytes, 4));
+    EXPECT_STREQ(bytes, "6789");
+    EXPECT_FALSE(source.ReadAt(8, bytes, 4));
+    EXPECT_FALSE(source.ReadAt(-1, bytes, 1));
+    EXPECT_FALSE(source.ReadAt(int64_t{1} << 32, bytes, 1));
+    EXPECT_TRUE(source.ReadAt(10, bytes, 0));
+  }
   DeleteFileA(path);
 }
 
