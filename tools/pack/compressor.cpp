@@ -92,24 +92,23 @@ class BlockParser {
       const uint32_t room = length - i;
       uint64_t best = UINT64_MAX;
       Choice choice{};
-      auto consider = [&](uint64_t bits, TokenKind kind, uint32_t end, uint32_t distance) {
+      auto consider = [&](uint64_t bits, TokenKind kind, KeyedPosition end, uint32_t distance) {
         if (bits < best) {
           best = bits;
-          choice = {kind, end - i, distance};
+          choice = {kind, PositionOf(end) - i, distance};
         }
       };
       // Literal runs: the key of an end j is cost(j) + 8 j, so 8 bits per byte come with it.
       for (const LengthClass& c : literal_classes_) {
         if (c.first > room) break;
-        const uint32_t end = literal_keys_.ArgMin(i + c.first, i + std::min(c.last, room));
-        consider(1 + c.bits + uint64_t{literal_keys_.Key(end)} - 8ull * i, TokenKind::kLiteralRun,
-                 end, 0);
+        const KeyedPosition end = literal_keys_.Min(i + c.first, i + std::min(c.last, room));
+        consider(1 + c.bits + uint64_t{KeyOf(end)} - 8ull * i, TokenKind::kLiteralRun, end, 0);
       }
       const uint32_t run = run_[i];
       for (const LengthClass& c : byte_run_classes_) {
         if (c.first > run) break;
-        const uint32_t end = costs_.ArgMin(i + c.first, i + std::min(c.last, run));
-        consider(10 + c.bits + uint64_t{costs_.Key(end)}, TokenKind::kByteRun, end, 0);
+        const KeyedPosition end = costs_.Min(i + c.first, i + std::min(c.last, run));
+        consider(10 + c.bits + uint64_t{KeyOf(end)}, TokenKind::kByteRun, end, 0);
       }
       // Each match serves the lengths above the one before it: those have no nearer source.
       uint32_t covered = 3;
@@ -120,9 +119,9 @@ class BlockParser {
         for (const LengthClass& c : copy_classes_) {
           if (c.first > longest) break;
           if (c.last <= covered) continue;
-          const uint32_t end =
-              costs_.ArgMin(i + std::max(c.first, covered + 1), i + std::min(c.last, longest));
-          consider(2 + c.bits + distance_bits + uint64_t{costs_.Key(end)}, TokenKind::kCopy, end,
+          const KeyedPosition end =
+              costs_.Min(i + std::max(c.first, covered + 1), i + std::min(c.last, longest));
+          consider(2 + c.bits + distance_bits + uint64_t{KeyOf(end)}, TokenKind::kCopy, end,
                    matches_[m].distance);
         }
         covered = longest;

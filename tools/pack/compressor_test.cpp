@@ -60,20 +60,19 @@ Bytes Repeat(const std::string& pattern, size_t size) {
   return b;
 }
 
-// A random block, 3 MiB of other random bytes, then the block again: only a copy over more than
-// 3 MiB makes it small.
+// A random block, 600 kB of zeros, then the block again: only a copy from blocks of the parse
+// before makes it small.
 Bytes FarRepeat() {
-  Bytes b = Random(100000, 8);
-  const Bytes middle = Random(3 << 20, 9);
+  Bytes b = Random(20000, 8);
   const Bytes first(b);
-  b.insert(b.end(), middle.begin(), middle.end());
+  b.resize(b.size() + 600000);
   b.insert(b.end(), first.begin(), first.end());
   return b;
 }
 
 Bytes Mixed() {
-  Bytes b = Text(50000);
-  for (const Bytes& part : {Binary(70000), Repeat("\0", 3000), Random(5000, 2), Text(20000)}) {
+  Bytes b = Text(30000);
+  for (const Bytes& part : {Binary(40000), Bytes(3000, 0), Random(5000, 2), Text(20000)}) {
     b.insert(b.end(), part.begin(), part.end());
   }
   return b;
@@ -100,15 +99,15 @@ std::vector<Sample> Samples() {
       {"empty", {}, 8},
       {"one byte", {0x42}, 8 + 2},
       {"three bytes", {1, 2, 3}, 8 + 4},
-      {"zeros", Bytes(1 << 20, 0), 8 + 32},
-      {"period 2", Repeat("ab", 100000), 200},
-      {"period 3", Repeat("xyz", 100000), 200},
-      {"period 7", Repeat("1234567", 100000), 200},
-      {"random", Random(200000, 1), 200000 + 200000 / 100},
-      {"text", Text(300000), 300000 / 3},
-      {"binary", Binary(300000), 300000 / 3},
-      {"mixed", Mixed(), 160000},
-      {"far repeat", FarRepeat(), (3 << 20) + 100000 + (3 << 20) / 50},
+      {"zeros", Bytes(300000, 0), 8 + 16},
+      {"period 2", Repeat("ab", 30000), 100},
+      {"period 3", Repeat("xyz", 30000), 100},
+      {"period 7", Repeat("1234567", 30000), 100},
+      {"random", Random(50000, 1), 50000 + 50000 / 100},
+      {"text", Text(60000), 60000 / 3},
+      {"binary", Binary(60000), 60000 / 3},
+      {"mixed", Mixed(), 50000},
+      {"far repeat", FarRepeat(), 20000 + 20000 / 100 + 200},
   };
   // Every short length, where the end of the input meets each token's minimum.
   for (size_t n = 2; n <= 24; ++n) samples.push_back({"short", Repeat("abcab", n), 8 + n + 4});

@@ -120,7 +120,8 @@ void MatchFinder::Find(size_t position, std::vector<Match>* matches) {
       longest.length = Extend(position, longest.distance, longest.length);
     }
   }
-  if (period != 0) {
+  // Within a run of one byte a byte-run token is always cheaper than a copy from the same run.
+  if (period > 1) {
     AddPeriodic(position, period, period_length);
     std::sort(found_.begin(), found_.end(),
               [](const Match& a, const Match& b) { return a.distance < b.distance; });
