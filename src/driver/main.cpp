@@ -1,6 +1,7 @@
 // Entry point of qelu.exe: the installer, or with /u:"name" the uninstaller.
 #include <windows.h>
 
+#include "archive/installer_archive.h"
 #include "core/fatal.h"
 #include "driver/command_line.h"
 #include "driver/fatal_box.h"
@@ -20,8 +21,8 @@ EarlyStart early_start __attribute__((init_priority(101)));
 // The uninstaller of UninstallTarget and its self-removal take their place here.
 [[noreturn]] void TakeUninstallRoad(Run& run) { ShutdownAndExit(); }
 
-// The archive in the installer's own file and the install sequence take their place here.
-[[noreturn]] void TakeInstallRoad(Run& run, InstallerFile& file) { ShutdownAndExit(); }
+// The archive in the installer's own file; the install sequence takes its place after it.
+[[noreturn]] void TakeInstallRoad(Run& run, InstallerFile& file) { RunArchive(run, file); }
 
 [[noreturn]] void Main(HINSTANCE instance, const char* command_line) {
   SetApplicationName("QELU Setup");

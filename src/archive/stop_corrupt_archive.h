@@ -1,0 +1,16 @@
+#pragma once
+// The ends of a run whose archive is damaged, missing or too new. Each shows its text in the
+// "FATAL ERROR" box and shuts down.
+#include <cstdint>
+
+namespace qelu {
+
+// The corrupt-installer text (localized string 13, or the English fallback) with code.
+[[noreturn]] void StopCorruptArchive(int code);
+
+// Returns when result is kArchiveOk. Otherwise ends the run: kNoArchiveSection with the
+// "no installation archive present" text, kArchiveFormatTooNew with the version message for
+// format_version, and every other result through StopCorruptArchive.
+void RequireArchiveOk(int result, int32_t format_version = 0);
+
+}  // namespace qelu
