@@ -75,6 +75,24 @@ struct UninstallData {
   String ValueData;
 };
 
+// The element names that a checked access shows when it fails.
+template <>
+struct TypeNameOf<FileDeletion> {
+  static const char* Get() { return "FileDeletion"; }
+};
+template <>
+struct TypeNameOf<FileAssociation> {
+  static const char* Get() { return "FileAssociation"; }
+};
+template <>
+struct TypeNameOf<ShortcutSpec> {
+  static const char* Get() { return "ShortcutSpec"; }
+};
+template <>
+struct TypeNameOf<UninstallData> {
+  static const char* Get() { return "UninstallData"; }
+};
+
 // Fields in the order of the settings block. Derived values (see ReadArchiveSettings) replace
 // ProductStartMenu, DefaultInstallDir, UninstallKeyName and MasterProductName in place.
 struct ArchiveSettings {

@@ -12,7 +12,7 @@ inline constexpr int kMaxStringCount = 10000;
 struct StringTable {
   Vector<String> LanguageNames;
   int StringCount = 0;
-  // Row-major: the text of id i in language j is Texts[i * LanguageNames.size() + j].
+  // Row-major: the text of id i in language j is Texts[i * LanguageNames.Count() + j].
   Vector<String> Texts;
   int CurrentLanguage = 0;
 

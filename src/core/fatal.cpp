@@ -10,10 +10,6 @@
 
 #include "core/string.h"
 
-#ifdef _WIN32
-#include <new.h>  // _set_new_mode and _set_new_handler of the C runtime
-#endif
-
 namespace qelu {
 
 namespace {
@@ -46,15 +42,6 @@ void AppendStackDump(char* text, size_t capacity) {
   }
   text[capacity - 1] = 0;
 }
-
-#ifdef _WIN32
-int __cdecl CrtNewHandler(size_t size) { OutOfMemory(size); }
-
-// Every allocation of the stub, static initialisers included, is covered from here on.
-struct InstallBeforeEverything {
-  InstallBeforeEverything() { InstallOutOfMemoryHandler(); }
-} install_before_everything __attribute__((init_priority(101)));
-#endif
 
 }  // namespace
 
@@ -94,28 +81,10 @@ void OutOfMemory(size_t size) {
   FatalWithText(text);
 }
 
-void InstallOutOfMemoryHandler() {
-#ifdef _WIN32
-  // With new mode 1 a failing plain malloc calls the handler too, not only operator new.
-  _set_new_handler(CrtNewHandler);
-  _set_new_mode(1);
-#endif
-  std::set_new_handler([] { OutOfMemory(0); });
-}
+// The C runtime's handler (installed by the Win32 layer) asks Active() and lets the allocation fail.
+WithoutMemoryHandler::WithoutMemoryHandler() : saved_mode_(0) { ++without_handler_depth; }
 
-WithoutMemoryHandler::WithoutMemoryHandler() : saved_mode_(0) {
-  ++without_handler_depth;
-#ifdef _WIN32
-  saved_mode_ = _set_new_mode(0);
-#endif
-}
-
-WithoutMemoryHandler::~WithoutMemoryHandler() {
-#ifdef _WIN32
-  _set_new_mode(saved_mode_);
-#endif
-  --without_handler_depth;
-}
+WithoutMemoryHandler::~WithoutMemoryHandler() { --without_handler_depth; }
 
 bool WithoutMemoryHandler::Active() { return without_handler_depth > 0; }
 

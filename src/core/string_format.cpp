@@ -35,17 +35,18 @@ bool String::FormatV(const char* format, va_list arguments) {
 
 bool String::AppendFormatV(const char* format, va_list arguments) {
   if (!format) return false;
-  // A piece longer than the working buffer is cut; vsnprintf is told one byte less than the
-  // buffer and the last byte is ours, so even a C runtime that does not terminate a truncated
-  // text cannot leave it open.
+  // A piece longer than the working buffer is cut. A C runtime that does not terminate a
+  // truncated text (and answers -1) gets its last byte terminated here.
   char buffer[kFormatBufferSize];
   buffer[0] = 0;
-  buffer[kFormatBufferSize - 1] = 0;
   va_list copy;
   va_copy(copy, arguments);
-  int n = vsnprintf(buffer, kFormatBufferSize - 1, format, copy);
+  int n = vsnprintf(buffer, kFormatBufferSize, format, copy);
   va_end(copy);
-  if (n < 0 || n >= kFormatBufferSize - 1) n = static_cast<int>(strlen(buffer));
+  if (n < 0 || n >= kFormatBufferSize) {
+    buffer[kFormatBufferSize - 1] = 0;
+    n = static_cast<int>(strlen(buffer));
+  }
   return n == 0 || Append(buffer, n);
 }
 

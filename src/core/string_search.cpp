@@ -245,7 +245,8 @@ struct Edit {
 };
 
 // Builds the text that replaces each occurrence: the replacement with its '?' filled from what
-// the find text's '?' matched, and for star patterns its pieces joined by what each '*' matched.
+// the find text's '?' matched, and for star patterns its pieces joined by what the find text's
+// star of the same number matched.
 class ReplacementBuilder {
  public:
   ReplacementBuilder(const char* find, int find_length, const char* replacement,
@@ -286,9 +287,12 @@ class ReplacementBuilder {
         if (wildcards_ && c == '?' && next_mark < matched.size()) c = matched[next_mark++];
         outputs.Append(c);
       }
-      if (star_ && j + 1 < find_pieces_.size()) {
+      if (!star_ || j + 1 == replacement_pieces_.size()) continue;
+      if (j + 1 < find_pieces_.size()) {
         int gap_begin = position_of.PieceEnd(j);
         outputs.Append(text + gap_begin, position_of(j + 1) - gap_begin);
+      } else {
+        outputs.Append('*');  // like '?', a star without a counterpart stays
       }
     }
   }

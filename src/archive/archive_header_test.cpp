@@ -1,0 +1,139 @@
+#include "archive/archive_header.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/archive_codes.h"
+#include "archive/test_archive_writer.h"
+
+namespace qelu {
+namespace {
+
+using test::Bytes;
+using test::SectionBytes;
+using test::SectionFields;
+
+const Bytes kSettings = {'s', 'e', 't', 't', 'i', 'n', 'g', 's', 0, 1, 2, 3};
+const Bytes kData = {1, 2, 3, 4, 5, 6, 7};
+
+int Read(const Bytes& section, ArchiveHeader* header, ByteBuffer* block) {
+  return ReadArchiveHeader(section.data(), static_cast<int64_t>(section.size()), header, block);
+}
+
+int ReadWith(SectionFields fields) {
+  ArchiveHeader header;
+  ByteBuffer block;
+  return Read(SectionBytes(kSettings, kData, fields), &header, &block);
+}
+
+TEST(ReadArchiveHeader, ReadsEveryFieldAndTheSettingsBlock) {
+  SectionFields fields;
+  fields.stub_checksum = 0xCAFEBABE;
+  fields.file_sizes = {3, 0, 4};
+  const Bytes section = SectionBytes(kSettings, kData, fields);
+  ArchiveHeader h;
+  ByteBuffer block;
+  ASSERT_EQ(Read(section, &h, &block), kArchiveOk);
+  EXPECT_EQ(h.ArchiveMagic, kArchiveMagic);
+  EXPECT_EQ(h.FormatVersion, 1600);
+  EXPECT_EQ(h.SettingsChecksum, ArchiveChecksum(kSettings.data(), kSettings.size()));
+  EXPECT_EQ(h.StubChecksum, 0xCAFEBABE);
+  EXPECT_EQ(h.FileCount, 3);
+  ASSERT_EQ(h.FileSizes.Count(), 3);
+  EXPECT_EQ(h.FileSizes[2], 4u);
+  EXPECT_EQ(h.DataSize, 7);
+  EXPECT_EQ(h.DataChecksum, ArchiveChecksum(kData.data(), kData.size()));
+  EXPECT_EQ(h.DataStart, static_cast<int64_t>(section.size() - kData.size()));
+  EXPECT_EQ(h.DataEndOffset, static_cast<int32_t>(section.size()));
+  EXPECT_EQ(h.DataStart, 36 + 12 + h.SettingsCompressedSize);
+  ASSERT_EQ(block.size, static_cast<int64_t>(kSettings.size()));
+  EXPECT_EQ(Bytes(block.data.get(), block.data.get() + block.size), kSettings);
+}
+
+TEST(ReadArchiveHeader, RangeTestsAndTheirCodes) {
+  struct Case {
+    const char* what;
+    void (*change)(SectionFields&);
+    int code;
+  };
+  const Case cases[] = {
+      {"magic", [](SectionFields& f) { f.magic = 0xA4F23DE4; }, kCorruptArchiveMagic},
+      {"version 1600", [](SectionFields& f) { f.format_version = 1600; }, kArchiveOk},
+      {"older version", [](SectionFields& f) { f.format_version = 100; }, kArchiveOk},
+      {"version 1601", [](SectionFields& f) { f.format_version = 1601; }, kArchiveFormatTooNew},
+      {"version 1700", [](SectionFields& f) { f.format_version = 1700; }, kArchiveFormatTooNew},
+      {"settings size 0", [](SectionFields& f) { f.settings_compressed_size = 0; },
+       kCorruptSettingsSize},
+      {"settings size 50 MiB", [](SectionFields& f) { f.settings_compressed_size = 52428800; },
+       kCorruptSettingsSize},
+      {"settings size past the section",
+       [](SectionFields& f) { f.settings_compressed_size = 52428799; }, kCorruptHeaderBounds},
+      {"negative data end", [](SectionFields& f) { f.data_end_offset = 0x80000000; },
+       kCorruptDataEndOffset},
+      {"negative file count", [](SectionFields& f) { f.file_count = 0xFFFFFFFF; },
+       kCorruptFileCount},
+      {"file count past the section", [](SectionFields& f) { f.file_count = 1000; },
+       kCorruptHeaderBounds},
+      {"negative data size", [](SectionFields& f) { f.data_size = 0x80000000; }, kCorruptDataSize},
+      {"data size 2^30", [](SectionFields& f) { f.data_size = 1 << 30; }, kCorruptDataSize},
+      {"data size 2^30 - 1", [](SectionFields& f) { f.data_size = (1 << 30) - 1; }, kArchiveOk},
+      {"file size 2^30",
+       [](SectionFields& f) {
+         f.file_sizes = {1, 1u << 30};
+       },
+       kCorruptFileSizeEntry},
+      {"negative file size", [](SectionFields& f) { f.file_sizes = {0x80000000}; },
+       kCorruptFileSizeEntry},
+      {"file size 2^30 - 1", [](SectionFields& f) { f.file_sizes = {(1u << 30) - 1}; }, kArchiveOk},
+  };
+  for (const Case& c : cases) {
+    SectionFields fields;
+    c.change(fields);
+    EXPECT_EQ(ReadWith(fields), c.code) << c.what;
+  }
+}
+
+TEST(ReadArchiveHeader, SectionsCutShortAreRefused) {
+  const Bytes section = SectionBytes(kSettings, kData);
+  const size_t data_start = section.size() - kData.size();
+  ArchiveHeader h;
+  ByteBuffer block;
+  for (size_t cut = 0; cut < data_start; ++cut) {
+    const Bytes part(section.begin(), section.begin() + cut);
+    EXPECT_EQ(Read(part, &h, &block), kCorruptHeaderBounds) << cut;
+  }
+  EXPECT_EQ(ReadArchiveHeader(nullptr, 100, &h, &block), kCorruptHeaderBounds);
+  // The data part is not the header's business.
+  const Bytes no_data(section.begin(), section.begin() + data_start);
+  EXPECT_EQ(Read(no_data, &h, &block), kArchiveOk);
+}
+
+TEST(ReadArchiveHeader, DamagedSettingsStreamIsCode47) {
+  ArchiveHeader h;
+  ByteBuffer block;
+  Bytes section = SectionBytes(kSettings, kData);
+  section[36 + 5] ^= 0x40;  // the size field of the stream
+  EXPECT_EQ(Read(section, &h, &block), kCorruptSettingsStream);
+  // Another key unscrambles the stream into noise.
+  section = SectionBytes(kSettings, kData);
+  section[12] ^= 0x01;
+  EXPECT_EQ(Read(section, &h, &block), kCorruptSettingsStream);
+}
+
+TEST(FormatVersionMessage, ShowsBothVersionsWithOneDecimal) {
+  EXPECT_EQ(FormatVersionMessage(1601),
+            "The installer version (16.0) does not match the version of QELU (16.0).  Close all "
+            "applications and reinstall QELU.");
+  EXPECT_EQ(FormatVersionMessage(1700),
+            "The installer version (16.0) does not match the version of QELU (17.0).  Close all "
+            "applications and reinstall QELU.");
+}
+
+TEST(ScrambleSettings, UsesTheKeyBytesInLittleEndianOrder) {
+  uint8_t bytes[6] = {0, 0, 0, 0, 0xFF, 0};
+  ScrambleSettings(bytes, 6, 0x44332211);
+  const uint8_t expected[6] = {0x11, 0x22, 0x33, 0x44, 0xEE, 0x22};
+  EXPECT_EQ(std::memcmp(bytes, expected, 6), 0);
+}
+
+}  // namespace
+}  // namespace qelu

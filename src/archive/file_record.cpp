@@ -1,0 +1,52 @@
+#include "archive/file_record.h"
+
+#include "archive/archive_codes.h"
+#include "archive/checksum.h"
+#include "archive/settings_reader.h"
+
+namespace qelu {
+
+int ReadFileRecord(const ArchiveHeader& header, int index, FileRecordCursor& cursor,
+                   FileRecord* record, void (*pump)()) {
+  *record = FileRecord();
+  if (index < 0 || index >= header.FileSizes.Count()) return kCorruptRecordBounds;
+  // The records carry no bound of their own: every read is held to the data part's end, and a
+  // record that passes it is refused before its content is looked at.
+  SettingsReader r(cursor.Data, cursor.Size);
+  r.Skip(cursor.Position);
+
+  record->FileName = r.Str();
+  if (r.Failed()) return kCorruptRecordBounds;
+  if (record->FileName.IsEmpty()) return kCorruptEmptyFileName;
+  record->DestinationKind = r.I32();
+  record->FileFlags = r.U32();
+  record->FileAttributes = r.U32();
+  if (r.Failed()) return kCorruptRecordBounds;
+
+  const int32_t size = static_cast<int32_t>(header.FileSizes[index]);
+  if (size < 0) return kCorruptNegativeFileSize;
+  if (size >= kMaxArchiveBlock) return kCorruptFileTooLarge;
+  record->Content = r.Current();
+  record->ContentSize = size;
+  if (!r.Skip(size)) return kCorruptRecordBounds;
+  record->ContentChecksum = r.U32();
+  if (r.Failed()) return kCorruptRecordBounds;
+  if (ArchiveChecksum(record->Content, size) != record->ContentChecksum) {
+    return kCorruptFileChecksum;
+  }
+  if (pump != nullptr) pump();
+
+  record->FileTime = r.DateTime();
+  record->VersionText = r.Str();
+  if (record->FileFlags & (kFileDesktopShortcut | kFileStartMenuShortcut)) {
+    record->ShortcutIcon = r.Str();
+  }
+  record->ShortcutArguments = r.Str();
+  record->DestinationOverride = r.Str();
+  record->ShortcutWorkingDir = r.Str();
+  if (r.Failed()) return kCorruptRecordBounds;
+  cursor.Position = r.Position();
+  return kArchiveOk;
+}
+
+}  // namespace qelu

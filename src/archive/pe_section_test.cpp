@@ -1,0 +1,282 @@
+#include "archive/pe_section.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "archive/archive_codes.h"
+#include "archive/checksum.h"
+#include "archive/le_bytes.h"
+
+namespace qelu {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Section {
+  const char* name;
+  uint32_t raw_size;
+  uint32_t raw_pointer;
+};
+
+constexpr uint32_t kPe = 0x80;
+constexpr uint32_t kOptionalSize = 0xE0;
+constexpr uint32_t kTable = kPe + 24 + kOptionalSize;
+constexpr uint32_t kImageSize = 0x9000;
+constexpr uint32_t kInitializedData = 0x5000;
+
+// A file with PE headers and the given sections, whose raw data holds the section's index in every
+// byte; file_size 0 means just past the last section's data.
+Bytes MakePe(const std::vector<Section>& sections, size_t file_size = 0) {
+  size_t end = kTable + 40 * (sections.size() + 1);
+  for (const Section& s : sections) end = std::max<size_t>(end, s.raw_pointer + s.raw_size);
+  Bytes file(file_size ? file_size : end, 0);
+  StoreU16(&file[60], kPe);
+  std::memcpy(&file[kPe], "PE\0\0", 4);
+  StoreU16(&file[kPe + 6], static_cast<uint16_t>(sections.size()));
+  StoreU16(&file[kPe + 20], kOptionalSize);
+  StoreU32(&file[kPe + 32], kInitializedData);
+  StoreU32(&file[kPe + 80], kImageSize);
+  for (size_t i = 0; i < sections.size(); ++i) {
+    uint8_t* h = &file[kTable + 40 * i];
+    std::memcpy(h, sections[i].name, std::min<size_t>(8, std::strlen(sections[i].name)));
+    StoreU32(h + 8, sections[i].raw_size);
+    StoreU32(h + 12, 0x1000 * static_cast<uint32_t>(i + 1));
+    StoreU32(h + 16, sections[i].raw_size);
+    StoreU32(h + 20, sections[i].raw_pointer);
+    for (uint32_t b = 0; b < sections[i].raw_size && sections[i].raw_pointer + b < file.size();
+         ++b) {
+      file[sections[i].raw_pointer + b] = static_cast<uint8_t>(0xA0 + i);
+    }
+  }
+  return file;
+}
+
+std::vector<Section> FourSections(const char* last = ".qelu") {
+  return {{".text", 0x200, 0x400},
+          {".data", 0x200, 0x600},
+          {".rsrc", 0x200, 0x800},
+          {last, 0x400, 0xA00}};
+}
+
+int Locate(const Bytes& file, ArchiveSection* section) {
+  MemoryByteSource source(file.data(), static_cast<int64_t>(file.size()));
+  return LocateArchiveSection(source, section);
+}
+
+TEST(LocateArchiveSection, FindsTheSectionAndItsFields) {
+  Bytes file = MakePe(FourSections());
+  ArchiveSection s;
+  ASSERT_EQ(Locate(file, &s), kArchiveOk);
+  EXPECT_EQ(s.InstallerFileSize, static_cast<int64_t>(file.size()));
+  EXPECT_EQ(s.PeOffset, kPe);
+  EXPECT_EQ(s.NumberOfSections, 4);
+  EXPECT_EQ(s.SectionIndex, 3);
+  EXPECT_EQ(s.SectionHeaderOffset, kTable + 3 * 40);
+  EXPECT_EQ(s.VirtualAddress, 0x4000u);
+  EXPECT_EQ(s.SizeOfRawData, 0x400u);
+  EXPECT_EQ(s.PointerToRawData, 0xA00u);
+}
+
+TEST(LocateArchiveSection, ComparesTheNameAsText) {
+  struct Case {
+    const char* name;
+    bool found;
+  };
+  const Case cases[] = {{".qelu", true},   {".QELU", false}, {".qel", false},
+                        {".qelux", false}, {"qelu", false},  {".Qelu", false}};
+  for (const Case& c : cases) {
+    ArchiveSection s;
+    EXPECT_EQ(Locate(MakePe(FourSections(c.name)), &s), c.found ? kArchiveOk : kNoArchiveSection)
+        << c.name;
+  }
+  // Only the bytes up to the terminator count.
+  Bytes file = MakePe(FourSections());
+  std::memcpy(&file[kTable + 3 * 40], ".qelu\0xy", 8);
+  ArchiveSection s;
+  EXPECT_EQ(Locate(file, &s), kArchiveOk);
+}
+
+TEST(LocateArchiveSection, RangeOfThePeOffset) {
+  const struct {
+    uint32_t pe;
+    int code;
+  } cases[] = {{63, kCorruptPeOffset},   {64, kNoArchiveSection}, {4096, kNoArchiveSection},
+               {4097, kCorruptPeOffset}, {0, kCorruptPeOffset},   {0xFFFF, kCorruptPeOffset}};
+  for (const auto& c : cases) {
+    Bytes file(8192, 0);
+    StoreU16(&file[60], static_cast<uint16_t>(c.pe));
+    if (c.pe + 8 < file.size()) StoreU16(&file[c.pe + 6], 4);
+    ArchiveSection s;
+    EXPECT_EQ(Locate(file, &s), c.code) << c.pe;
+  }
+  ArchiveSection s;
+  EXPECT_EQ(Locate(Bytes(61, 0), &s), kCorruptPeOffset);
+}
+
+TEST(LocateArchiveSection, RangeOfTheSectionCount) {
+  const struct {
+    uint16_t count;
+    int code;
+  } cases[] = {{3, kCorruptSectionCount},
+               {4, kNoArchiveSection},
+               {99, kNoArchiveSection},
+               {100, kCorruptSectionCount},
+               {0, kCorruptSectionCount}};
+  for (const auto& c : cases) {
+    Bytes file = MakePe({}, 8192);
+    StoreU16(&file[kPe + 6], c.count);
+    ArchiveSection s;
+    EXPECT_EQ(Locate(file, &s), c.code) << c.count;
+  }
+  // The count itself lies past the end of the file.
+  Bytes file(kPe + 7, 0);
+  StoreU16(&file[60], kPe);
+  ArchiveSection s;
+  EXPECT_EQ(Locate(file, &s), kCorruptSectionCount);
+}
+
+TEST(LocateArchiveSection, ASectionTableBeyondTheFileIsRefused) {
+  Bytes file = MakePe(FourSections());
+  StoreU16(&file[kPe + 20], 0xFFFF);  // SizeOfOptionalHeader moves the table past the end
+  ArchiveSection s;
+  EXPECT_EQ(Locate(file, &s), kCorruptSectionCount);
+  Bytes short_table = MakePe(FourSections());
+  short_table.resize(kTable + 40 * 3 + 20);  // the last header is cut
+  EXPECT_EQ(Locate(short_table, &s), kCorruptSectionCount);
+}
+
+TEST(LocateArchiveSection, PointerToRawDataMustBeAFilePosition) {
+  Bytes file = MakePe(FourSections());
+  ArchiveSection s;
+  StoreU32(&file[kTable + 3 * 40 + 20], 0);
+  EXPECT_EQ(Locate(file, &s), kCorruptSectionPointer);
+  StoreU32(&file[kTable + 3 * 40 + 20], 0x80000000u);
+  EXPECT_EQ(Locate(file, &s), kCorruptSectionSeek);
+  StoreU32(&file[kTable + 3 * 40 + 20], 0x7FFFFFFFu);
+  EXPECT_EQ(Locate(file, &s), kArchiveOk);
+}
+
+// Reads fail from a given offset on, as a file that shrank would.
+class FailingSource : public ByteSource {
+ public:
+  FailingSource(const Bytes& bytes, int64_t fail_from, int64_t claimed_size)
+      : memory_(bytes.data(), static_cast<int64_t>(bytes.size())),
+        fail_from_(fail_from),
+        size_(claimed_size) {}
+  int64_t Size() override { return size_; }
+  bool ReadAt(int64_t offset, void* dst, int64_t n) override {
+    return offset + n <= fail_from_ && memory_.ReadAt(offset, dst, n);
+  }
+
+ private:
+  MemoryByteSource memory_;
+  int64_t fail_from_;
+  int64_t size_;
+};
+
+int Build(const Bytes& file, const UninstallerImageInput& input, String* image) {
+  MemoryByteSource source(file.data(), static_cast<int64_t>(file.size()));
+  ArchiveSection s;
+  EXPECT_EQ(LocateArchiveSection(source, &s), kArchiveOk);
+  return BuildUninstallerImage(source, s, input, image);
+}
+
+Bytes ImageBytes(const String& image) {
+  return Bytes(image.c_str(), image.c_str() + image.Length());
+}
+
+TEST(BuildUninstallerImage, LastSectionLeavesTheStubWithAdjustedHeaders) {
+  Bytes file = MakePe(FourSections());
+  String image;
+  ASSERT_EQ(Build(file, {}, &image), kArchiveOk);
+  Bytes expected(file.begin(), file.begin() + 0xA00);
+  StoreU16(&expected[kPe + 6], 3);
+  StoreU32(&expected[kPe + 32], kInitializedData - 0x400);
+  StoreU32(&expected[kPe + 80], kImageSize - 0x400);
+  std::fill(expected.begin() + kTable + 3 * 40, expected.begin() + kTable + 4 * 40, 0);
+  EXPECT_EQ(ImageBytes(image), expected);
+}
+
+TEST(BuildUninstallerImage, LaterSectionsMoveUpAndTrailingBytesAreKept) {
+  std::vector<Section> sections = {{".text", 0x200, 0x400},
+                                   {".qelu", 0x400, 0x600},
+                                   {".data", 0x200, 0xA00},
+                                   {".rsrc", 0x200, 0xC00},
+                                   {".bss", 0x0, 0x0}};
+  Bytes file = MakePe(sections);
+  file.push_back(0x5A);  // trailing data after the last section
+  String image;
+  ASSERT_EQ(Build(file, {}, &image), kArchiveOk);
+  Bytes got = ImageBytes(image);
+  ASSERT_EQ(got.size(), file.size() - 0x400);
+  EXPECT_EQ(LoadU16(&got[kPe + 6]), 4);
+  EXPECT_EQ(std::memcmp(&got[kTable + 40], ".data", 5), 0);
+  EXPECT_EQ(LoadU32(&got[kTable + 40 + 20]), 0x600u);
+  EXPECT_EQ(std::memcmp(&got[kTable + 80], ".rsrc", 5), 0);
+  EXPECT_EQ(LoadU32(&got[kTable + 80 + 20]), 0x800u);
+  // A section without raw data keeps its zero pointer.
+  EXPECT_EQ(std::memcmp(&got[kTable + 120], ".bss", 4), 0);
+  EXPECT_EQ(LoadU32(&got[kTable + 120 + 20]), 0u);
+  // The slot of the last header receives what followed the table.
+  EXPECT_EQ(LoadU32(&got[kTable + 160]), 0u);
+  EXPECT_EQ(got[0x600], 0xA2);
+  EXPECT_EQ(got[0x800], 0xA3);
+  EXPECT_EQ(got.back(), 0x5A);
+}
+
+TEST(BuildUninstallerImage, PatchIsAppliedOnlyWhenItFits) {
+  Bytes file = MakePe(FourSections());
+  String patch("XYZ");
+  String image;
+  ASSERT_EQ(Build(file, {false, 0, 0x9FD, &patch}, &image), kArchiveOk);
+  EXPECT_EQ(std::memcmp(image.c_str() + 0x9FD, "XYZ", 3), 0);
+  ASSERT_EQ(Build(file, {false, 0, 0x9FE, &patch}, &image), kArchiveOk);
+  EXPECT_EQ(static_cast<uint8_t>(image.c_str()[0x9FE]), 0xA2);
+  EXPECT_EQ(image.Length(), 0xA00);
+}
+
+TEST(BuildUninstallerImage, StubChecksumIsTestedOnlyWhenAsked) {
+  Bytes file = MakePe(FourSections());
+  const uint32_t sum = ArchiveChecksum(file.data(), 0xA00);
+  String image;
+  EXPECT_EQ(Build(file, {true, sum, 0, nullptr}, &image), kArchiveOk);
+  EXPECT_EQ(Build(file, {true, sum + 1, 0, nullptr}, &image), kCorruptStubChecksum);
+  EXPECT_EQ(Build(file, {false, sum + 1, 0, nullptr}, &image), kArchiveOk);
+}
+
+TEST(BuildUninstallerImage, ReadFailures) {
+  std::vector<Section> sections = FourSections();
+  Bytes file = MakePe(sections);
+  ArchiveSection s;
+  {
+    MemoryByteSource source(file.data(), static_cast<int64_t>(file.size()));
+    ASSERT_EQ(LocateArchiveSection(source, &s), kArchiveOk);
+  }
+  String image;
+  // The file is shorter than the section's offset.
+  FailingSource short_file(file, 0x900, 0x900);
+  EXPECT_EQ(BuildUninstallerImage(short_file, s, {}, &image), kCorruptStubRead);
+  // The bytes after the section cannot be read.
+  FailingSource lost_tail(file, static_cast<int64_t>(file.size()), file.size() + 16);
+  s.InstallerFileSize = lost_tail.Size();
+  EXPECT_EQ(BuildUninstallerImage(lost_tail, s, {}, &image), kCorruptTrailingRead);
+}
+
+TEST(BuildUninstallerImage, ImagesTooLargeForAStringAreRefused) {
+  Bytes file = MakePe(FourSections());
+  ArchiveSection s;
+  MemoryByteSource source(file.data(), static_cast<int64_t>(file.size()));
+  ASSERT_EQ(LocateArchiveSection(source, &s), kArchiveOk);
+  String image;
+  s.PointerToRawData = 0x40000000;
+  EXPECT_EQ(BuildUninstallerImage(source, s, {}, &image), kCorruptStubRead);
+  s.PointerToRawData = 0xA00;
+  s.SizeOfRawData = 0;
+  s.InstallerFileSize = int64_t{1} << 31;
+  EXPECT_EQ(BuildUninstallerImage(source, s, {}, &image), kCorruptTrailingRead);
+}
+
+}  // namespace
+}  // namespace qelu

@@ -1,0 +1,24 @@
+#pragma once
+// For tests: a local clock that stands still at a given time and zone while it lives.
+#include "core/date_time.h"
+
+namespace qelu {
+
+class FixedClock : public LocalClock {
+ public:
+  explicit FixedClock(DateTime now, int zone_offset_minutes = 0)
+      : now_(now), zone_offset_(zone_offset_minutes), previous_(SetLocalClock(this)) {}
+  ~FixedClock() override { SetLocalClock(previous_); }
+  FixedClock(const FixedClock&) = delete;
+  FixedClock& operator=(const FixedClock&) = delete;
+
+  DateTime Now() const override { return now_; }
+  int ZoneOffsetMinutes() const override { return zone_offset_; }
+
+ private:
+  DateTime now_;
+  int zone_offset_;
+  const LocalClock* previous_;
+};
+
+}  // namespace qelu

@@ -1,0 +1,59 @@
+#include "desktop/system_paths.h"
+
+#include <windows.h>
+
+namespace qelu {
+namespace {
+
+constexpr int kPathBuffer = 260;
+constexpr char kFallbackTempDir[] = "c:\\temp";
+
+String WindowsDirectory() {
+  String dir;
+  dir.SetLength(kPathBuffer);
+  UINT n = GetWindowsDirectoryA(dir.Buffer(), kPathBuffer);
+  dir.SetLength(n < static_cast<UINT>(kPathBuffer) ? static_cast<int>(n) : 0);
+  return dir;
+}
+
+String ExpandedComspec() {
+  String text;
+  DWORD size = ExpandEnvironmentStringsA("%comspec%", nullptr, 0);
+  if (size == 0) return text;
+  text.SetLength(static_cast<int>(size));
+  DWORD n = ExpandEnvironmentStringsA("%comspec%", text.Buffer(), size);
+  if (n == 0 || n > size) {
+    text.Clear();
+  } else {
+    text.RecomputeLength();
+  }
+  return text;
+}
+
+String TempPath() {
+  String dir;
+  DWORD size = GetTempPathA(0, nullptr);
+  if (size == 0) return dir;
+  dir.SetLength(static_cast<int>(size) + 1);
+  DWORD n = GetTempPathA(size + 1, dir.Buffer());
+  dir.SetLength(n <= size ? static_cast<int>(n) : 0);
+  dir.DropLastIf('\\');
+  return dir;
+}
+
+}  // namespace
+
+void SystemPaths::InitSystemPaths() {
+  if (initialised_) return;
+  initialised_ = true;
+  windows_dir_ = WindowsDirectory();
+  command_interpreter_ = CommandInterpreterPath(ExpandedComspec(), windows_dir_);
+  temp_dir_ = TempPath();
+  if (temp_dir_.IsEmpty()) {
+    temp_dir_ = kFallbackTempDir;
+    // Its only parent is the root of drive C, so there is no chain of parents to create.
+    CreateDirectoryA(kFallbackTempDir, nullptr);
+  }
+}
+
+}  // namespace qelu

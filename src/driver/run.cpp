@@ -1,0 +1,165 @@
+#include "driver/run.h"
+
+#include <cstdarg>
+#include <memory>
+
+#include "ui/localized_text.h"
+#include "ui/ui_seam.h"
+
+namespace qelu {
+namespace {
+
+Run* run_in_force = nullptr;
+const char* application_name = "";
+
+// ProductFlags bit: error boxes are shown even in automatic mode.
+constexpr uint64_t kErrorsInAutomaticMode = uint64_t{1} << 35;
+
+// Localized string ids used here.
+constexpr int kCancelCaption = 20;
+constexpr int kErrorCaption = 21;
+constexpr int kCancelQuestion = 28;
+constexpr int kFailedToWrite = 31;
+
+struct LocalFreeDeleter {
+  void operator()(char* block) const { LocalFree(block); }
+};
+
+}  // namespace
+
+Run* CurrentRun() { return run_in_force; }
+
+Run* SetCurrentRun(Run* run) {
+  Run* previous = run_in_force;
+  run_in_force = run;
+  return previous;
+}
+
+const char* ApplicationName() { return application_name; }
+void SetApplicationName(const char* name) { application_name = name ? name : ""; }
+
+HWND BoxOwner() {
+  if (!run_in_force) return nullptr;
+  if (run_in_force->ProgressDialogWindow) return run_in_force->ProgressDialogWindow;
+  return run_in_force->MainWindow;
+}
+
+void ShutdownAndExit() {
+  if (Run* run = run_in_force) {
+    if (HWND dialog = run->ProgressDialogWindow) {
+      run->ProgressDialogWindow = nullptr;
+      DestroyWindow(dialog);
+    }
+    if (HWND window = run->MainWindow) {
+      run->MainWindow = nullptr;
+      ShowWindow(window, SW_MINIMIZE);
+      DestroyWindow(window);
+    }
+  }
+  PumpMessages();
+  OleUninitialize();
+  ExitProcess(1);
+}
+
+bool PumpMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    if (message.message == WM_DESTROY || message.message == WM_CLOSE ||
+        message.message == WM_QUIT) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void SetPaceMark() {
+  if (run_in_force) run_in_force->PaceMark = GetTickCount();
+}
+
+void PaceStep(unsigned ms) {
+  Run* run = run_in_force;
+  if (!run || run->AutomaticMode) return;
+  for (unsigned i = 0; i < ms; ++i) {
+    if (PumpMessages()) return;
+    // A mark "in the future" (the tick count wrapped, or the mark was set oddly) reads as a
+    // negative time and ends the wait instead of sleeping for weeks.
+    DWORD elapsed = GetTickCount() - run->PaceMark;
+    if (elapsed > 2147483647u) elapsed = 0u - elapsed;
+    int32_t signed_elapsed = static_cast<int32_t>(elapsed);
+    if (signed_elapsed < 0 || static_cast<int64_t>(signed_elapsed) >= int64_t{ms}) return;
+    Sleep(50);
+  }
+}
+
+void WaitCursorOn() { SetCursor(LoadCursorA(nullptr, IDC_WAIT)); }
+void WaitCursorOff() { SetCursor(nullptr); }
+
+void ShowError(const char* format, ...) {
+  String text;
+  va_list arguments;
+  va_start(arguments, format);
+  text.FormatV(format, arguments);
+  va_end(arguments);
+  ShowErrorText(text);
+}
+
+void ShowErrorText(const String& text) {
+  Run* run = run_in_force;
+  if (run && run->AutomaticMode && !(run->ProductFlags & kErrorsInAutomaticMode)) return;
+  if (text.IsBlank()) return;
+  String caption = LocalizedText(kErrorCaption);
+  if (caption.IsEmpty()) caption = "Error";
+  Ui().ShowMessageBox(BoxOwner(), text.c_str(), caption.c_str(), MB_ICONERROR);
+}
+
+void ShowUsageAndExit(const char* message) {
+  String program = OwnExecutablePath();
+  FatalWithText(UsageText(message, program.c_str() + program.FindCharBackward('\\') + 1).c_str());
+}
+
+void AskCancel() {
+  String question = LocalizedText(kCancelQuestion);
+  String caption = LocalizedText(kCancelCaption);
+  if (Ui().ShowMessageBox(BoxOwner(), question.c_str(), caption.c_str(),
+                          MB_ICONQUESTION | MB_YESNO) == IDYES) {
+    ShutdownAndExit();
+  }
+}
+
+void AppendFailureReport(String& report, const char* path) {
+  // Taken first: looking up the localized text must not change the error it reports.
+  String error = LastErrorText();
+  report.AppendFormat("%s %s\r\n%s\r\n", LocalizedText(kFailedToWrite).c_str(), path ? path : "",
+                      error.c_str());
+}
+
+String LastErrorText() {
+  DWORD error = GetLastError();
+  String text;
+  if (error == 0) return text;
+  char* buffer = nullptr;
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                                nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                                reinterpret_cast<char*>(&buffer), 0, nullptr);
+  std::unique_ptr<char, LocalFreeDeleter> owned(buffer);
+  if (owned) text.Assign(owned.get(), static_cast<int>(length));
+  return text;
+}
+
+String OwnExecutablePath() {
+  // A path longer than the buffer comes back cut (and unterminated on old systems): grow and ask
+  // again.
+  String path;
+  for (int size = MAX_PATH;; size *= 2) {
+    path.SetLength(size);
+    DWORD n = GetModuleFileNameA(nullptr, path.Buffer(), static_cast<DWORD>(size));
+    if (n < static_cast<DWORD>(size)) {
+      path.SetLength(static_cast<int>(n));
+      return path;
+    }
+  }
+}
+
+}  // namespace qelu

@@ -1,0 +1,96 @@
+#pragma once
+// The run object: the run-wide values of one installer or uninstaller process, and the helpers that
+// every phase leans on (the error box, the cancel question, the message pump, pacing, the wait
+// cursor and the single way the process ends).
+//
+// The entry point builds one Run and makes it the run in force; the helpers below work on the run
+// in force because Win32 callbacks (window procedures, the fatal sink) cannot be handed one. A test
+// builds its own Run and installs it with ScopedRun.
+#include <windows.h>
+
+#include <cstdint>
+
+#include "core/fatal.h"
+#include "core/string.h"
+#include "desktop/system_paths.h"
+#include "driver/command_line.h"
+
+namespace qelu {
+
+struct Run : CommandLineValues {
+  // The installer's path as the process command line names it (stored as "InstallSource").
+  String InstallerPath;
+  // The 64-bit option word of the archive, or of the Uninstall key for the uninstaller.
+  uint64_t ProductFlags = 0;
+  HWND MainWindow = nullptr;            // the background window
+  HWND ProgressDialogWindow = nullptr;  // the modeless progress dialog while it exists
+  HINSTANCE Instance = nullptr;         // as passed to the entry point
+  DWORD PaceMark = 0;                   // GetTickCount at the start of the current progress phase
+  SystemPaths Paths;
+};
+
+// The run in force, or null before the entry point made one.
+Run* CurrentRun();
+// Makes run the run in force (null for none) and returns the previous one.
+Run* SetCurrentRun(Run* run);
+
+// Makes a test's own run the run in force for its lifetime.
+class ScopedRun {
+ public:
+  explicit ScopedRun(Run& run) : previous_(SetCurrentRun(&run)) {}
+  ~ScopedRun() { SetCurrentRun(previous_); }
+  ScopedRun(const ScopedRun&) = delete;
+  ScopedRun& operator=(const ScopedRun&) = delete;
+
+ private:
+  Run* previous_;
+};
+
+// The fixed name of the program, shown in the registry's fatal message.
+const char* ApplicationName();
+void SetApplicationName(const char* name);
+
+// The owner of every box: the progress dialog while it exists, else the background window, else
+// none.
+HWND BoxOwner();
+
+// The only normal end of the process: destroys the progress dialog and the background window,
+// drains the queue, ends OLE and exits with code 1.
+[[noreturn]] void ShutdownAndExit();
+
+// Dispatches every waiting message of the thread; true as soon as a WM_DESTROY, WM_CLOSE or WM_QUIT
+// was dispatched.
+bool PumpMessages();
+
+// Starts a new progress phase at the current tick count.
+void SetPaceMark();
+// Waits, pumping messages, until ms milliseconds have passed since the pace mark; nothing in
+// automatic mode.
+void PaceStep(unsigned ms);
+
+void WaitCursorOn();
+void WaitCursorOff();
+
+// The error box, captioned with localized string 21 or "Error". Nothing is shown for a blank text,
+// nor in automatic mode unless ProductFlags bit 35 asks for error boxes there. Never ends the
+// process. format must be a literal; a text from outside goes through ShowErrorText.
+void ShowError(const char* format, ...) QELU_PRINTF(1, 2);
+void ShowErrorText(const String& text);
+
+// The usage box through the fatal path: message is shown as given, followed by the usage text.
+[[noreturn]] void ShowUsageAndExit(const char* message);
+
+// Asks whether to cancel (localized strings 28 and 20); Yes ends the process, No returns.
+void AskCancel();
+
+// Appends one failure paragraph to report: localized string 31, the path, and the text of the
+// thread's last system error.
+void AppendFailureReport(String& report, const char* path);
+
+// The system's text for the thread's last error; empty when there is none.
+String LastErrorText();
+
+// The full path of the running executable (GetModuleFileNameA of the process's own module).
+String OwnExecutablePath();
+
+}  // namespace qelu

@@ -1,0 +1,251 @@
+#include "driver/run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "driver/death_test_reporters.h"
+#include "ui/scripted_ui.h"
+
+namespace qelu {
+namespace {
+
+HWND FakeWindow(uintptr_t value) { return reinterpret_cast<HWND>(value); }
+
+// A top-level window that reports its own destruction on stderr, for the shutdown tests.
+LRESULT CALLBACK ReportingWindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_DESTROY) {
+    char name[64] = "";
+    GetWindowTextA(window, name, sizeof name);
+    fprintf(stderr, "destroyed %s (minimized=%d)|", name, IsIconic(window) ? 1 : 0);
+    fflush(stderr);
+  }
+  return DefWindowProcA(window, message, w, l);
+}
+
+HWND MakeWindow(const char* name) {
+  static ATOM atom = [] {
+    WNDCLASSA window_class = {};
+    window_class.lpfnWndProc = ReportingWindowProc;
+    window_class.hInstance = GetModuleHandleA(nullptr);
+    window_class.lpszClassName = "QeluRunTestWindow";
+    return RegisterClassA(&window_class);
+  }();
+  EXPECT_NE(atom, 0);
+  return CreateWindowA("QeluRunTestWindow", name, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                       nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+void DrainQueue() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+bool QueueHolds(UINT message_id) {
+  MSG message;
+  return PeekMessageA(&message, nullptr, message_id, message_id, PM_NOREMOVE) != 0;
+}
+
+TEST(BoxOwner, ProgressDialogThenMainWindowThenNone) {
+  qelu::Run* previous = SetCurrentRun(nullptr);
+  EXPECT_EQ(BoxOwner(), nullptr);
+  SetCurrentRun(previous);
+
+  qelu::Run run;
+  ScopedRun scope(run);
+  EXPECT_EQ(BoxOwner(), nullptr);
+  run.MainWindow = FakeWindow(0x100);
+  EXPECT_EQ(BoxOwner(), FakeWindow(0x100));
+  run.ProgressDialogWindow = FakeWindow(0x200);
+  EXPECT_EQ(BoxOwner(), FakeWindow(0x200));
+}
+
+TEST(ShowError, ShowsTheFormattedTextWithTheErrorCaption) {
+  qelu::Run run;
+  run.MainWindow = FakeWindow(0x100);
+  ScopedRun scope(run);
+  ScopedScriptedUi ui;
+  ShowError("Cannot open %s (%d)", "C:\\a b\\%s.txt", 5);
+  ASSERT_EQ(ui.ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.ui.boxes[0].text, "Cannot open C:\\a b\\%s.txt (5)");
+  EXPECT_EQ(ui.ui.boxes[0].caption, "Error");  // no string table: the fixed caption
+  EXPECT_EQ(ui.ui.boxes[0].flags, static_cast<UINT>(MB_ICONERROR));
+  EXPECT_EQ(ui.ui.boxes[0].owner, FakeWindow(0x100));
+}
+
+TEST(ShowError, WhenNothingIsShown) {
+  struct Case {
+    bool automatic;
+    uint64_t product_flags;
+    const char* text;
+    bool shown;
+  } cases[] = {
+      {false, 0, "failed", true},
+      {true, 0, "failed", false},
+      {true, uint64_t{1} << 35, "failed", true},  // error boxes even in automatic mode
+      {true, ~(uint64_t{1} << 35), "failed", false},
+      {false, 0, "", false},
+      {false, 0, " \t\r\n ", false},
+      {false, 0, " x ", true},
+  };
+  for (const Case& c : cases) {
+    qelu::Run run;
+    run.AutomaticMode = c.automatic;
+    run.ProductFlags = c.product_flags;
+    ScopedRun scope(run);
+    ScopedScriptedUi ui;
+    ShowError("%s", c.text);
+    ShowErrorText(String(c.text));
+    EXPECT_EQ(ui.ui.boxes.size(), c.shown ? 2u : 0u) << c.automatic << " '" << c.text << "'";
+  }
+}
+
+TEST(AskCancel, NoReturnsToTheCaller) {
+  qelu::Run run;
+  run.ProgressDialogWindow = FakeWindow(0x200);
+  ScopedRun scope(run);
+  ScopedScriptedUi ui;
+  ui.ui.answers.push_back(IDNO);
+  AskCancel();
+  ASSERT_EQ(ui.ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.ui.boxes[0].flags, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
+  EXPECT_EQ(ui.ui.boxes[0].owner, FakeWindow(0x200));
+}
+
+TEST(AskCancelDeathTest, YesEndsTheProcessWithCode1) {
+  EXPECT_EXIT(
+      {
+        ScopedScriptedUi ui;
+        ui.ui.answers.push_back(IDYES);
+        AskCancel();
+        fprintf(stderr, "returned");
+        std::_Exit(7);
+      },
+      testing::ExitedWithCode(1), "");
+}
+
+TEST(LastErrorText, SystemTextOrEmpty) {
+  SetLastError(0);
+  EXPECT_TRUE(LastErrorText().IsEmpty());
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  String text = LastErrorText();
+  EXPECT_FALSE(text.IsBlank());
+  SetLastError(ERROR_ACCESS_DENIED);
+  EXPECT_NE(LastErrorText(), text);
+}
+
+TEST(AppendFailureReport, AddsOneParagraphWithTheLastError) {
+  SetLastError(ERROR_PATH_NOT_FOUND);
+  String error = LastErrorText();
+  ASSERT_FALSE(error.IsBlank());
+  String report = "earlier\r\n";
+  SetLastError(ERROR_PATH_NOT_FOUND);
+  AppendFailureReport(report, "C:\\Dir\\%s.dll");
+  // The localized lead-in is empty until a string table is loaded.
+  String expected = "earlier\r\n C:\\Dir\\%s.dll\r\n";
+  expected += error;
+  expected += "\r\n";
+  EXPECT_EQ(report, expected);
+}
+
+TEST(PumpMessages, TrueOnlyForCloseDestroyOrQuit) {
+  DrainQueue();
+  PostThreadMessageA(GetCurrentThreadId(), WM_USER + 1, 0, 0);
+  EXPECT_FALSE(PumpMessages());
+  EXPECT_FALSE(QueueHolds(WM_USER + 1));
+
+  HWND window = MakeWindow("pumped");
+  DrainQueue();
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  PostThreadMessageA(GetCurrentThreadId(), WM_USER + 2, 0, 0);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(PumpMessages());
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(QueueHolds(WM_USER + 2));  // returned at once, the rest stays queued
+  DrainQueue();
+
+  PostQuitMessage(0);
+  EXPECT_TRUE(PumpMessages());
+}
+
+TEST(PaceStep, AutomaticModeNeitherWaitsNorPumps) {
+  qelu::Run run;
+  run.AutomaticMode = true;
+  ScopedRun scope(run);
+  SetPaceMark();
+  DrainQueue();
+  PostThreadMessageA(GetCurrentThreadId(), WM_USER + 3, 0, 0);
+  PaceStep(60000);
+  EXPECT_TRUE(QueueHolds(WM_USER + 3));
+  DrainQueue();
+}
+
+TEST(PaceStep, PumpsAndStopsOnceThePhaseLastedLongEnough) {
+  qelu::Run run;
+  ScopedRun scope(run);
+  run.PaceMark = GetTickCount() - 5000;
+  DrainQueue();
+  PostThreadMessageA(GetCurrentThreadId(), WM_USER + 4, 0, 0);
+  PaceStep(1000);
+  EXPECT_FALSE(QueueHolds(WM_USER + 4));
+}
+
+TEST(PaceStep, StopsWhenTheQueueAsksToQuit) {
+  qelu::Run run;
+  ScopedRun scope(run);
+  SetPaceMark();
+  DrainQueue();
+  PostQuitMessage(0);
+  PaceStep(600000);  // would wait ten minutes
+  SUCCEED();
+}
+
+TEST(PaceStep, MarkFarFromNowEndsTheWait) {
+  qelu::Run run;
+  ScopedRun scope(run);
+  run.PaceMark = GetTickCount() - 0x80000000u;
+  PaceStep(600000);
+  SUCCEED();
+}
+
+TEST(WaitCursor, OnAndOff) {
+  WaitCursorOn();
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+  WaitCursorOff();
+  EXPECT_EQ(GetCursor(), nullptr);
+}
+
+TEST(ShutdownAndExitDeathTest, DestroysTheDialogThenTheMinimizedMainWindowAndExitsWith1) {
+  EXPECT_EXIT(
+      {
+        qelu::Run run;
+        ScopedRun scope(run);
+        run.MainWindow = MakeWindow("main");
+        run.ProgressDialogWindow = MakeWindow("progress");
+        ShutdownAndExit();
+      },
+      testing::ExitedWithCode(1),
+      "destroyed progress \\(minimized=0\\)\\|destroyed main \\(minimized=1\\)\\|");
+}
+
+TEST(ShowUsageAndExitDeathTest, FormatsTheMessageAsTypedAndEndsThroughTheFatalPath) {
+  EXPECT_EXIT(
+      {
+        SetFatalSink(PrintFatalTextAndExit);
+        ShowUsageAndExit("Illegal command line atom:\n%s%n");
+      },
+      testing::ExitedWithCode(1),
+      "fatal text=Illegal command line atom:<LF>%s%n<CR><LF><CR><LF>Usage:<CR><LF>"
+      "qelu_win32_tests\\.exe \\[/a\\]");
+}
+
+TEST(OwnExecutablePath, NamesTheRunningModule) {
+  String path = OwnExecutablePath();
+  EXPECT_GT(path.Length(), 3);
+  EXPECT_EQ(path.Find("qelu_win32_tests.exe", 0, kFindIgnoreCase),
+            path.Length() - static_cast<int>(sizeof "qelu_win32_tests.exe") + 1);
+}
+
+}  // namespace
+}  // namespace qelu
