@@ -56,19 +56,25 @@ TEST(PeImage, TheInstallersOwnWalkFindsTheSectionAndTheUninstallerIsTheStubAgain
 
 TEST(PeImage, StubsThatCannotTakeTheSectionAreRefused) {
   struct Case {
-    TestPeOptions options;
+    void (*change)(TestPeOptions& o);
     const char* message;
   };
   const Case cases[] = {
-      {{.extra_section_name = ".qelu"}, "already holds an archive section"},
-      {{.sections = 2}, "an installer needs 4 to 99"},
+      {[](TestPeOptions& o) { o.extra_section_name = ".qelu"; }, "already holds an archive section"},
+      {[](TestPeOptions& o) { o.sections = 2; }, "an installer needs 4 to 99"},
       // A table that ends 40 bytes before the first section's data leaves no room.
-      {{.size_of_headers = 0x80 + 24 + 224 + 4 * 40 + 40}, "no room"},
-      {{.pe_offset = 0x1040, .size_of_headers = 0x1400}, "first 4096 bytes"},
-      {{.file_alignment = 0x300}, "not a multiple of its file alignment"},
+      {[](TestPeOptions& o) { o.size_of_headers = 0x80 + 24 + 224 + 4 * 40 + 40; }, "no room"},
+      {[](TestPeOptions& o) {
+         o.pe_offset = 0x1040;
+         o.size_of_headers = 0x1400;
+       },
+       "first 4096 bytes"},
+      {[](TestPeOptions& o) { o.file_alignment = 0x300; }, "not a multiple of its file alignment"},
   };
   for (const Case& c : cases) {
-    const std::vector<uint8_t> stub = MakeTestPe(c.options);
+    TestPeOptions options;
+    c.change(options);
+    const std::vector<uint8_t> stub = MakeTestPe(options);
     try {
       PlanArchiveSection(stub);
       ADD_FAILURE() << "accepted a stub that should fail with: " << c.message;
