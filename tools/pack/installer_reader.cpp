@@ -95,6 +95,13 @@ OpenedInstaller ReadInstaller(const std::filesystem::path& path) {
   Check(ReadArchiveSettings(settings.data.get(), settings.size, in.Header, context,
                             &product.Settings));
 
+  // The stub's own bytes, as the installer tests them before it goes on.
+  UninstallerImageInput image_input;
+  image_input.TestStubChecksum = (product.Settings.ProductFlags & kFlagTestStubChecksum) != 0;
+  image_input.StubChecksum = in.Header.StubChecksum;
+  String image;
+  Check(BuildUninstallerImage(source, in.Section, image_input, &image));
+
   int64_t in_installer = 0;
   std::vector<uint8_t> data = DataPart(path, file, section, in, &in_installer);
   if (in_installer < in.Header.DataSize) product.VolumeSize = in_installer;

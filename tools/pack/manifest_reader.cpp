@@ -4,7 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "archive/checksum.h"
+#include "archive/archive_codes.h"
+#include "bitmap_file.h"
 #include "default_strings.h"
 #include "manifest.h"
 #include "manifest_fields.h"
@@ -125,7 +126,10 @@ void ReadBackground(JsonObject& manifest, const std::filesystem::path& base, Arc
   s.TopColor = ReadColor(background, "top_color", kDefaultTopColor);
   s.BottomColor = ReadColor(background, "bottom_color", kDefaultBottomColor);
   if (std::optional<JsonValue> bitmap = background.Get("bitmap")) {
-    s.BackgroundBitmap = Blob(bitmap->Bytes(base));
+    std::string why;
+    const std::optional<std::vector<uint8_t>> packed = PackedBitmapOfFile(bitmap->Bytes(base), &why);
+    if (!packed) bitmap->Fail(why);
+    s.BackgroundBitmap = Blob(*packed);
   }
   const bool has_bitmap = !s.BackgroundBitmap.IsEmpty();
   s.BitmapSize = static_cast<uint32_t>(
@@ -322,7 +326,7 @@ void ReadData(JsonObject& manifest, PackProduct& product) {
     data.Require("volume_base_name").Fail("must not be empty or blank");
   }
   s.VolumeId = static_cast<uint32_t>(data.Integer("volume_id", 0, 0xFFFFFFFF, 0));
-  product.VolumeSize = data.Integer("volume_size", 1, kMaxFileSize, 0);
+  product.VolumeSize = data.Integer("volume_size", 1, kMaxArchiveBlock - 1, 0);
   data.Finish();
 }
 
@@ -332,7 +336,7 @@ void ReadFileEntry(const JsonValue& element, const std::filesystem::path& base, 
   const JsonValue source = entry.Require("source");
   const std::filesystem::path path = source.FilePath(base);
   file.Content = ReadWholeFile(source, path);
-  if (file.Content.size() > kMaxFileSize) source.Fail("a file may hold at most 2^30 bytes");
+  if (file.Content.size() >= kMaxArchiveBlock) source.Fail("a file must be smaller than 1 GiB");
   r.FileName = ToString(entry.Has("name") ? entry.Text("name")
                                           : JsonValue(Json(path.filename().string()),
                                                       source.path()).Text());

@@ -45,6 +45,8 @@ TEST_F(ManifestTest, ErrorsNameTheFieldByItsJsonPath) {
        "$.background.bitmap_size: must be from 0 to 100"},
       {R"({"product": {"name": "P"}, "background": {"bitmap": {"file": "missing.bmp"}}})",
        "$.background.bitmap.file: cannot read"},
+      {R"({"product": {"name": "P"}, "background": {"bitmap": {"hex": "424d00"}}})",
+       "$.background.bitmap: not a .bmp file"},
       {R"({"product": {"name": "P"}, "license": ["a", {"hex": "4"}]})",
        "$.license[1].hex: expected pairs"},
       {R"({"product": {"name": "P"}, "product2": {}})", "$.product2: unknown field"},

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "ansi_text.h"
+#include "bitmap_file.h"
 #include "default_strings.h"
 #include "manifest.h"
 #include "manifest_fields.h"
@@ -82,7 +83,12 @@ Json Background(const ArchiveSettings& s) {
       {"top_color", ColorJson(s.TopColor)},
       {"bottom_color", ColorJson(s.BottomColor)},
   };
-  if (!s.BackgroundBitmap.IsEmpty()) background["bitmap"] = Hex(s.BackgroundBitmap);
+  if (!s.BackgroundBitmap.IsEmpty()) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(s.BackgroundBitmap.c_str());
+    const std::vector<uint8_t> file =
+        FileOfPackedBitmap(std::vector<uint8_t>(bytes, bytes + s.BackgroundBitmap.Length()));
+    background["bitmap"] = Hex(file.data(), file.size());
+  }
   background["bitmap_size"] = s.BitmapSize;
   background["stretch"] = Named(kStretchModeNames, s.StretchMode);
   return background;

@@ -22,6 +22,21 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
                               std::istreambuf_iterator<char>());
 }
 
+// A 2 x 2 picture of 24 bits.
+std::string TinyBitmap() {
+  std::vector<uint8_t> file(14 + 40 + 16, 0);
+  PutLe(file, 0, 19778, 2);
+  PutLe(file, 2, file.size(), 4);
+  PutLe(file, 10, 54, 4);
+  PutLe(file, 14, 40, 4);
+  PutLe(file, 18, 2, 4);
+  PutLe(file, 22, 2, 4);
+  PutLe(file, 26, 1, 2);
+  PutLe(file, 28, 24, 2);
+  for (size_t i = 54; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i);
+  return std::string(file.begin(), file.end());
+}
+
 // A product that uses every part of the format.
 std::string FullManifest(const std::string& data_options, bool compress) {
   return R"({
@@ -75,7 +90,7 @@ class RoundTripTest : public ::testing::TestWithParam<std::pair<const char*, boo
     source_.Write("lib/helper.dll", "MZ helper");
     source_.Write("empty.txt", "");
     source_.Write("font.ttf", std::string(300, '\x7f'));
-    source_.Write("back.bmp", "BM fake bitmap bytes");
+    source_.Write("back.bmp", TinyBitmap());
     source_.Write("license.txt", "Lizenz \xc3\xa4\xc3\xb6\xc3\xbc\n");
     std::ofstream(source_.dir() / "product.json")
         << FullManifest(GetParam().first, GetParam().second);

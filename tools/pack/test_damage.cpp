@@ -19,7 +19,7 @@ struct Damage {
   std::function<void(Installer&)> after;
 };
 
-constexpr uint32_t kTooLarge = (1u << 30) + 1;
+constexpr uint32_t kTooLarge = kMaxArchiveBlock;
 
 template <class T>
 void AddCopies(Vector<T>& list, int n, const T& value) {
@@ -59,6 +59,9 @@ const std::map<int, Damage>& Damages() {
       {kCorruptSectionPointer,
        {nullptr, [](Installer& in) { PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0, 4); }}},
       {kCorruptSectionSeek,
+       {nullptr,
+        [](Installer& in) { PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0x80000000u, 4); }}},
+      {kCorruptStubRead,
        {nullptr,
         [](Installer& in) { PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0x7FFFF000, 4); }}},
       {kCorruptStepDelay, {[](PackProduct& p) { p.Settings.StepDelay = 10000; }, nullptr}},
@@ -145,7 +148,7 @@ const std::map<int, Damage>& Damages() {
       {kCorruptRecordBounds,
        {nullptr, [](Installer& in) {
           // As large as the header allows, far more than the data part holds.
-          SetHeaderField(in, kFileSizesOffset, 1u << 30);
+          SetHeaderField(in, kFileSizesOffset, kMaxArchiveBlock - 1);
         }}},
       {kCorruptFileChecksum,
        {[](PackProduct& p) { p.Settings.ProductFlags &= ~kFlagCompressedData; },
