@@ -1,9 +1,25 @@
-"""The main command's last step: runs the stub under Wine and prints every box it shows."""
-import sys
+"""The main command's last step: runs a program under Wine and prints every box it shows.
+
+    show.py [--answers ID,ID,...] [EXE] [command line...]
+
+EXE defaults to the bare stub. --answers gives the control id that each box or dialog receives, in
+order (IDOK=1, IDCANCEL=2, IDYES=6, IDNO=7, a dialog's forward or accept button 1001); boxes beyond
+the list get OK, Yes or Cancel. A screenshot of the first box is kept.
+"""
+import argparse
+import pathlib
 
 from wine import STUB, Wine
 
-result = Wine().run(STUB, " ".join(sys.argv[1:]) or None, screenshots=(0,), timeout=120)
+parser = argparse.ArgumentParser()
+parser.add_argument("--answers", default="")
+parser.add_argument("exe", nargs="?", default=str(STUB))
+parser.add_argument("command_line", nargs=argparse.REMAINDER)
+args = parser.parse_args()
+
+answers = [int(a) for a in args.answers.split(",") if a]
+result = Wine().run(pathlib.Path(args.exe), " ".join(args.command_line) or None, answers=answers,
+                    screenshots=(0,), timeout=300)
 for box in result.boxes:
     print(f"--- {box['caption']}\n{box['text']}")
 for n, path in result.screenshots.items():

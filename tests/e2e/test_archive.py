@@ -1,0 +1,85 @@
+"""Installers made by qelu-pack under Wine: a valid one runs to its end, damaged ones are refused
+with their corrupt-archive code, the bare stub has no archive, and a newer format is refused."""
+import json
+import subprocess
+
+import pytest
+
+from wine import ROOT, STUB
+
+PACK = ROOT / "build" / "host" / "qelu-pack"
+
+CORRUPT = (
+    "This installation program is corrupt.  This is usually caused by a faulty download, but it "
+    "can also be caused by a virus on your computer.  The installation cannot proceed.\r\n\r\n"
+    "Delete the corrupted installer (to prevent caching), then re-download it.  If the problem "
+    "persists, check your system for viruses.\r\n\r\nError code: %d"
+)
+NO_ARCHIVE = (
+    "This program performs installations and uninstallations.\r\n"
+    "There is no installation archive present.\r\n"
+    "No Uninstallation parameters were specified.\r\n\r\n"
+    "You should not delete this program or execute it directly."
+)
+TOO_NEW = (
+    "The installer version (16.0) does not match the version of QELU (16.0).  "
+    "Close all applications and reinstall QELU."
+)
+
+# Every corrupt-archive code of the archive's location, header, settings, data and file records
+# that an installer Windows still loads can reach (qelu-pack --test-damage makes each one).
+DAMAGE_CODES = [9, 10, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
+                35, 36, 37, 38, 39, 40, 45, 46, 47, 48, 55, 60, 70, 73, 100]
+
+
+def message_boxes(result):
+    """The message boxes among the dialogs the watcher saw (the progress dialog is one, too)."""
+    return [(b["caption"], b["text"]) for b in result.boxes
+            if any(c["id"] == 0xFFFF for c in b["controls"])]
+
+
+@pytest.fixture
+def pack(tmp_path):
+    """Builds an installer of a small automatic product; extra manifest fields and qelu-pack
+    options may be given."""
+    (tmp_path / "hello.txt").write_bytes(b"Hello from a packed file.\r\n" * 40)
+
+    def build(name="setup.exe", manifest=None, options=()):
+        product = {
+            "product": {"name": "QELU Archive Test"},
+            "options": {"automatic": True},
+            "files": [{"source": "hello.txt", "time": "2024-05-06 07:08:09"}],
+        }
+        product.update(manifest or {})
+        (tmp_path / "product.json").write_text(json.dumps(product))
+        out = tmp_path / name
+        subprocess.run([str(PACK), "build", str(tmp_path / "product.json"), "-o", str(out),
+                        "--stub", str(STUB), *options], check=True)
+        return out
+
+    return build
+
+
+def test_a_valid_installer_runs_to_its_end_without_a_box(wine, pack):
+    result = wine.run(pack(), timeout=300)
+    assert message_boxes(result) == []
+    assert result.exit_code == 1
+
+
+def test_the_bare_stub_has_no_archive(wine):
+    result = wine.run(STUB)
+    assert message_boxes(result) == [("FATAL ERROR", NO_ARCHIVE)]
+    assert result.exit_code == 1
+
+
+def test_a_newer_format_is_refused(wine, pack):
+    result = wine.run(pack(manifest={"header": {"format_version": 1601}}))
+    assert message_boxes(result) == [("FATAL ERROR", TOO_NEW)]
+    assert result.exit_code == 1
+
+
+@pytest.mark.parametrize("code", DAMAGE_CODES)
+def test_a_damaged_installer_is_refused_with_its_code(wine, pack, code):
+    result = wine.run(pack(options=("--test-damage", str(code))), timeout=300)
+    assert message_boxes(result) == [("FATAL ERROR", CORRUPT % code)]
+    assert result.exit_code == 1

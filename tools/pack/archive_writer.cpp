@@ -1,0 +1,211 @@
+#include "archive_writer.h"
+
+#include <cstring>
+
+#include "archive/checksum.h"
+#include "archive/codec.h"
+#include "pack_error.h"
+
+namespace qelu::pack {
+namespace {
+
+void Str(ByteWriter& out, const String& text) {
+  if (std::memchr(text.c_str(), 0, static_cast<size_t>(text.Length())) != nullptr) {
+    throw PackError("a text holds a NUL byte, which would end it early in the archive");
+  }
+  out.Bytes(text.c_str(), static_cast<size_t>(text.Length()));
+  out.U8(0);
+}
+
+void Blob(ByteWriter& out, const String& bytes) {
+  out.I32(bytes.Length());
+  out.Bytes(bytes.c_str(), static_cast<size_t>(bytes.Length()));
+}
+
+void DateTime(ByteWriter& out, const ArchiveDateTime& t) {
+  for (int32_t field : {t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second}) out.I32(field);
+}
+
+void Pages(ByteWriter& out, const Vector<String>& pages) {
+  out.U32(static_cast<uint32_t>(pages.Count()));
+  for (const String& page : pages) Str(out, page);
+}
+
+void StringTableBlock(ByteWriter& out, const StringTable& table) {
+  const int languages = table.LanguageNames.Count();
+  if (languages > 255) throw PackError("more languages than the archive's count byte holds");
+  out.U8(static_cast<uint8_t>(languages));
+  out.U32(static_cast<uint32_t>(table.StringCount));
+  for (const String& name : table.LanguageNames) Str(out, name);
+  if (table.Texts.Count() != table.StringCount * languages) {
+    throw PackError("internal: the string table is not complete");
+  }
+  for (const String& text : table.Texts) Str(out, text);
+}
+
+std::vector<uint8_t> DataPart(const PackProduct& product) {
+  ByteWriter records;
+  for (const PackFile& file : product.Files) WriteFileRecord(records, file.Record, file.Content);
+  std::vector<uint8_t>& plain = records.bytes();
+  // An empty data part is never decompressed, so it is stored as it is.
+  if (!(product.Settings.ProductFlags & kFlagCompressedData) || plain.empty()) {
+    if (plain.size() > INT32_MAX) throw PackError("the data part exceeds 2 GiB");
+    return std::move(plain);
+  }
+  if (static_cast<int64_t>(plain.size()) > kMaxDecompressedSize) {
+    throw PackError("the data part exceeds 1 GiB, the most a compressed data part may hold");
+  }
+  return Compress(plain.data(), plain.size(), product.Level);
+}
+
+}  // namespace
+
+std::vector<uint8_t> WriteSettingsBlock(const ArchiveSettings& s) {
+  ByteWriter out;
+  out.U64(s.ProductFlags);
+  Str(out, s.TaskbarText);
+  out.U32(s.ProgressPosition);
+  out.U16(s.StepDelay);
+  out.U8(s.ShortcutMode);
+  DateTime(out, s.UninstallerFileTime);
+  for (const String* text : {&s.Publisher, &s.ProductName, &s.SharedDirName, &s.ProductStartMenu,
+                             &s.DefaultInstallDir, &s.DisplayVersion, &s.ProductRegistry}) {
+    Str(out, *text);
+  }
+  out.U32(s.BitmapSize);
+  out.U32(s.StretchMode);
+  Pages(out, s.LicenseTexts);
+  Pages(out, s.ReadmeTexts);
+  for (const String* text :
+       {&s.UninstallSubdir, &s.VolumeBaseName, &s.UninstallerFileName, &s.UninstallKeyName}) {
+    Str(out, *text);
+  }
+  out.U32(s.TitleColor);
+  out.U8(s.TitleShadow);
+  out.U8(s.TitlePosition);
+  Str(out, s.TitleFont);
+  out.U32(s.TopColor);
+  out.U32(s.BottomColor);
+  Blob(out, s.BackgroundBitmap);
+  if (s.ProductFlags & kFlagMasterProduct) Str(out, s.MasterProductName);
+  Str(out, s.DesktopFolderName);
+  Blob(out, s.DesktopFolderIcon);
+  for (const String* text : {&s.PreInstallBatch, &s.PostInstallBatch, &s.ExitBatch,
+                             &s.UninstallBatch1, &s.UninstallBatch2}) {
+    Str(out, *text);
+  }
+  out.Bytes(s.UnusedBytes, sizeof s.UnusedBytes);
+  out.U32(s.ExcludedSystems);
+  out.U8(s.ReadDataFromFile);
+  out.U32(s.VolumeId);
+  Str(out, s.MinimumUpgradeVersion);
+  Str(out, s.Password);
+  if (s.ProductFlags & kFlagUninstall) {
+    out.U32(s.UninstallerPatchOffset);
+    if (s.UninstallerPatchOffset != 0) {
+      out.U32(s.UninstallerPatchLength);
+      out.Bytes(s.UninstallerPatch.c_str(), static_cast<size_t>(s.UninstallerPatch.Length()));
+    }
+  }
+  for (const FileDeletion& d : s.DeletionSpecs) {
+    Str(out, d.Specification);
+    out.U8(static_cast<uint8_t>(d.Condition));
+    Str(out, d.ConditionValue);
+    out.U32(d.DeletionOptions);
+  }
+  Str(out, kDeletionListEnd);
+  out.U32(static_cast<uint32_t>(s.FileAssociations.Count()));
+  for (const FileAssociation& a : s.FileAssociations) {
+    out.U32(a.AssociationOptions);
+    for (const String* text : {&a.Extension, &a.TypeName, &a.TypeDescription, &a.Verb,
+                               &a.VerbText, &a.Command, &a.AssociationLanguage, &a.IconPath}) {
+      Str(out, *text);
+    }
+  }
+  out.U32(static_cast<uint32_t>(s.ShortcutSpecs.Count()));
+  for (const ShortcutSpec& spec : s.ShortcutSpecs) {
+    for (const String* text :
+         {&spec.Target, &spec.Name, &spec.Icon, &spec.Arguments, &spec.WorkingDir}) {
+      Str(out, *text);
+    }
+    for (bool flag : {spec.OnDesktop, spec.InStartMenu, spec.InStartup, spec.KeepOnUninstall}) {
+      out.U8(flag ? 1 : 0);
+    }
+  }
+  out.U32(static_cast<uint32_t>(s.UninstallKeyValues.Count()));
+  for (const UninstallData& value : s.UninstallKeyValues) {
+    Str(out, value.ValueName);
+    out.U8(value.ValueType);
+    Str(out, value.ValueData);
+  }
+  StringTableBlock(out, s.Strings);
+  out.U32(s.SettingsEndMarker);
+  return std::move(out.bytes());
+}
+
+void WriteFileRecord(ByteWriter& out, const FileRecord& r, std::span<const uint8_t> content) {
+  Str(out, r.FileName);
+  out.I32(r.DestinationKind);
+  out.U32(r.FileFlags);
+  out.U32(r.FileAttributes);
+  out.Bytes(content.data(), content.size());
+  out.U32(ArchiveChecksum(content.data(), static_cast<int64_t>(content.size())));
+  DateTime(out, r.FileTime);
+  Str(out, r.VersionText);
+  if (r.FileFlags & (kFileDesktopShortcut | kFileStartMenuShortcut)) Str(out, r.ShortcutIcon);
+  Str(out, r.ShortcutArguments);
+  Str(out, r.DestinationOverride);
+  Str(out, r.ShortcutWorkingDir);
+}
+
+ArchiveImage WriteArchive(const PackProduct& product, uint32_t section_alignment) {
+  const ArchiveSettings& s = product.Settings;
+  const std::vector<uint8_t> settings = WriteSettingsBlock(s);
+  const uint32_t key = ArchiveChecksum(settings.data(), static_cast<int64_t>(settings.size()));
+  std::vector<uint8_t> block = Compress(settings.data(), settings.size(), product.Level);
+  const std::vector<uint8_t> data = DataPart(product);
+
+  const size_t in_installer =
+      product.VolumeSize > 0 ? std::min<size_t>(data.size(), product.VolumeSize) : data.size();
+  ByteWriter header;
+  header.U32(kArchiveMagic);
+  header.I32(product.FormatVersion);
+  header.U32(0);  // SettingsCompressedSize, below
+  header.U32(key);
+  header.U32(0);  // StubChecksum, filled by the installer builder
+  header.I32(0);  // DataEndOffset, below
+  header.I32(static_cast<int32_t>(product.Files.size()));
+  header.I32(static_cast<int32_t>(data.size()));
+  header.U32(ArchiveChecksum(data.data(), static_cast<int64_t>(data.size())));
+  for (const PackFile& file : product.Files) header.U32(static_cast<uint32_t>(file.Content.size()));
+
+  const size_t unpadded = header.bytes().size() + block.size() + in_installer;
+  const size_t padded = (unpadded + section_alignment - 1) / section_alignment * section_alignment;
+  block.resize(block.size() + (padded - unpadded), 0);
+  if (block.size() > kMaxSettingsCompressedSize) {
+    throw PackError("the compressed settings exceed 50 MiB");
+  }
+  if (padded > INT32_MAX) throw PackError("the archive section exceeds 2 GiB");
+  ScrambleSettings(block.data(), static_cast<int64_t>(block.size()), key);
+
+  ArchiveImage image;
+  std::vector<uint8_t>& section = image.Section;
+  section = std::move(header.bytes());
+  PutLe(section, 8, block.size(), 4);
+  PutLe(section, kDataEndOffsetOffset, padded, 4);
+  section.insert(section.end(), block.begin(), block.end());
+  image.DataStart = section.size();
+  section.insert(section.end(), data.begin(), data.begin() + in_installer);
+
+  uint32_t identity = s.VolumeId;
+  for (size_t at = in_installer; at < data.size(); at += product.VolumeSize, ++identity) {
+    const size_t size = std::min<size_t>(product.VolumeSize, data.size() - at);
+    ByteWriter volume;
+    volume.U32(identity);
+    volume.Bytes(data.data() + at, size);
+    image.Volumes.push_back(std::move(volume.bytes()));
+  }
+  return image;
+}
+
+}  // namespace qelu::pack

@@ -1,0 +1,42 @@
+#pragma once
+// The writing side of the archive: the settings block, the file records, the data part and the
+// header, laid out exactly as the installer's readers take them apart.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "le_bytes.h"
+#include "product.h"
+
+namespace qelu::pack {
+
+// The decompressed settings block, field by field in the installer's reading order.
+std::vector<uint8_t> WriteSettingsBlock(const ArchiveSettings& settings);
+
+// One file record with its content; the record's own Content fields are not used.
+void WriteFileRecord(ByteWriter& out, const FileRecord& record, std::span<const uint8_t> content);
+
+// Offsets of the header fields that are filled or changed after the archive is laid out.
+inline constexpr size_t kStubChecksumOffset = 16;
+inline constexpr size_t kDataEndOffsetOffset = 20;
+inline constexpr size_t kFileCountOffset = 24;
+inline constexpr size_t kDataSizeOffset = 28;
+inline constexpr size_t kDataChecksumOffset = 32;
+inline constexpr size_t kFileSizesOffset = 36;
+
+struct ArchiveImage {
+  // Header, settings block and the data held by the installer, padded to a multiple of the
+  // section alignment (the padding lies inside the settings block, after its stream, where the
+  // decoder ignores it, so that the data reaches the section's end).
+  std::vector<uint8_t> Section;
+  // The volume files 2, 3, ...: identity, then the next data bytes.
+  std::vector<std::vector<uint8_t>> Volumes;
+  // Where the data part starts in the section.
+  size_t DataStart = 0;
+};
+
+// Lays out the archive. StubChecksum is left 0: it covers the installer's bytes before the section,
+// which exist only once the section has been placed. Throws PackError.
+ArchiveImage WriteArchive(const PackProduct& product, uint32_t section_alignment);
+
+}  // namespace qelu::pack

@@ -1,0 +1,85 @@
+#include "installer_builder.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "archive/checksum.h"
+#include "archive_writer.h"
+#include "json_fields.h"
+#include "pack_error.h"
+#include "pe_image.h"
+
+namespace qelu::pack {
+namespace {
+
+void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  std::filesystem::path temporary = path;
+  temporary += ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      throw PackError("cannot write " + path.string());
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::filesystem::remove(temporary, error);
+    throw PackError("cannot write " + path.string());
+  }
+}
+
+}  // namespace
+
+Installer LayOutInstaller(const PackProduct& product, std::span<const uint8_t> stub) {
+  const ArchiveSectionPlan plan = PlanArchiveSection(stub);
+  ArchiveImage archive = WriteArchive(product, plan.SectionAlignment);
+  Installer installer;
+  installer.Bytes = AppendArchiveSection(stub, plan, archive.Section);
+  installer.SectionOffset = plan.PointerToRawData;
+  installer.Volumes = std::move(archive.Volumes);
+  SealStubChecksum(installer);
+  return installer;
+}
+
+Installer BuildInstaller(const PackProduct& product, std::span<const uint8_t> stub) {
+  Installer installer = LayOutInstaller(product, stub);
+  // The uninstaller image is the installer up to the section; a patch must land inside it.
+  const ArchiveSettings& s = product.Settings;
+  if ((s.ProductFlags & kFlagUninstall) && s.UninstallerPatchOffset != 0 &&
+      uint64_t{s.UninstallerPatchOffset} + s.UninstallerPatchLength > installer.SectionOffset) {
+    throw ManifestError("$.uninstall.patch",
+                        "does not fit the uninstaller of this stub (" +
+                            std::to_string(installer.SectionOffset) + " bytes)");
+  }
+  return installer;
+}
+
+void SealStubChecksum(Installer& installer) {
+  const uint32_t checksum =
+      ArchiveChecksum(installer.Bytes.data(), static_cast<int64_t>(installer.SectionOffset));
+  PutLe(installer.Bytes, installer.SectionOffset + kStubChecksumOffset, checksum, 4);
+}
+
+std::string VolumeFileName(const String& volume_base_name, int number) {
+  std::string base(volume_base_name.c_str(), static_cast<size_t>(volume_base_name.Length()));
+  const size_t slash = base.find_last_of("\\/:");
+  if (slash != std::string::npos) base.erase(0, slash + 1);
+  return base + std::to_string(number) + ".QEL";
+}
+
+void WriteInstaller(const Installer& installer, const ArchiveSettings& settings,
+                    const std::filesystem::path& path) {
+  for (size_t i = 0; i < installer.Volumes.size(); ++i) {
+    const std::filesystem::path volume =
+        path.parent_path() / VolumeFileName(settings.VolumeBaseName, static_cast<int>(i) + 2);
+    WriteFileAtomically(volume, installer.Volumes[i]);
+  }
+  WriteFileAtomically(path, installer.Bytes);
+}
+
+}  // namespace qelu::pack

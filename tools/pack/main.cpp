@@ -1,0 +1,94 @@
+// qelu-pack: makes installers from a JSON manifest, and shows and unpacks existing ones.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "extract.h"
+#include "installer_builder.h"
+#include "installer_reader.h"
+#include "manifest.h"
+#include "pack_error.h"
+#include "test_damage.h"
+
+namespace {
+
+using namespace qelu::pack;
+
+constexpr char kUsage[] =
+    "usage:\n"
+    "  qelu-pack build MANIFEST -o OUT.exe [--stub STUB.exe]\n"
+    "  qelu-pack inspect INSTALLER.exe\n"
+    "  qelu-pack extract INSTALLER.exe DIR\n";
+
+struct UsageError {};
+
+std::vector<uint8_t> ReadStub(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw PackError("cannot read the stub " + path);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+}
+
+int Build(const std::vector<std::string>& args) {
+  std::string manifest, out, stub = QELU_DEFAULT_STUB;
+  int damage = 0;  // test support: an installer damaged for this corrupt-archive code
+  for (size_t i = 0; i < args.size(); ++i) {
+    const bool has_value = i + 1 < args.size();
+    if (args[i] == "-o" && has_value) {
+      out = args[++i];
+    } else if (args[i] == "--stub" && has_value) {
+      stub = args[++i];
+    } else if (args[i] == "--test-damage" && has_value) {
+      damage = std::stoi(args[++i]);
+    } else if (manifest.empty() && args[i][0] != '-') {
+      manifest = args[i];
+    } else {
+      throw UsageError();
+    }
+  }
+  if (manifest.empty() || out.empty()) throw UsageError();
+  PackProduct product = ReadManifestFile(manifest);
+  const std::vector<uint8_t> stub_bytes = ReadStub(stub);
+  const Installer installer = damage != 0 ? DamagedInstaller(std::move(product), stub_bytes, damage)
+                                          : BuildInstaller(product, stub_bytes);
+  WriteInstaller(installer, product.Settings, out);
+  return 0;
+}
+
+int Inspect(const std::vector<std::string>& args) {
+  if (args.size() != 1) throw UsageError();
+  const OpenedInstaller in = ReadInstaller(args[0]);
+  Json manifest = WriteManifest(in.Product);
+  AddHeaderFacts(manifest, in.Header);
+  std::cout << manifest.dump(2) << "\n";
+  return 0;
+}
+
+int Extract(const std::vector<std::string>& args) {
+  if (args.size() != 2) throw UsageError();
+  ExtractFiles(ReadInstaller(args[0]).Product, args[1]);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + std::min(argc, 2), argv + argc);
+  const std::string command = argc >= 2 ? argv[1] : "";
+  try {
+    if (command == "build") return Build(args);
+    if (command == "inspect") return Inspect(args);
+    if (command == "extract") return Extract(args);
+    throw UsageError();
+  } catch (const UsageError&) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "qelu-pack: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,440 @@
+#include <sys/stat.h>
+
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "archive/archive_codes.h"
+#include "bitmap_file.h"
+#include "default_strings.h"
+#include "manifest.h"
+#include "manifest_fields.h"
+#include "manifest_names.h"
+#include "version_resource.h"
+
+namespace qelu::pack {
+namespace {
+
+String ToString(const std::string& bytes) {
+  return String(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+String Blob(const std::vector<uint8_t>& bytes) {
+  return String(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+// Multi-line texts that the installer shows in edit controls need CR LF line ends.
+String DisplayText(const std::string& ansi) {
+  String text = ToString(ansi);
+  text.NormaliseLineEndings();
+  return text;
+}
+
+// The file's last write time as the packing machine's local time, which is how the installer
+// compares and sets file times.
+ArchiveDateTime ModificationTime(const JsonValue& where, const std::filesystem::path& path) {
+  struct stat info;
+  struct tm local;
+  if (stat(path.c_str(), &info) != 0 || !localtime_r(&info.st_mtime, &local)) {
+    where.Fail("cannot read the time stamp of " + path.string());
+  }
+  ArchiveDateTime time;
+  time.Year = local.tm_year + 1900;
+  time.Month = local.tm_mon + 1;
+  time.Day = local.tm_mday;
+  time.Hour = local.tm_hour;
+  time.Minute = local.tm_min;
+  time.Second = std::min(local.tm_sec, 59);
+  return time;
+}
+
+std::vector<uint8_t> ReadWholeFile(const JsonValue& where, const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) where.Fail("cannot read " + path.string());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  if (in.bad()) where.Fail("cannot read " + path.string());
+  return bytes;
+}
+
+// A text given in place, or {"file": path} with UTF-8 content.
+String PageText(const JsonValue& value, const std::filesystem::path& base) {
+  if (value.json().is_string()) return DisplayText(value.Text());
+  const std::vector<uint8_t> bytes = value.Bytes(base);
+  const Json text = std::string(bytes.begin(), bytes.end());
+  return DisplayText(JsonValue(text, value.path()).Text());
+}
+
+Vector<String> Pages(JsonObject& object, const char* key, const std::filesystem::path& base) {
+  Vector<String> pages;
+  if (std::optional<JsonValue> list = object.Get(key)) {
+    list->ForEach([&](const JsonValue& page) { pages.Add(PageText(page, base)); });
+    if (list->json().size() > kMaxTextPages) list->Fail("at most 20 texts");
+  }
+  return pages;
+}
+
+uint64_t ReadOptions(JsonObject& manifest, bool has_bitmap) {
+  JsonObject options = manifest.Object("options");
+  uint64_t flags = 0;
+  for (const NamedValue& option : kOptionNames) {
+    bool fallback = option.value == kFlagCompressedData ||
+                    (option.value == kFlagBackgroundBitmap && has_bitmap);
+    if (options.Bool(option.name, fallback)) flags |= option.value;
+  }
+  if (std::optional<JsonValue> unnamed = options.Get(kUnnamedBitsKey)) {
+    const uint64_t bits = ParseBitsText(*unnamed);
+    if (bits & (NamedBitsMask(kOptionNames) | kFlagMasterProduct)) {
+      unnamed->Fail("holds bits that have names");
+    }
+    flags |= bits;
+  }
+  options.Finish();
+  return flags;
+}
+
+void ReadProduct(JsonObject& manifest, ArchiveSettings& s) {
+  JsonObject product(manifest.Require("product"));
+  s.ProductName = ToString(product.Text("name"));
+  if (s.ProductName.IsEmpty()) product.Require("name").Fail("must not be empty");
+  s.Publisher = ToString(product.Text("publisher"));
+  s.DisplayVersion = ToString(product.Text("version"));
+  s.ProductRegistry = ToString(product.Text("registry_key"));
+  s.DefaultInstallDir = ToString(product.Text("install_dir"));
+  s.SharedDirName = ToString(product.Text("shared_dir"));
+  s.ProductStartMenu = ToString(product.Text("start_menu_folder"));
+  s.MinimumUpgradeVersion = ToString(product.Text("minimum_upgrade_version"));
+  s.Password = ToString(product.Text("password"));
+  if (std::optional<JsonValue> master = product.Get("master_product")) {
+    s.ProductFlags |= kFlagMasterProduct;
+    s.MasterProductName = ToString(master->Text());
+  }
+  if (std::optional<JsonValue> systems = product.Get("excluded_systems")) {
+    s.ExcludedSystems = systems->NamedBits(kSystemNames);
+  }
+  product.Finish();
+}
+
+void ReadBackground(JsonObject& manifest, const std::filesystem::path& base, ArchiveSettings& s) {
+  JsonObject background = manifest.Object("background");
+  s.TaskbarText = background.Has("taskbar_text") ? ToString(background.Text("taskbar_text"))
+                                                 : s.ProductName;
+  s.TitleColor = ReadColor(background, "title_color", kDefaultTitleColor);
+  s.TitleShadow = static_cast<uint8_t>(background.Integer("title_shadow", 0, 255, 1));
+  s.TitlePosition = ReadByteNamed(background, "title_position", kTitlePositionNames, 1);
+  s.TitleFont = ToString(background.Text("title_font", kDefaultTitleFont));
+  s.TopColor = ReadColor(background, "top_color", kDefaultTopColor);
+  s.BottomColor = ReadColor(background, "bottom_color", kDefaultBottomColor);
+  if (std::optional<JsonValue> bitmap = background.Get("bitmap")) {
+    std::string why;
+    const std::optional<std::vector<uint8_t>> packed = PackedBitmapOfFile(bitmap->Bytes(base), &why);
+    if (!packed) bitmap->Fail(why);
+    s.BackgroundBitmap = Blob(*packed);
+  }
+  const bool has_bitmap = !s.BackgroundBitmap.IsEmpty();
+  s.BitmapSize = static_cast<uint32_t>(
+      background.Integer("bitmap_size", 0, kMaxBitmapSize, has_bitmap ? kMaxBitmapSize : 0));
+  s.StretchMode = background.Named("stretch", kStretchModeNames, kDefaultStretchMode);
+  background.Finish();
+}
+
+void ReadUninstall(JsonObject& manifest, const std::filesystem::path& base, ArchiveSettings& s) {
+  JsonObject uninstall = manifest.Object("uninstall");
+  s.UninstallSubdir = ToString(uninstall.Text("subdir"));
+  s.UninstallerFileName = ToString(uninstall.Text("file_name", kDefaultUninstallerName));
+  s.UninstallKeyName = ToString(uninstall.Text("key_name"));
+  if (std::optional<JsonValue> time = uninstall.Get("file_time")) {
+    s.UninstallerFileTime = ReadDateTime(*time);
+  }
+  s.UninstallBatch1 = ToString(uninstall.Text("batch1"));
+  s.UninstallBatch2 = ToString(uninstall.Text("batch2"));
+  if (std::optional<JsonValue> patch = uninstall.Get("patch")) {
+    if (!(s.ProductFlags & kFlagUninstall)) patch->Fail("needs the option \"uninstall\"");
+    JsonObject fields(*patch);
+    s.UninstallerPatchOffset = static_cast<uint32_t>(fields.Require("offset").Integer(1, INT32_MAX));
+    s.UninstallerPatch = Blob(fields.Bytes(base));
+    fields.Finish();
+    s.UninstallerPatchLength = static_cast<uint32_t>(s.UninstallerPatch.Length());
+  }
+  if (std::optional<JsonValue> values = uninstall.Get("values")) {
+    values->ForEach([&](const JsonValue& element) {
+      JsonObject entry(element);
+      UninstallData data;
+      data.ValueName = ToString(entry.Require("name").Text());
+      data.ValueType = static_cast<uint8_t>(ReadByteNamed(entry, "type", kUninstallValueTypeNames, 1));
+      data.ValueData = ToString(entry.Text("data"));
+      entry.Finish();
+      s.UninstallKeyValues.Add(data);
+    });
+    if (values->json().size() > kMaxListEntries) values->Fail("at most 10000 values");
+  }
+  uninstall.Finish();
+}
+
+void ReadShortcuts(JsonObject& manifest, const std::filesystem::path& base, ArchiveSettings& s) {
+  JsonObject shortcuts = manifest.Object("shortcuts");
+  s.ShortcutMode = static_cast<uint8_t>(ReadByteNamed(shortcuts, "users", kShortcutModeNames, 0));
+  s.DesktopFolderName = ToString(shortcuts.Text("desktop_folder"));
+  if (std::optional<JsonValue> icon = shortcuts.Get("desktop_folder_icon")) {
+    s.DesktopFolderIcon = Blob(icon->Bytes(base));
+  }
+  if (std::optional<JsonValue> list = shortcuts.Get("list")) {
+    list->ForEach([&](const JsonValue& element) {
+      JsonObject entry(element);
+      ShortcutSpec spec;
+      spec.Target = ToString(entry.Require("target").Text());
+      spec.Name = ToString(entry.Text("name"));
+      spec.Icon = ToString(entry.Text("icon"));
+      spec.Arguments = ToString(entry.Text("arguments"));
+      spec.WorkingDir = ToString(entry.Text("working_dir"));
+      spec.OnDesktop = entry.Bool("desktop", false);
+      spec.InStartMenu = entry.Bool("start_menu", false);
+      spec.InStartup = entry.Bool("startup", false);
+      spec.KeepOnUninstall = entry.Bool("keep_on_uninstall", false);
+      spec.ExpandTarget = true;
+      entry.Finish();
+      s.ShortcutSpecs.Add(spec);
+    });
+    if (list->json().size() > kMaxListEntries) list->Fail("at most 10000 shortcuts");
+  }
+  shortcuts.Finish();
+}
+
+void ReadProgress(JsonObject& manifest, ArchiveSettings& s) {
+  JsonObject progress = manifest.Object("progress");
+  s.ProgressPosition = progress.Named("position", kProgressPositionNames, 0);
+  s.StepDelay = static_cast<uint16_t>(progress.Integer("step_delay", 0, kMaxStepDelay, 0));
+  progress.Finish();
+}
+
+void ReadBatches(JsonObject& manifest, ArchiveSettings& s) {
+  JsonObject batches = manifest.Object("batches");
+  s.PreInstallBatch = ToString(batches.Text("pre_install"));
+  s.PostInstallBatch = ToString(batches.Text("post_install"));
+  s.ExitBatch = ToString(batches.Text("exit"));
+  batches.Finish();
+}
+
+void ReadDeletions(JsonObject& manifest, ArchiveSettings& s) {
+  std::optional<JsonValue> list = manifest.Get("deletions");
+  if (!list) return;
+  list->ForEach([&](const JsonValue& element) {
+    JsonObject entry(element);
+    FileDeletion deletion;
+    deletion.Specification = ToString(entry.Require("files").Text());
+    if (deletion.Specification == kDeletionListEnd) {
+      entry.Require("files").Fail("this text ends the list in the archive");
+    }
+    const uint32_t condition = entry.Named("condition", kDeletionConditionNames, 0);
+    if (condition > 255) entry.Require("condition").Fail("must be below 256");
+    deletion.Condition = static_cast<int8_t>(static_cast<uint8_t>(condition));
+    deletion.ConditionValue = ToString(entry.Text("value"));
+    if (entry.Bool("delete_at_restart", false)) deletion.DeletionOptions |= kDeleteAtRestart;
+    entry.Finish();
+    s.DeletionSpecs.Add(deletion);
+  });
+  if (list->json().size() > static_cast<size_t>(kMaxDeletionSpecs)) {
+    list->Fail("at most 1001 entries");
+  }
+}
+
+void ReadAssociations(JsonObject& manifest, ArchiveSettings& s) {
+  std::optional<JsonValue> list = manifest.Get("associations");
+  if (!list) return;
+  list->ForEach([&](const JsonValue& element) {
+    JsonObject entry(element);
+    FileAssociation a;
+    a.Extension = ToString(entry.Require("extension").Text());
+    a.TypeName = ToString(entry.Text("type_name"));
+    a.TypeDescription = ToString(entry.Text("type_description"));
+    a.Verb = ToString(entry.Text("verb"));
+    a.VerbText = ToString(entry.Text("verb_text"));
+    a.Command = ToString(entry.Text("command"));
+    a.AssociationLanguage = ToString(entry.Text("language"));
+    a.IconPath = ToString(entry.Text("icon"));
+    if (entry.Bool("default_verb", false)) a.AssociationOptions |= kAssociationDefaultVerb;
+    entry.Finish();
+    s.FileAssociations.Add(a);
+  });
+  if (list->json().size() > kMaxListEntries) list->Fail("at most 10000 associations");
+}
+
+void ReadStrings(JsonObject& manifest, ArchiveSettings& s) {
+  JsonObject strings = manifest.Object("strings");
+  const std::vector<std::string>& defaults = DefaultEnglishStrings();
+  struct Language {
+    std::string name;
+    std::vector<std::pair<int, std::string>> texts;
+  };
+  std::vector<Language> languages;
+  int highest = -1;  // the highest id the manifest gives a text for
+  if (std::optional<JsonValue> list = strings.Get("languages")) {
+    list->ForEach([&](const JsonValue& element) {
+      JsonObject entry(element);
+      Language language{entry.Require("name").Text(), {}};
+      if (std::optional<JsonValue> texts = entry.Get("texts")) {
+        JsonObject by_id(*texts);
+        for (auto it = texts->json().begin(); it != texts->json().end(); ++it) {
+          const JsonValue text = by_id.Require(it.key());
+          const int id = ParseStringId(it.key(), text);
+          highest = std::max(highest, id);
+          language.texts.emplace_back(id, text.Text());
+        }
+        by_id.Finish();
+      }
+      entry.Finish();
+      languages.push_back(std::move(language));
+    });
+    if (languages.empty() || languages.size() > kMaxLanguageCount) {
+      list->Fail("1 to 100 languages");
+    }
+  } else {
+    languages.push_back({kDefaultLanguage, {}});
+  }
+  int count = DefaultStringCount(highest);
+  if (std::optional<JsonValue> given = strings.Get("count")) {
+    count = static_cast<int>(given->Integer(1, kMaxStringCount));
+    if (count <= highest) given->Fail("a text has the id " + std::to_string(highest));
+  }
+  strings.Finish();
+
+  StringTable& table = s.Strings;
+  for (const Language& language : languages) table.LanguageNames.Add(ToString(language.name));
+  table.StringCount = count;
+  const size_t n = languages.size();
+  std::vector<std::string> texts(static_cast<size_t>(count) * n);
+  for (int id = 0; id < count; ++id) {
+    for (size_t j = 0; j < n; ++j) {
+      if (id < static_cast<int>(defaults.size())) texts[id * n + j] = defaults[id];
+    }
+  }
+  for (size_t j = 0; j < n; ++j) {
+    for (const auto& [id, text] : languages[j].texts) texts[id * n + j] = text;
+  }
+  for (const std::string& text : texts) table.Texts.Add(DisplayText(text));
+}
+
+void ReadData(JsonObject& manifest, PackProduct& product) {
+  JsonObject data = manifest.Object("data");
+  ArchiveSettings& s = product.Settings;
+  product.Level = static_cast<CompressionLevel>(
+      data.Named("compression_level", kCompressionLevelNames,
+                 static_cast<uint32_t>(CompressionLevel::kDefault)));
+  s.ReadDataFromFile = data.Bool("read_from_file", false) ? 1 : 0;
+  s.VolumeBaseName = ToString(data.Text("volume_base_name", kDefaultVolumeBaseName));
+  if (String(s.VolumeBaseName).IsBlank()) {
+    data.Require("volume_base_name").Fail("must not be empty or blank");
+  }
+  s.VolumeId = static_cast<uint32_t>(data.Integer("volume_id", 0, 0xFFFFFFFF, 0));
+  product.VolumeSize = data.Integer("volume_size", 1, kMaxArchiveBlock - 1, 0);
+  data.Finish();
+}
+
+void ReadFileEntry(const JsonValue& element, const std::filesystem::path& base, PackFile& file) {
+  JsonObject entry(element);
+  FileRecord& r = file.Record;
+  const JsonValue source = entry.Require("source");
+  const std::filesystem::path path = source.FilePath(base);
+  file.Content = ReadWholeFile(source, path);
+  if (file.Content.size() >= kMaxArchiveBlock) source.Fail("a file must be smaller than 1 GiB");
+  r.FileName = ToString(entry.Has("name") ? entry.Text("name")
+                                          : JsonValue(Json(path.filename().string()),
+                                                      source.path()).Text());
+  if (r.FileName.IsEmpty()) entry.Require("name").Fail("must not be empty");
+  r.DestinationKind = static_cast<int32_t>(entry.Named("destination", kDestinationNames, 0));
+  r.FileFlags = entry.Named("install", kInstallConditionNames, 0);
+  if (r.FileFlags & ~kFileConditionMask) entry.Require("install").Fail("not an install condition");
+  if (entry.Bool("desktop_shortcut", false)) r.FileFlags |= kFileDesktopShortcut;
+  if (entry.Bool("start_menu_shortcut", false)) r.FileFlags |= kFileStartMenuShortcut;
+  if (entry.Bool("permanent", false)) r.FileFlags |= kFilePermanent;
+  if (entry.Bool("to_uninstall_dir", false)) r.FileFlags |= kFileToUninstallDir;
+  r.FileAttributes = kAttributesUnchanged;
+  if (std::optional<JsonValue> attributes = entry.Get("attributes")) {
+    r.FileAttributes = attributes->json() == kAttributesUnchangedName
+                           ? kAttributesUnchanged
+                           : attributes->NamedBits(kAttributeNames);
+  }
+  if (std::optional<JsonValue> time = entry.Get("time")) {
+    r.FileTime = ReadDateTime(*time);
+  } else {
+    r.FileTime = ModificationTime(source, path);
+  }
+  const char* text_key = VersionTextKey(r.DestinationKind);
+  for (const char* key : kVersionTextKeys) {
+    if (key != std::string(text_key) && entry.Has(key)) {
+      entry.Require(key).Fail(std::string("not used for this destination; write \"") + text_key +
+                              "\"");
+    }
+  }
+  if (std::optional<JsonValue> text = entry.Get(text_key)) {
+    r.VersionText = ToString(text->Text());
+  } else if (IsVersionCompared(r.DestinationKind)) {
+    r.VersionText = ToString(FileVersionText(file.Content));
+  }
+  if (std::optional<JsonValue> icon = entry.Get("shortcut_icon")) {
+    if (!(r.FileFlags & (kFileDesktopShortcut | kFileStartMenuShortcut))) {
+      icon->Fail("needs \"desktop_shortcut\" or \"start_menu_shortcut\"");
+    }
+    r.ShortcutIcon = ToString(icon->Text());
+  }
+  r.ShortcutArguments = ToString(entry.Text("shortcut_arguments"));
+  r.ShortcutWorkingDir = ToString(entry.Text("shortcut_working_dir"));
+  r.DestinationOverride = ToString(entry.Text("install_as"));
+  entry.Finish();
+}
+
+}  // namespace
+
+PackProduct ReadManifest(const Json& json, const std::filesystem::path& base) {
+  JsonObject manifest(json, "$");
+  PackProduct product;
+  ArchiveSettings& s = product.Settings;
+  if (std::optional<JsonValue> header = manifest.Get("header")) {
+    JsonObject fields(*header);
+    product.FormatVersion = static_cast<int32_t>(
+        fields.Integer("format_version", INT32_MIN, INT32_MAX, kFormatVersion));
+    for (const char* key : kComputedHeaderKeys) fields.Ignore(key);
+    fields.Finish();
+  }
+  s.SettingsEndMarker = kSettingsEndMarker;
+  ReadProduct(manifest, s);
+  ReadBackground(manifest, base, s);
+  s.ProductFlags |= ReadOptions(manifest, !s.BackgroundBitmap.IsEmpty());
+  ReadProgress(manifest, s);
+  s.LicenseTexts = Pages(manifest, "license", base);
+  s.ReadmeTexts = Pages(manifest, "readme", base);
+  ReadBatches(manifest, s);
+  ReadUninstall(manifest, base, s);
+  ReadShortcuts(manifest, base, s);
+  ReadDeletions(manifest, s);
+  ReadAssociations(manifest, s);
+  ReadStrings(manifest, s);
+  ReadData(manifest, product);
+  if (std::optional<JsonValue> reserved = manifest.Get("reserved")) {
+    const std::vector<uint8_t> bytes = reserved->Bytes(base);
+    if (bytes.size() != kUnusedSettingsBytes) reserved->Fail("must be 20 bytes");
+    std::copy(bytes.begin(), bytes.end(), s.UnusedBytes);
+  }
+  if (std::optional<JsonValue> files = manifest.Get("files")) {
+    files->ForEach([&](const JsonValue& element) {
+      product.Files.emplace_back();
+      ReadFileEntry(element, base, product.Files.back());
+    });
+  }
+  manifest.Finish();
+  return product;
+}
+
+PackProduct ReadManifestFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw PackError("cannot read " + path.string());
+  Json json;
+  try {
+    json = Json::parse(in);
+  } catch (const Json::parse_error& e) {
+    throw PackError(path.string() + ": not valid JSON: " + e.what());
+  }
+  return ReadManifest(json, path.parent_path());
+}
+
+}  // namespace qelu::pack

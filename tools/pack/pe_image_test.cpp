@@ -1,0 +1,90 @@
+#include "pe_image.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/archive_codes.h"
+#include "archive/pe_section.h"
+#include "pack_error.h"
+#include "test_pe.h"
+
+namespace qelu::pack {
+namespace {
+
+std::vector<uint8_t> Appended(const std::vector<uint8_t>& stub, size_t archive_size) {
+  const ArchiveSectionPlan plan = PlanArchiveSection(stub);
+  const size_t raw = (archive_size + plan.SectionAlignment - 1) / plan.SectionAlignment *
+                     plan.SectionAlignment;
+  std::vector<uint8_t> section(raw, 0xA5);
+  return AppendArchiveSection(stub, plan, section);
+}
+
+TEST(PeImage, AppendedSectionIsLastAlignedAndCountedInTheImage) {
+  const std::vector<uint8_t> stub = MakeTestPe();
+  const std::vector<uint8_t> installer = Appended(stub, 5000);
+  std::string why;
+  const std::optional<PeImage> pe = ParsePeImage(installer, &why);
+  ASSERT_TRUE(pe) << why;
+  ASSERT_EQ(pe->Sections.size(), 5u);
+  const PeSectionHeader& s = pe->Sections.back();
+  EXPECT_EQ(s.Name, ".qelu");
+  EXPECT_EQ(s.SizeOfRawData, 0x2000u);  // 5000 bytes padded to the section alignment
+  EXPECT_EQ(s.VirtualSize, s.SizeOfRawData);
+  EXPECT_EQ(s.VirtualAddress % pe->SectionAlignment, 0u);
+  EXPECT_EQ(s.PointerToRawData % pe->FileAlignment, 0u);
+  EXPECT_EQ(s.PointerToRawData, stub.size());
+  EXPECT_EQ(installer.size(), stub.size() + s.SizeOfRawData);
+  EXPECT_EQ(pe->SizeOfImage, s.VirtualAddress + s.SizeOfRawData);
+  EXPECT_EQ(pe->SizeOfImage % pe->SectionAlignment, 0u);
+  const uint32_t opt = pe->PeOffset + 24;
+  EXPECT_EQ(GetU32(installer, opt + 8), GetU32(stub, opt + 8) + s.SizeOfRawData);
+  EXPECT_EQ(GetU32(installer, opt + 64), 0u);  // no stale image checksum
+}
+
+TEST(PeImage, TheInstallersOwnWalkFindsTheSectionAndTheUninstallerIsTheStubAgain) {
+  std::vector<uint8_t> stub = MakeTestPe();
+  const std::vector<uint8_t> installer = Appended(stub, 100);
+  MemoryByteSource source(installer.data(), static_cast<int64_t>(installer.size()));
+  ArchiveSection section;
+  ASSERT_EQ(LocateArchiveSection(source, &section), kArchiveOk);
+  EXPECT_EQ(section.PointerToRawData, stub.size());
+  String image;
+  ASSERT_EQ(BuildUninstallerImage(source, section, UninstallerImageInput(), &image), kArchiveOk);
+  PutLe(stub, GetU32(stub, 60) + 24 + 64, 0, 4);  // the only change: the image checksum
+  ASSERT_EQ(static_cast<size_t>(image.Length()), stub.size());
+  EXPECT_EQ(std::memcmp(image.c_str(), stub.data(), stub.size()), 0);
+}
+
+TEST(PeImage, StubsThatCannotTakeTheSectionAreRefused) {
+  struct Case {
+    void (*change)(TestPeOptions& o);
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](TestPeOptions& o) { o.extra_section_name = ".qelu"; }, "already holds an archive section"},
+      {[](TestPeOptions& o) { o.sections = 2; }, "an installer needs 4 to 99"},
+      // A table that ends 40 bytes before the first section's data leaves no room.
+      {[](TestPeOptions& o) { o.size_of_headers = 0x80 + 24 + 224 + 4 * 40 + 40; }, "no room"},
+      {[](TestPeOptions& o) {
+         o.pe_offset = 0x1040;
+         o.size_of_headers = 0x1400;
+       },
+       "first 4096 bytes"},
+      {[](TestPeOptions& o) { o.file_alignment = 0x300; }, "not a multiple of its file alignment"},
+  };
+  for (const Case& c : cases) {
+    TestPeOptions options;
+    c.change(options);
+    const std::vector<uint8_t> stub = MakeTestPe(options);
+    try {
+      PlanArchiveSection(stub);
+      ADD_FAILURE() << "accepted a stub that should fail with: " << c.message;
+    } catch (const PackError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  const std::vector<uint8_t> text(200, 'x');
+  EXPECT_THROW(PlanArchiveSection(text), PackError);
+}
+
+}  // namespace
+}  // namespace qelu::pack

@@ -1,0 +1,192 @@
+#include "test_damage.h"
+
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "archive/archive_codes.h"
+#include "archive/checksum.h"
+#include "archive_writer.h"
+#include "pack_error.h"
+#include "pe_image.h"
+
+namespace qelu::pack {
+namespace {
+
+// Damage before the archive is written (settings and records) and after (bytes of the installer).
+struct Damage {
+  std::function<void(PackProduct&)> before;
+  std::function<void(Installer&)> after;
+};
+
+constexpr uint32_t kTooLarge = kMaxArchiveBlock;
+
+template <class T>
+void AddCopies(Vector<T>& list, int n, const T& value) {
+  for (int i = 0; i < n; ++i) list.Add(value);
+}
+
+size_t SectionHeaderOffset(const Installer& in) {
+  std::string why;
+  const PeImage pe = *ParsePeImage(in.Bytes, &why);
+  return pe.SectionTableOffset + 40 * (pe.Sections.size() - 1);
+}
+
+uint32_t HeaderField(const Installer& in, size_t offset) {
+  return GetU32(in.Bytes, in.SectionOffset + offset);
+}
+void SetHeaderField(Installer& in, size_t offset, uint32_t value) {
+  PutLe(in.Bytes, in.SectionOffset + offset, value, 4);
+}
+
+size_t SettingsBlockOffset(const Installer& in) {
+  return in.SectionOffset + kFileSizesOffset + 4 * HeaderField(in, kFileCountOffset);
+}
+
+// Offset in the installer of the data part (held wholly by the installer).
+size_t DataOffset(const Installer& in) {
+  return SettingsBlockOffset(in) + HeaderField(in, 8);
+}
+
+void ResealDataChecksum(Installer& in) {
+  const uint32_t size = HeaderField(in, kDataSizeOffset);
+  SetHeaderField(in, kDataChecksumOffset,
+                 ArchiveChecksum(in.Bytes.data() + DataOffset(in), size));
+}
+
+const std::map<int, Damage>& Damages() {
+  static const std::map<int, Damage> damages = {
+      {kCorruptSectionPointer,
+       {nullptr, [](Installer& in) { PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0, 4); }}},
+      {kCorruptSectionSeek,
+       {nullptr,
+        [](Installer& in) { PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0x80000000u, 4); }}},
+      {kCorruptStubRead,
+       {nullptr,
+        [](Installer& in) { PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0x7FFFF000, 4); }}},
+      {kCorruptStepDelay, {[](PackProduct& p) { p.Settings.StepDelay = 10000; }, nullptr}},
+      {kCorruptArchiveMagic, {nullptr, [](Installer& in) { in.Bytes[in.SectionOffset] ^= 1; }}},
+      {kCorruptVolumeBaseName, {[](PackProduct& p) { p.Settings.VolumeBaseName = " \t"; }, nullptr}},
+      {kCorruptSettingsSize, {nullptr, [](Installer& in) { SetHeaderField(in, 8, 0); }}},
+      {kCorruptPatchOffset,
+       {[](PackProduct& p) {
+          p.Settings.ProductFlags |= kFlagUninstall;
+          p.Settings.UninstallerPatchOffset = 0x7FFFFFFF;
+        },
+        nullptr}},
+      {kCorruptLicenseCount,
+       {[](PackProduct& p) { AddCopies(p.Settings.LicenseTexts, 21, String("License")); },
+        nullptr}},
+      {kCorruptSettingsChecksum,
+       {nullptr,
+        [](Installer& in) {
+          // A new key, and the block scrambled with it, so that only the checksum test fails.
+          const uint32_t old_key = HeaderField(in, 12);
+          const uint32_t new_key = old_key + 1;
+          const size_t block = SettingsBlockOffset(in);
+          const uint32_t size = HeaderField(in, 8);
+          ScrambleSettings(&in.Bytes[block], size, old_key);
+          ScrambleSettings(&in.Bytes[block], size, new_key);
+          SetHeaderField(in, 12, new_key);
+        }}},
+      {kCorruptReadmeCount,
+       {[](PackProduct& p) { AddCopies(p.Settings.ReadmeTexts, 21, String("Read me")); },
+        nullptr}},
+      {kCorruptFileCount, {nullptr, [](Installer& in) { SetHeaderField(in, kFileCountOffset, ~0u); }}},
+      {kCorruptFileSizeEntry,
+       {nullptr, [](Installer& in) { SetHeaderField(in, kFileSizesOffset, kTooLarge); }}},
+      {kCorruptDataSize, {nullptr, [](Installer& in) { SetHeaderField(in, kDataSizeOffset, ~0u); }}},
+      {kCorruptLanguageCount,
+       {[](PackProduct& p) {
+          p.Settings.Strings.LanguageNames.Clear();
+          p.Settings.Strings.Texts.Clear();
+        },
+        nullptr}},
+      {kCorruptStringCount,
+       {[](PackProduct& p) {
+          p.Settings.Strings.StringCount = 0;
+          p.Settings.Strings.Texts.Clear();
+        },
+        nullptr}},
+      {kCorruptSettingsEnd, {[](PackProduct& p) { p.Settings.SettingsEndMarker = 0; }, nullptr}},
+      {kCorruptAssociationCount,
+       {[](PackProduct& p) { AddCopies(p.Settings.FileAssociations, 10001, FileAssociation()); },
+        nullptr}},
+      {kCorruptUninstallValueCount,
+       {[](PackProduct& p) { AddCopies(p.Settings.UninstallKeyValues, 10001, UninstallData()); },
+        nullptr}},
+      {kCorruptDeletionCount,
+       {[](PackProduct& p) {
+          FileDeletion deletion;
+          deletion.Specification = "nothing.tmp";
+          AddCopies(p.Settings.DeletionSpecs, kMaxDeletionSpecs + 1, deletion);
+        },
+        nullptr}},
+      {kCorruptBitmapSize, {[](PackProduct& p) { p.Settings.BitmapSize = 101; }, nullptr}},
+      {kCorruptStubChecksum,
+       {[](PackProduct& p) { p.Settings.ProductFlags |= kFlagTestStubChecksum; },
+        [](Installer& in) { in.Bytes[0x50] ^= 0x20; }}},  // a letter of the DOS stub's message
+      {kCorruptDataEndOffset,
+       {nullptr, [](Installer& in) { SetHeaderField(in, kDataEndOffsetOffset, ~0u); }}},
+      {kCorruptHeaderBounds,
+       {nullptr, [](Installer& in) {
+          SetHeaderField(in, 8, HeaderField(in, 8) + static_cast<uint32_t>(in.Bytes.size()));
+        }}},
+      {kCorruptSettingsStream, {nullptr, [](Installer& in) { in.Bytes[SettingsBlockOffset(in)] ^= 1; }}},
+      {kCorruptShortcutCount,
+       {[](PackProduct& p) { AddCopies(p.Settings.ShortcutSpecs, 10001, ShortcutSpec()); },
+        nullptr}},
+      {kCorruptDataChecksum,
+       {nullptr, [](Installer& in) { SetHeaderField(in, kDataChecksumOffset, ~HeaderField(in, kDataChecksumOffset)); }}},
+      {kCorruptDataStream,
+       {[](PackProduct& p) { p.Settings.ProductFlags |= kFlagCompressedData; },
+        [](Installer& in) {
+          in.Bytes[DataOffset(in)] ^= 1;  // the stream's magic
+          ResealDataChecksum(in);
+        }}},
+      {kCorruptEmptyFileName, {[](PackProduct& p) { p.Files[0].Record.FileName = ""; }, nullptr}},
+      {kCorruptRecordBounds,
+       {nullptr, [](Installer& in) {
+          // As large as the header allows, far more than the data part holds.
+          SetHeaderField(in, kFileSizesOffset, kMaxArchiveBlock - 1);
+        }}},
+      {kCorruptFileChecksum,
+       {[](PackProduct& p) { p.Settings.ProductFlags &= ~kFlagCompressedData; },
+        [](Installer& in) {
+          // The first byte of the first file's content, after its name and three u32 fields.
+          const size_t data = DataOffset(in);
+          const size_t name = strlen(reinterpret_cast<const char*>(&in.Bytes[data]));
+          in.Bytes[data + name + 1 + 12] ^= 1;
+          ResealDataChecksum(in);
+        }}},
+  };
+  return damages;
+}
+
+}  // namespace
+
+std::vector<int> DamageCodes() {
+  std::vector<int> codes;
+  for (const auto& [code, damage] : Damages()) codes.push_back(code);
+  return codes;
+}
+
+Installer DamagedInstaller(PackProduct product, std::span<const uint8_t> stub, int code) {
+  const auto it = Damages().find(code);
+  if (it == Damages().end()) throw PackError("no damage is known for code " + std::to_string(code));
+  if (product.Files.empty() || product.Files[0].Content.empty()) {
+    throw PackError("damaging an installer needs a first file with content");
+  }
+  product.VolumeSize = 0;
+  product.Settings.ReadDataFromFile = 0;
+  if (it->second.before) it->second.before(product);
+  Installer installer = LayOutInstaller(product, stub);
+  if (it->second.after) {
+    it->second.after(installer);
+    // Damage outside the stub bytes leaves the stub checksum as it was.
+    if (code != kCorruptStubChecksum) SealStubChecksum(installer);
+  }
+  return installer;
+}
+
+}  // namespace qelu::pack

@@ -1,0 +1,36 @@
+#include "test_damage.h"
+
+#include <gtest/gtest.h>
+
+#include "installer_reader.h"
+#include "manifest.h"
+#include "pack_error.h"
+#include "test_files.h"
+#include "test_pe.h"
+
+namespace qelu::pack {
+namespace {
+
+// Each damaged installer is refused by the installer's own readers with exactly its code.
+TEST(TestDamage, EachDamageGivesItsOwnCode) {
+  TestFiles files;
+  files.Write("a.txt", std::string(500, 'a'));
+  const PackProduct product = ReadManifest(
+      Json::parse(R"({"product": {"name": "P"}, "files": [{"source": "a.txt"}]})"), files.dir());
+  const std::vector<uint8_t> stub = MakeTestPe();
+  for (int code : DamageCodes()) {
+    const Installer installer = DamagedInstaller(product, stub, code);
+    const std::filesystem::path path = files.dir() / ("damaged" + std::to_string(code) + ".exe");
+    WriteInstaller(installer, product.Settings, path);
+    try {
+      ReadInstaller(path);
+      ADD_FAILURE() << "code " << code << " was not noticed";
+    } catch (const PackError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "the installation archive is corrupt: error code " + std::to_string(code));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qelu::pack
