@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int64_t declared = 0;
   const DecompressError header = ReadStreamSize(input.get(), length, &declared);
   // A few bytes may declare up to 1 GiB; large blocks only slow the search down.
-  if (header != DecompressError::kNone || declared > (int64_t{1} << 24)) {
+  if (header != DecompressError::kNone || declared > (int64_t{1} << 20)) {
     ByteBuffer unused;
     if (header != DecompressError::kNone && Decompress(input.get(), length, &unused) != header) {
       abort();

@@ -22,7 +22,7 @@ class BitReader {
   void Skip(int64_t bits) { position_ += bits; }
 
   // The next 57 bits or more (as many as the shift leaves), zero past the end.
-  uint64_t Peek() const {
+  [[gnu::always_inline]] uint64_t Peek() const {
     const int64_t byte = position_ >> 3;
     uint64_t word;
     if (byte + 8 <= size_) {
@@ -36,7 +36,7 @@ class BitReader {
 
   // A variable-width number; false when its bits run out. The prefix of 1 bits is unbounded in
   // the format, so long ones are counted in steps.
-  bool ReadNumber(int base, int step, uint64_t* value) {
+  [[gnu::always_inline]] bool ReadNumber(int base, int step, uint64_t* value) {
     if (Remaining() < 2) return false;
     uint64_t bits = Peek();
     int64_t ones = std::countr_one(bits);
@@ -49,20 +49,16 @@ class BitReader {
     return true;
   }
 
-  // The bytes of a literal run whose bits are known to exist, 7 at a time while a whole word can
-  // be loaded and stored.
+  // The bytes of a literal run whose bits are known to exist: 7 (or the rest) from each word while
+  // a whole word can be loaded and stored, then one at a time.
   void CopyBytes(uint8_t* out, int64_t count, const uint8_t* out_end) {
     const int shift = position_ & 7;
-    if (shift == 0) {
-      std::memcpy(out, data_ + (position_ >> 3), static_cast<size_t>(count));
-      position_ += 8 * count;
-      return;
-    }
-    while (count >= 7 && (position_ >> 3) + 8 <= size_ && out + 8 <= out_end) {
+    while (count > 0 && (position_ >> 3) + 8 <= size_ && out + 8 <= out_end) {
       StoreLe64(out, LoadLe64(data_ + (position_ >> 3)) >> shift);
-      out += 7;
-      count -= 7;
-      position_ += 56;
+      const int64_t step = count < 7 ? count : 7;
+      out += step;
+      count -= step;
+      position_ += 8 * step;
     }
     for (; count > 0; --count) {
       *out++ = static_cast<uint8_t>(Peek());
@@ -76,7 +72,7 @@ class BitReader {
     return ones >= 32 || base + ones * step > 32 ? 32 : static_cast<int>(base + ones * step);
   }
 
-  bool ReadLongNumber(int base, int step, uint64_t* value) {
+  [[gnu::noinline]] bool ReadLongNumber(int base, int step, uint64_t* value) {
     int64_t ones = 0;
     for (;;) {
       const int64_t run = std::countr_one(Peek() | uint64_t{1} << 56);
@@ -98,14 +94,16 @@ class BitReader {
   int64_t position_;
 };
 
-// Copies length bytes from distance bytes back; the source never overlaps the bytes appended
-// (length <= distance), which lets short copies move 16 bytes at once where the block has room.
+// Copies length bytes from distance bytes back. The source never overlaps the bytes appended
+// (length <= distance), so copies of up to 32 bytes can move whole 16-byte chunks where the block
+// has room: the chunks are loaded before either is stored, and every byte a chunk carries beyond
+// length is overwritten by the tokens that follow.
 inline void CopyMatch(uint8_t* out, int64_t distance, int64_t length, const uint8_t* out_end) {
   const uint8_t* source = out - distance;
-  if (length <= 16 && out + 16 <= out_end) {
-    uint8_t chunk[16];
-    std::memcpy(chunk, source, 16);
-    std::memcpy(out, chunk, 16);
+  if (length <= 32 && out + 32 <= out_end) {
+    uint8_t chunks[32];
+    std::memcpy(chunks, source, 32);
+    std::memcpy(out, chunks, 32);
   } else {
     std::memcpy(out, source, static_cast<size_t>(length));
   }
