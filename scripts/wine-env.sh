@@ -4,7 +4,7 @@ QELU_ROOT=${QELU_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 export WINEPREFIX=${WINEPREFIX:-$QELU_ROOT/build/wineprefix}
 export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe=d"}
 
 qelu_start_display() {
   if [ -n "${DISPLAY:-}" ] && [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ]; then return 0; fi
@@ -20,11 +20,19 @@ qelu_start_display() {
 }
 
 qelu_wine_prefix() {
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  # A prefix whose creation was cut short has its registry but no system DLLs: make it again.
+  if [ ! -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
+    rm -rf "$WINEPREFIX"
     mkdir -p "$(dirname "$WINEPREFIX")"
-    timeout 300 wineboot -i >/dev/null 2>&1
-    timeout 120 wineserver -w
+    timeout 1800 wineboot -i >/dev/null 2>&1 || true
+    timeout 600 wineserver -w || true
+    if [ ! -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
+      echo "could not create the Wine prefix $WINEPREFIX" >&2
+      return 1
+    fi
   fi
 }
 
-qelu_start_display && qelu_wine_prefix
+# A persistent wineserver keeps the prefix's services running between programs: under emulation,
+# starting them again for every run would cost far more than the run itself.
+qelu_start_display && qelu_wine_prefix && wineserver -p

@@ -45,7 +45,7 @@ class Wine:
         self.prefix = pathlib.Path(prefix or os.environ.get("WINEPREFIX", ROOT / "build" / "wineprefix"))
         self.env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEARCH="win32")
         self.env.setdefault("WINEDEBUG", "-all")
-        self.env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+        self.env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d")
 
     @property
     def drive_c(self):
