@@ -117,8 +117,8 @@ std::vector<uint8_t> WriteSettingsBlock(const ArchiveSettings& s) {
   out.U32(static_cast<uint32_t>(s.FileAssociations.Count()));
   for (const FileAssociation& a : s.FileAssociations) {
     out.U32(a.AssociationOptions);
-    for (const String* text : {&a.Extension, &a.TypeName, &a.TypeDescription, &a.Verb,
-                               &a.VerbText, &a.Command, &a.AssociationLanguage, &a.IconPath}) {
+    for (const String* text : {&a.Extension, &a.TypeName, &a.TypeDescription, &a.Verb, &a.VerbText,
+                               &a.Command, &a.AssociationLanguage, &a.IconPath}) {
       Str(out, *text);
     }
   }

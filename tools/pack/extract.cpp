@@ -1,17 +1,15 @@
 #include "extract.h"
 
-#include <fstream>
-
 #include "ansi_text.h"
+#include "file_bytes.h"
 #include "pack_error.h"
 
 namespace qelu::pack {
 
 std::optional<std::filesystem::path> RelativeExtractPath(const String& file_name) {
-  const std::string name = AnsiToUtf8(std::string(file_name.c_str(),
-                                                  static_cast<size_t>(file_name.Length())));
-  if (name.empty() || name[0] == '\\' || name[0] == '/' ||
-      name.find(':') != std::string::npos) {
+  const std::string name =
+      AnsiToUtf8(std::string(file_name.c_str(), static_cast<size_t>(file_name.Length())));
+  if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos) {
     return std::nullopt;
   }
   std::filesystem::path path;
@@ -45,12 +43,7 @@ void ExtractFiles(const PackProduct& product, const std::filesystem::path& dir) 
   for (size_t i = 0; i < targets.size(); ++i) {
     std::error_code error;
     std::filesystem::create_directories(targets[i].parent_path(), error);
-    std::ofstream out(targets[i], std::ios::binary | std::ios::trunc);
-    const std::vector<uint8_t>& content = product.Files[i].Content;
-    out.write(reinterpret_cast<const char*>(content.data()),
-              static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out) throw PackError("cannot write " + targets[i].string());
+    WriteFileAtomically(targets[i], product.Files[i].Content);
   }
 }
 

@@ -23,9 +23,9 @@ TEST(Extract, NamesBecomeFoldersUnderTheTarget) {
 }
 
 TEST(Extract, NamesThatWouldLeaveTheTargetAreRefused) {
-  for (const char* name : {"..\\evil.exe", "a\\..\\..\\evil.exe", "a/../../evil", "..",
-                           "\\windows\\evil.exe", "/etc/evil", "C:\\evil.exe", "C:evil.exe",
-                           "file.txt:stream", ".", "a\\.."}) {
+  for (const char* name :
+       {"..\\evil.exe", "a\\..\\..\\evil.exe", "a/../../evil", "..", "\\windows\\evil.exe",
+        "/etc/evil", "C:\\evil.exe", "C:evil.exe", "file.txt:stream", ".", "a\\.."}) {
     EXPECT_FALSE(RelativeExtractPath(name)) << name;
   }
 }

@@ -1,40 +1,13 @@
 #include "installer_builder.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "archive/checksum.h"
 #include "archive_writer.h"
+#include "file_bytes.h"
 #include "json_fields.h"
 #include "pack_error.h"
 #include "pe_image.h"
 
 namespace qelu::pack {
-namespace {
-
-void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  std::filesystem::path temporary = path;
-  temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw PackError("cannot write " + path.string());
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    throw PackError("cannot write " + path.string());
-  }
-}
-
-}  // namespace
-
 Installer LayOutInstaller(const PackProduct& product, std::span<const uint8_t> stub) {
   const ArchiveSectionPlan plan = PlanArchiveSection(stub);
   ArchiveImage archive = WriteArchive(product, plan.SectionAlignment);
@@ -52,9 +25,9 @@ Installer BuildInstaller(const PackProduct& product, std::span<const uint8_t> st
   const ArchiveSettings& s = product.Settings;
   if ((s.ProductFlags & kFlagUninstall) && s.UninstallerPatchOffset != 0 &&
       uint64_t{s.UninstallerPatchOffset} + s.UninstallerPatchLength > installer.SectionOffset) {
-    throw ManifestError("$.uninstall.patch",
-                        "does not fit the uninstaller of this stub (" +
-                            std::to_string(installer.SectionOffset) + " bytes)");
+    throw ManifestError("$.uninstall.patch", "does not fit the uninstaller of this stub (" +
+                                                 std::to_string(installer.SectionOffset) +
+                                                 " bytes)");
   }
   return installer;
 }

@@ -1,28 +1,17 @@
 #include "installer_reader.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "archive/archive_codes.h"
 #include "archive/archive_settings.h"
 #include "archive/checksum.h"
 #include "archive/codec.h"
 #include "archive/file_record.h"
+#include "file_bytes.h"
 #include "installer_builder.h"
 #include "le_bytes.h"
 #include "pack_error.h"
 
 namespace qelu::pack {
 namespace {
-
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PackError("cannot read " + path.string());
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (in.bad()) throw PackError("cannot read " + path.string());
-  return bytes;
-}
 
 void Check(int code) {
   if (code == kArchiveOk) return;

@@ -1,9 +1,7 @@
 #include "json_fields.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "ansi_text.h"
+#include "file_bytes.h"
 
 namespace qelu::pack {
 
@@ -60,7 +58,8 @@ uint32_t JsonValue::Named(const NameTable& table) const {
     const std::string name = value_->get<std::string>();
     if (const std::optional<uint64_t> v = ValueOf(table, name)) return static_cast<uint32_t>(*v);
     std::string known;
-    for (const NamedValue& entry : table) known += std::string(known.empty() ? "" : ", ") + entry.name;
+    for (const NamedValue& entry : table)
+      known += std::string(known.empty() ? "" : ", ") + entry.name;
     Fail("unknown value \"" + name + "\" (one of: " + known + ")");
   }
   if (value_->is_number_integer()) {
@@ -95,6 +94,14 @@ std::filesystem::path JsonValue::FilePath(const std::filesystem::path& base) con
   if (!value_->is_string() || value_->get<std::string>().empty()) Fail("expected a file path");
   const std::filesystem::path path(value_->get<std::string>());
   return path.is_absolute() ? path : base / path;
+}
+
+std::vector<uint8_t> JsonValue::FileContent(const std::filesystem::path& base) const {
+  try {
+    return ReadFileBytes(FilePath(base));
+  } catch (const PackError& e) {
+    Fail(e.what());
+  }
 }
 
 std::vector<uint8_t> JsonValue::Bytes(const std::filesystem::path& base) const {
@@ -160,11 +167,7 @@ uint32_t JsonObject::Named(const std::string& key, const NameTable& table, uint3
 std::vector<uint8_t> JsonObject::Bytes(const std::filesystem::path& base) {
   std::vector<uint8_t> bytes;
   if (std::optional<JsonValue> file = Get("file")) {
-    const std::filesystem::path path = file->FilePath(base);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) file->Fail("cannot read " + path.string());
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) file->Fail("cannot read " + path.string());
+    bytes = file->FileContent(base);
     if (Has("hex")) Require("hex").Fail("give either \"file\" or \"hex\"");
   } else if (std::optional<JsonValue> hex = Get("hex")) {
     if (!hex->json().is_string()) hex->Fail("expected hexadecimal digits");

@@ -44,6 +44,8 @@ class JsonValue {
   std::vector<uint8_t> Bytes(const std::filesystem::path& base) const;
   // A path on disk, relative paths taken from base.
   std::filesystem::path FilePath(const std::filesystem::path& base) const;
+  // The content of the file at that path.
+  std::vector<uint8_t> FileContent(const std::filesystem::path& base) const;
   // Each element of an array, with its path.
   void ForEach(const std::function<void(const JsonValue&)>& visit) const;
 

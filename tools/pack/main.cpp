@@ -1,13 +1,12 @@
 // qelu-pack: makes installers from a JSON manifest, and shows and unpacks existing ones.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "extract.h"
+#include "file_bytes.h"
 #include "installer_builder.h"
 #include "installer_reader.h"
 #include "manifest.h"
@@ -25,13 +24,6 @@ constexpr char kUsage[] =
     "  qelu-pack extract INSTALLER.exe DIR\n";
 
 struct UsageError {};
-
-std::vector<uint8_t> ReadStub(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PackError("cannot read the stub " + path);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-}
 
 int Build(const std::vector<std::string>& args) {
   std::string manifest, out, stub = QELU_DEFAULT_STUB;
@@ -52,7 +44,7 @@ int Build(const std::vector<std::string>& args) {
   }
   if (manifest.empty() || out.empty()) throw UsageError();
   PackProduct product = ReadManifestFile(manifest);
-  const std::vector<uint8_t> stub_bytes = ReadStub(stub);
+  const std::vector<uint8_t> stub_bytes = ReadFileBytes(stub);
   const Installer installer = damage != 0 ? DamagedInstaller(std::move(product), stub_bytes, damage)
                                           : BuildInstaller(product, stub_bytes);
   WriteInstaller(installer, product.Settings, out);

@@ -78,8 +78,10 @@ Json ColorJson(uint32_t colorref) {
 ArchiveDateTime ReadDateTime(const JsonValue& value) {
   ArchiveDateTime time;
   if (value.json().is_array()) {
-    if (value.json().size() != 6) value.Fail("expected six numbers: year, month, day, hour, minute, second");
-    int32_t* fields[] = {&time.Year, &time.Month, &time.Day, &time.Hour, &time.Minute, &time.Second};
+    if (value.json().size() != 6)
+      value.Fail("expected six numbers: year, month, day, hour, minute, second");
+    int32_t* fields[] = {&time.Year, &time.Month,  &time.Day,
+                         &time.Hour, &time.Minute, &time.Second};
     size_t i = 0;
     value.ForEach([&](const JsonValue& n) {
       *fields[i++] = static_cast<int32_t>(n.Integer(INT32_MIN, INT32_MAX));
@@ -115,8 +117,8 @@ Json DateTimeJson(const ArchiveDateTime& t) {
   const ArchiveDateTime none;
   const bool no_time = t.Hour == none.Hour && t.Minute == none.Minute && t.Second == none.Second;
   if (t.Year == none.Year && t.Month == none.Month && t.Day == none.Day && no_time) return "none";
-  const bool date = t.Year >= 0 && t.Year <= 9999 && t.Month >= 1 && t.Month <= 12 &&
-                    t.Day >= 1 && t.Day <= 31;
+  const bool date =
+      t.Year >= 0 && t.Year <= 9999 && t.Month >= 1 && t.Month <= 12 && t.Day >= 1 && t.Day <= 31;
   const bool time = t.Hour >= 0 && t.Hour <= 23 && t.Minute >= 0 && t.Minute <= 59 &&
                     t.Second >= 0 && t.Second <= 59;
   char text[32];

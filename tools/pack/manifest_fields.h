@@ -31,8 +31,13 @@ inline constexpr char kUnnamedBitsKey[] = "unnamed_bits";
 
 // Header fields that inspect prints for information and build computes.
 inline constexpr const char* kComputedHeaderKeys[] = {
-    "settings_compressed_size", "settings_checksum", "stub_checksum", "data_end_offset",
-    "file_count",               "data_size",         "data_checksum",
+    "settings_compressed_size",
+    "settings_checksum",
+    "stub_checksum",
+    "data_end_offset",
+    "file_count",
+    "data_size",
+    "data_checksum",
 };
 
 extern const NameTable kCompressionLevelNames;

@@ -49,15 +49,14 @@ constexpr NamedValue kOptions[] = {
 };
 
 constexpr NamedValue kSystems[] = {
-    {1, "other"},        {2, "win32s"},  {4, "win95"},    {8, "win98"},
-    {16, "winme"},       {32, "nt3"},    {64, "nt4"},     {128, "win2000"},
-    {256, "winxp"},      {512, "win2003"}, {1024, "nt6"},
+    {1, "other"}, {2, "win32s"},    {4, "win95"},   {8, "win98"},     {16, "winme"}, {32, "nt3"},
+    {64, "nt4"},  {128, "win2000"}, {256, "winxp"}, {512, "win2003"}, {1024, "nt6"},
 };
 
 constexpr NamedValue kProgressPositions[] = {
-    {0, "center"},      {1, "top_left"},      {2, "top_center"},
-    {3, "top_right"},   {4, "bottom_left"},   {5, "bottom_center"},
-    {6, "bottom_right"}, {7, "middle_left"},  {8, "middle_right"},
+    {0, "center"},       {1, "top_left"},    {2, "top_center"},
+    {3, "top_right"},    {4, "bottom_left"}, {5, "bottom_center"},
+    {6, "bottom_right"}, {7, "middle_left"}, {8, "middle_right"},
 };
 
 constexpr NamedValue kTitlePositions[] = {
@@ -66,7 +65,10 @@ constexpr NamedValue kTitlePositions[] = {
 };
 
 constexpr NamedValue kStretchModes[] = {
-    {0, "stretch"}, {1, "fit"}, {2, "multiples"}, {3, "tile"},
+    {0, "stretch"},
+    {1, "fit"},
+    {2, "multiples"},
+    {3, "tile"},
 };
 
 constexpr NamedValue kShortcutModes[] = {
@@ -75,8 +77,8 @@ constexpr NamedValue kShortcutModes[] = {
 };
 
 constexpr NamedValue kDeletionConditions[] = {
-    {0, "always"},        {1, "date_equal"},    {2, "date_on_or_after"}, {3, "date_on_or_before"},
-    {4, "size_equal"},    {5, "size_at_least"}, {6, "size_at_most"},
+    {0, "always"},     {1, "date_equal"},    {2, "date_on_or_after"}, {3, "date_on_or_before"},
+    {4, "size_equal"}, {5, "size_at_least"}, {6, "size_at_most"},
 };
 
 constexpr NamedValue kUninstallValueTypes[] = {
@@ -104,9 +106,8 @@ constexpr NamedValue kInstallConditions[] = {
 };
 
 constexpr NamedValue kAttributes[] = {
-    {0x1, "read_only"},  {0x2, "hidden"},       {0x4, "system"},
-    {0x20, "archive"},   {0x80, "normal"},      {0x100, "temporary"},
-    {0x1000, "offline"}, {0x2000, "not_content_indexed"},
+    {0x1, "read_only"}, {0x2, "hidden"},      {0x4, "system"},     {0x20, "archive"},
+    {0x80, "normal"},   {0x100, "temporary"}, {0x1000, "offline"}, {0x2000, "not_content_indexed"},
 };
 
 }  // namespace

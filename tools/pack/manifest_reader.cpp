@@ -1,12 +1,11 @@
 #include <sys/stat.h>
 
 #include <ctime>
-#include <fstream>
-#include <iterator>
 
 #include "archive/archive_codes.h"
 #include "bitmap_file.h"
 #include "default_strings.h"
+#include "file_bytes.h"
 #include "manifest.h"
 #include "manifest_fields.h"
 #include "manifest_names.h"
@@ -48,20 +47,13 @@ ArchiveDateTime ModificationTime(const JsonValue& where, const std::filesystem::
   return time;
 }
 
-std::vector<uint8_t> ReadWholeFile(const JsonValue& where, const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) where.Fail("cannot read " + path.string());
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (in.bad()) where.Fail("cannot read " + path.string());
-  return bytes;
-}
-
-// A text given in place, or {"file": path} with UTF-8 content.
+// A text given in place, or {"file": path} with UTF-8 content (a byte order mark is dropped).
 String PageText(const JsonValue& value, const std::filesystem::path& base) {
   if (value.json().is_string()) return DisplayText(value.Text());
   const std::vector<uint8_t> bytes = value.Bytes(base);
-  const Json text = std::string(bytes.begin(), bytes.end());
+  const size_t bom =
+      bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+  const Json text = std::string(bytes.begin() + bom, bytes.end());
   return DisplayText(JsonValue(text, value.path()).Text());
 }
 
@@ -117,8 +109,8 @@ void ReadProduct(JsonObject& manifest, ArchiveSettings& s) {
 
 void ReadBackground(JsonObject& manifest, const std::filesystem::path& base, ArchiveSettings& s) {
   JsonObject background = manifest.Object("background");
-  s.TaskbarText = background.Has("taskbar_text") ? ToString(background.Text("taskbar_text"))
-                                                 : s.ProductName;
+  s.TaskbarText =
+      background.Has("taskbar_text") ? ToString(background.Text("taskbar_text")) : s.ProductName;
   s.TitleColor = ReadColor(background, "title_color", kDefaultTitleColor);
   s.TitleShadow = static_cast<uint8_t>(background.Integer("title_shadow", 0, 255, 1));
   s.TitlePosition = ReadByteNamed(background, "title_position", kTitlePositionNames, 1);
@@ -127,7 +119,8 @@ void ReadBackground(JsonObject& manifest, const std::filesystem::path& base, Arc
   s.BottomColor = ReadColor(background, "bottom_color", kDefaultBottomColor);
   if (std::optional<JsonValue> bitmap = background.Get("bitmap")) {
     std::string why;
-    const std::optional<std::vector<uint8_t>> packed = PackedBitmapOfFile(bitmap->Bytes(base), &why);
+    const std::optional<std::vector<uint8_t>> packed =
+        PackedBitmapOfFile(bitmap->Bytes(base), &why);
     if (!packed) bitmap->Fail(why);
     s.BackgroundBitmap = Blob(*packed);
   }
@@ -136,6 +129,69 @@ void ReadBackground(JsonObject& manifest, const std::filesystem::path& base, Arc
       background.Integer("bitmap_size", 0, kMaxBitmapSize, has_bitmap ? kMaxBitmapSize : 0));
   s.StretchMode = background.Named("stretch", kStretchModeNames, kDefaultStretchMode);
   background.Finish();
+}
+
+// Each element of the list under key, an object read by read; at most max of them.
+template <class T, class Read>
+void ReadList(JsonObject& parent, const char* key, size_t max, Vector<T>& list, Read read) {
+  const std::optional<JsonValue> value = parent.Get(key);
+  if (!value) return;
+  value->ForEach([&](const JsonValue& element) {
+    JsonObject entry(element);
+    list.Add(read(entry));
+    entry.Finish();
+  });
+  if (value->json().size() > max) value->Fail("at most " + std::to_string(max) + " entries");
+}
+
+UninstallData ReadUninstallValue(JsonObject& entry) {
+  UninstallData data;
+  data.ValueName = ToString(entry.Require("name").Text());
+  data.ValueType = ReadByteNamed(entry, "type", kUninstallValueTypeNames, 1);
+  data.ValueData = ToString(entry.Text("data"));
+  return data;
+}
+
+ShortcutSpec ReadShortcut(JsonObject& entry) {
+  ShortcutSpec spec;
+  spec.Target = ToString(entry.Require("target").Text());
+  spec.Name = ToString(entry.Text("name"));
+  spec.Icon = ToString(entry.Text("icon"));
+  spec.Arguments = ToString(entry.Text("arguments"));
+  spec.WorkingDir = ToString(entry.Text("working_dir"));
+  spec.OnDesktop = entry.Bool("desktop", false);
+  spec.InStartMenu = entry.Bool("start_menu", false);
+  spec.InStartup = entry.Bool("startup", false);
+  spec.KeepOnUninstall = entry.Bool("keep_on_uninstall", false);
+  spec.ExpandTarget = true;
+  return spec;
+}
+
+FileDeletion ReadDeletion(JsonObject& entry) {
+  FileDeletion deletion;
+  deletion.Specification = ToString(entry.Require("files").Text());
+  if (deletion.Specification == kDeletionListEnd) {
+    entry.Require("files").Fail("this text ends the list in the archive");
+  }
+  deletion.Condition =
+      static_cast<int8_t>(ReadByteNamed(entry, "condition", kDeletionConditionNames, 0));
+  deletion.ConditionValue = ToString(entry.Text("value"));
+  if (entry.Bool("delete_at_restart", false)) deletion.DeletionOptions |= kDeleteAtRestart;
+  return deletion;
+}
+
+FileAssociation ReadAssociation(JsonObject& entry) {
+  FileAssociation a;
+  a.Extension = ToString(entry.Require("extension").Text());
+  a.TypeName = ToString(entry.Text("type_name"));
+  a.TypeDescription = ToString(entry.Text("type_description"));
+  a.Verb = ToString(entry.Text("verb"));
+  a.VerbText = ToString(entry.Text("verb_text"));
+  a.Command = ToString(entry.Text("command"));
+  a.AssociationLanguage = ToString(entry.Text("language"));
+  a.IconPath = ToString(entry.Text("icon"));
+  if (entry.Bool("default_verb", false)) a.AssociationOptions |= kAssociationDefaultVerb;
+  return a;
 }
 
 void ReadUninstall(JsonObject& manifest, const std::filesystem::path& base, ArchiveSettings& s) {
@@ -151,52 +207,24 @@ void ReadUninstall(JsonObject& manifest, const std::filesystem::path& base, Arch
   if (std::optional<JsonValue> patch = uninstall.Get("patch")) {
     if (!(s.ProductFlags & kFlagUninstall)) patch->Fail("needs the option \"uninstall\"");
     JsonObject fields(*patch);
-    s.UninstallerPatchOffset = static_cast<uint32_t>(fields.Require("offset").Integer(1, INT32_MAX));
+    s.UninstallerPatchOffset =
+        static_cast<uint32_t>(fields.Require("offset").Integer(1, INT32_MAX));
     s.UninstallerPatch = Blob(fields.Bytes(base));
     fields.Finish();
     s.UninstallerPatchLength = static_cast<uint32_t>(s.UninstallerPatch.Length());
   }
-  if (std::optional<JsonValue> values = uninstall.Get("values")) {
-    values->ForEach([&](const JsonValue& element) {
-      JsonObject entry(element);
-      UninstallData data;
-      data.ValueName = ToString(entry.Require("name").Text());
-      data.ValueType = static_cast<uint8_t>(ReadByteNamed(entry, "type", kUninstallValueTypeNames, 1));
-      data.ValueData = ToString(entry.Text("data"));
-      entry.Finish();
-      s.UninstallKeyValues.Add(data);
-    });
-    if (values->json().size() > kMaxListEntries) values->Fail("at most 10000 values");
-  }
+  ReadList(uninstall, "values", kMaxListEntries, s.UninstallKeyValues, ReadUninstallValue);
   uninstall.Finish();
 }
 
 void ReadShortcuts(JsonObject& manifest, const std::filesystem::path& base, ArchiveSettings& s) {
   JsonObject shortcuts = manifest.Object("shortcuts");
-  s.ShortcutMode = static_cast<uint8_t>(ReadByteNamed(shortcuts, "users", kShortcutModeNames, 0));
+  s.ShortcutMode = ReadByteNamed(shortcuts, "users", kShortcutModeNames, 0);
   s.DesktopFolderName = ToString(shortcuts.Text("desktop_folder"));
   if (std::optional<JsonValue> icon = shortcuts.Get("desktop_folder_icon")) {
     s.DesktopFolderIcon = Blob(icon->Bytes(base));
   }
-  if (std::optional<JsonValue> list = shortcuts.Get("list")) {
-    list->ForEach([&](const JsonValue& element) {
-      JsonObject entry(element);
-      ShortcutSpec spec;
-      spec.Target = ToString(entry.Require("target").Text());
-      spec.Name = ToString(entry.Text("name"));
-      spec.Icon = ToString(entry.Text("icon"));
-      spec.Arguments = ToString(entry.Text("arguments"));
-      spec.WorkingDir = ToString(entry.Text("working_dir"));
-      spec.OnDesktop = entry.Bool("desktop", false);
-      spec.InStartMenu = entry.Bool("start_menu", false);
-      spec.InStartup = entry.Bool("startup", false);
-      spec.KeepOnUninstall = entry.Bool("keep_on_uninstall", false);
-      spec.ExpandTarget = true;
-      entry.Finish();
-      s.ShortcutSpecs.Add(spec);
-    });
-    if (list->json().size() > kMaxListEntries) list->Fail("at most 10000 shortcuts");
-  }
+  ReadList(shortcuts, "list", kMaxListEntries, s.ShortcutSpecs, ReadShortcut);
   shortcuts.Finish();
 }
 
@@ -213,50 +241,6 @@ void ReadBatches(JsonObject& manifest, ArchiveSettings& s) {
   s.PostInstallBatch = ToString(batches.Text("post_install"));
   s.ExitBatch = ToString(batches.Text("exit"));
   batches.Finish();
-}
-
-void ReadDeletions(JsonObject& manifest, ArchiveSettings& s) {
-  std::optional<JsonValue> list = manifest.Get("deletions");
-  if (!list) return;
-  list->ForEach([&](const JsonValue& element) {
-    JsonObject entry(element);
-    FileDeletion deletion;
-    deletion.Specification = ToString(entry.Require("files").Text());
-    if (deletion.Specification == kDeletionListEnd) {
-      entry.Require("files").Fail("this text ends the list in the archive");
-    }
-    const uint32_t condition = entry.Named("condition", kDeletionConditionNames, 0);
-    if (condition > 255) entry.Require("condition").Fail("must be below 256");
-    deletion.Condition = static_cast<int8_t>(static_cast<uint8_t>(condition));
-    deletion.ConditionValue = ToString(entry.Text("value"));
-    if (entry.Bool("delete_at_restart", false)) deletion.DeletionOptions |= kDeleteAtRestart;
-    entry.Finish();
-    s.DeletionSpecs.Add(deletion);
-  });
-  if (list->json().size() > static_cast<size_t>(kMaxDeletionSpecs)) {
-    list->Fail("at most 1001 entries");
-  }
-}
-
-void ReadAssociations(JsonObject& manifest, ArchiveSettings& s) {
-  std::optional<JsonValue> list = manifest.Get("associations");
-  if (!list) return;
-  list->ForEach([&](const JsonValue& element) {
-    JsonObject entry(element);
-    FileAssociation a;
-    a.Extension = ToString(entry.Require("extension").Text());
-    a.TypeName = ToString(entry.Text("type_name"));
-    a.TypeDescription = ToString(entry.Text("type_description"));
-    a.Verb = ToString(entry.Text("verb"));
-    a.VerbText = ToString(entry.Text("verb_text"));
-    a.Command = ToString(entry.Text("command"));
-    a.AssociationLanguage = ToString(entry.Text("language"));
-    a.IconPath = ToString(entry.Text("icon"));
-    if (entry.Bool("default_verb", false)) a.AssociationOptions |= kAssociationDefaultVerb;
-    entry.Finish();
-    s.FileAssociations.Add(a);
-  });
-  if (list->json().size() > kMaxListEntries) list->Fail("at most 10000 associations");
 }
 
 void ReadStrings(JsonObject& manifest, ArchiveSettings& s) {
@@ -317,9 +301,9 @@ void ReadStrings(JsonObject& manifest, ArchiveSettings& s) {
 void ReadData(JsonObject& manifest, PackProduct& product) {
   JsonObject data = manifest.Object("data");
   ArchiveSettings& s = product.Settings;
-  product.Level = static_cast<CompressionLevel>(
-      data.Named("compression_level", kCompressionLevelNames,
-                 static_cast<uint32_t>(CompressionLevel::kDefault)));
+  product.Level =
+      static_cast<CompressionLevel>(data.Named("compression_level", kCompressionLevelNames,
+                                               static_cast<uint32_t>(CompressionLevel::kDefault)));
   s.ReadDataFromFile = data.Bool("read_from_file", false) ? 1 : 0;
   s.VolumeBaseName = ToString(data.Text("volume_base_name", kDefaultVolumeBaseName));
   if (String(s.VolumeBaseName).IsBlank()) {
@@ -335,11 +319,11 @@ void ReadFileEntry(const JsonValue& element, const std::filesystem::path& base, 
   FileRecord& r = file.Record;
   const JsonValue source = entry.Require("source");
   const std::filesystem::path path = source.FilePath(base);
-  file.Content = ReadWholeFile(source, path);
+  file.Content = source.FileContent(base);
   if (file.Content.size() >= kMaxArchiveBlock) source.Fail("a file must be smaller than 1 GiB");
-  r.FileName = ToString(entry.Has("name") ? entry.Text("name")
-                                          : JsonValue(Json(path.filename().string()),
-                                                      source.path()).Text());
+  r.FileName =
+      ToString(entry.Has("name") ? entry.Text("name")
+                                 : JsonValue(Json(path.filename().string()), source.path()).Text());
   if (r.FileName.IsEmpty()) entry.Require("name").Fail("must not be empty");
   r.DestinationKind = static_cast<int32_t>(entry.Named("destination", kDestinationNames, 0));
   r.FileFlags = entry.Named("install", kInstallConditionNames, 0);
@@ -406,8 +390,8 @@ PackProduct ReadManifest(const Json& json, const std::filesystem::path& base) {
   ReadBatches(manifest, s);
   ReadUninstall(manifest, base, s);
   ReadShortcuts(manifest, base, s);
-  ReadDeletions(manifest, s);
-  ReadAssociations(manifest, s);
+  ReadList(manifest, "deletions", kMaxDeletionSpecs, s.DeletionSpecs, ReadDeletion);
+  ReadList(manifest, "associations", kMaxListEntries, s.FileAssociations, ReadAssociation);
   ReadStrings(manifest, s);
   ReadData(manifest, product);
   if (std::optional<JsonValue> reserved = manifest.Get("reserved")) {
@@ -426,11 +410,10 @@ PackProduct ReadManifest(const Json& json, const std::filesystem::path& base) {
 }
 
 PackProduct ReadManifestFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PackError("cannot read " + path.string());
+  const std::vector<uint8_t> text = ReadFileBytes(path);
   Json json;
   try {
-    json = Json::parse(in);
+    json = Json::parse(text);
   } catch (const Json::parse_error& e) {
     throw PackError(path.string() + ": not valid JSON: " + e.what());
   }

@@ -14,7 +14,9 @@ namespace {
 class ManifestTest : public ::testing::Test {
  protected:
   void SetUp() override { files_.Write("app.exe", "MZ not really"); }
-  PackProduct Read(const std::string& text) { return ReadManifest(Json::parse(text), files_.dir()); }
+  PackProduct Read(const std::string& text) {
+    return ReadManifest(Json::parse(text), files_.dir());
+  }
   TestFiles files_;
 };
 
@@ -134,8 +136,8 @@ TEST_F(ManifestTest, FilesResolveAgainstTheManifestFolderAndOptionsGoByName) {
                  "permanent": true, "attributes": ["read_only", "hidden"],
                  "time": "2021-02-03 04:05:06"}]})");
   const ArchiveSettings& s = product.Settings;
-  EXPECT_EQ(s.ProductFlags, kFlagUninstall | kFlagAutomatic | kFlagTestStubChecksum |
-                                kFlagMasterProduct);
+  EXPECT_EQ(s.ProductFlags,
+            kFlagUninstall | kFlagAutomatic | kFlagTestStubChecksum | kFlagMasterProduct);
   EXPECT_EQ(s.MasterProductName, "Suite");
   EXPECT_EQ(s.ExcludedSystems, 4u | 64u);
   EXPECT_EQ(s.TopColor, 0x302010u);
@@ -157,10 +159,10 @@ TEST(VersionResource, AFilesOwnVersionIsReadWhenNotGiven) {
   const std::filesystem::path dll = "/usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll";
   if (!std::filesystem::exists(dll)) GTEST_SKIP() << "no Windows DLL to read";
   TestFiles files;
-  const PackProduct product = ReadManifest(
-      Json::parse(R"({"product": {"name": "P"}, "files": [{"source": ")" + dll.string() +
-                  R"(", "destination": "system"}]})"),
-      files.dir());
+  const PackProduct product =
+      ReadManifest(Json::parse(R"({"product": {"name": "P"}, "files": [{"source": ")" +
+                               dll.string() + R"(", "destination": "system"}]})"),
+                   files.dir());
   const std::string version = product.Files[0].Record.VersionText.c_str();
   EXPECT_FALSE(version.empty());
   EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;

@@ -96,12 +96,9 @@ Json Background(const ArchiveSettings& s) {
 
 Json Uninstall(const ArchiveSettings& s) {
   Json uninstall = {
-      {"subdir", Utf8(s.UninstallSubdir)},
-      {"file_name", Utf8(s.UninstallerFileName)},
-      {"key_name", Utf8(s.UninstallKeyName)},
-      {"file_time", DateTimeJson(s.UninstallerFileTime)},
-      {"batch1", Utf8(s.UninstallBatch1)},
-      {"batch2", Utf8(s.UninstallBatch2)},
+      {"subdir", Utf8(s.UninstallSubdir)},    {"file_name", Utf8(s.UninstallerFileName)},
+      {"key_name", Utf8(s.UninstallKeyName)}, {"file_time", DateTimeJson(s.UninstallerFileTime)},
+      {"batch1", Utf8(s.UninstallBatch1)},    {"batch2", Utf8(s.UninstallBatch2)},
   };
   if ((s.ProductFlags & kFlagUninstall) && s.UninstallerPatchOffset != 0) {
     Json patch = Hex(s.UninstallerPatch);
@@ -141,10 +138,11 @@ Json Shortcuts(const ArchiveSettings& s) {
 Json Deletions(const ArchiveSettings& s) {
   Json list = Json::array();
   for (const FileDeletion& d : s.DeletionSpecs) {
-    list.push_back({{"files", Utf8(d.Specification)},
-                    {"condition", Named(kDeletionConditionNames, static_cast<uint8_t>(d.Condition))},
-                    {"value", Utf8(d.ConditionValue)},
-                    {"delete_at_restart", (d.DeletionOptions & kDeleteAtRestart) != 0}});
+    list.push_back(
+        {{"files", Utf8(d.Specification)},
+         {"condition", Named(kDeletionConditionNames, static_cast<uint8_t>(d.Condition))},
+         {"value", Utf8(d.ConditionValue)},
+         {"delete_at_restart", (d.DeletionOptions & kDeleteAtRestart) != 0}});
   }
   return list;
 }
@@ -192,11 +190,11 @@ Json Strings(const StringTable& table) {
 
 Json Data(const PackProduct& product) {
   const ArchiveSettings& s = product.Settings;
-  Json data = {{"compression_level", Named(kCompressionLevelNames,
-                                           static_cast<uint64_t>(product.Level))},
-               {"read_from_file", s.ReadDataFromFile != 0},
-               {"volume_base_name", Utf8(s.VolumeBaseName)},
-               {"volume_id", s.VolumeId}};
+  Json data = {
+      {"compression_level", Named(kCompressionLevelNames, static_cast<uint64_t>(product.Level))},
+      {"read_from_file", s.ReadDataFromFile != 0},
+      {"volume_base_name", Utf8(s.VolumeBaseName)},
+      {"volume_id", s.VolumeId}};
   if (product.VolumeSize > 0) data["volume_size"] = product.VolumeSize;
   return data;
 }
@@ -269,11 +267,16 @@ Json WriteManifest(const PackProduct& product) {
 namespace qelu::pack {
 
 void AddHeaderFacts(Json& manifest, const ArchiveHeader& h) {
-  const int64_t values[] = {h.SettingsCompressedSize, h.SettingsChecksum, h.StubChecksum,
-                            h.DataEndOffset,          h.FileCount,        h.DataSize,
+  const int64_t values[] = {h.SettingsCompressedSize,
+                            h.SettingsChecksum,
+                            h.StubChecksum,
+                            h.DataEndOffset,
+                            h.FileCount,
+                            h.DataSize,
                             h.DataChecksum};
   static_assert(std::size(values) == std::size(kComputedHeaderKeys));
-  for (size_t i = 0; i < std::size(values); ++i) manifest["header"][kComputedHeaderKeys[i]] = values[i];
+  for (size_t i = 0; i < std::size(values); ++i)
+    manifest["header"][kComputedHeaderKeys[i]] = values[i];
 }
 
 }  // namespace qelu::pack

@@ -40,8 +40,8 @@ OptionalLayout LayoutOf(bool pe32_plus) {
 
 std::optional<uint32_t> PeImage::FileOffsetOf(uint32_t rva, uint32_t size) const {
   for (const PeSectionHeader& s : Sections) {
-    if (rva >= s.VirtualAddress && uint64_t{rva} + size <= uint64_t{s.VirtualAddress} +
-                                                               s.SizeOfRawData) {
+    if (rva >= s.VirtualAddress &&
+        uint64_t{rva} + size <= uint64_t{s.VirtualAddress} + s.SizeOfRawData) {
       return s.PointerToRawData + (rva - s.VirtualAddress);
     }
   }
@@ -75,9 +75,9 @@ std::optional<PeImage> ParsePeImage(std::span<const uint8_t> file, std::string* 
   pe.FileAlignment = GetU32(file, optional + 36);
   pe.SizeOfImage = GetU32(file, optional + 56);
   pe.SizeOfHeaders = GetU32(file, optional + 60);
-  const uint32_t directories = std::min<uint32_t>(
-      GetU32(file, optional + layout.data_directory_count),
-      (pe.SizeOfOptionalHeader - layout.data_directories) / 8);
+  const uint32_t directories =
+      std::min<uint32_t>(GetU32(file, optional + layout.data_directory_count),
+                         (pe.SizeOfOptionalHeader - layout.data_directories) / 8);
   for (uint32_t i = 0; i < directories; ++i) {
     const uint32_t at = optional + layout.data_directories + 8 * i;
     pe.DataDirectories.emplace_back(GetU32(file, at), GetU32(file, at + 4));
@@ -130,9 +130,8 @@ ArchiveSectionPlan PlanArchiveSection(std::span<const uint8_t> stub) {
   for (const PeSectionHeader& s : pe.Sections) {
     if (s.SizeOfRawData > 0) headers_end = std::min<uint64_t>(headers_end, s.PointerToRawData);
   }
-  if (needed_end > headers_end ||
-      std::any_of(stub.begin() + table_end, stub.begin() + needed_end,
-                  [](uint8_t b) { return b != 0; })) {
+  if (needed_end > headers_end || std::any_of(stub.begin() + table_end, stub.begin() + needed_end,
+                                              [](uint8_t b) { return b != 0; })) {
     throw PackError("the stub's headers have no room for one more section header");
   }
   uint64_t image_end = pe.SizeOfImage;
@@ -170,8 +169,8 @@ std::vector<uint8_t> AppendArchiveSection(std::span<const uint8_t> stub,
   out.insert(out.end(), section.begin(), section.end());
 
   const uint32_t optional = pe.PeOffset + 24;
-  const uint32_t header = pe.SectionTableOffset +
-                          static_cast<uint32_t>(pe.Sections.size()) * kSectionHeaderSize;
+  const uint32_t header =
+      pe.SectionTableOffset + static_cast<uint32_t>(pe.Sections.size()) * kSectionHeaderSize;
   std::memcpy(&out[header], ".qelu\0\0\0", 8);
   PutLe(out, header + 8, raw_size, 4);  // VirtualSize
   PutLe(out, header + 12, plan.VirtualAddress, 4);

@@ -12,8 +12,8 @@ namespace {
 
 std::vector<uint8_t> Appended(const std::vector<uint8_t>& stub, size_t archive_size) {
   const ArchiveSectionPlan plan = PlanArchiveSection(stub);
-  const size_t raw = (archive_size + plan.SectionAlignment - 1) / plan.SectionAlignment *
-                     plan.SectionAlignment;
+  const size_t raw =
+      (archive_size + plan.SectionAlignment - 1) / plan.SectionAlignment * plan.SectionAlignment;
   std::vector<uint8_t> section(raw, 0xA5);
   return AppendArchiveSection(stub, plan, section);
 }
@@ -60,7 +60,8 @@ TEST(PeImage, StubsThatCannotTakeTheSectionAreRefused) {
     const char* message;
   };
   const Case cases[] = {
-      {[](TestPeOptions& o) { o.extra_section_name = ".qelu"; }, "already holds an archive section"},
+      {[](TestPeOptions& o) { o.extra_section_name = ".qelu"; },
+       "already holds an archive section"},
       {[](TestPeOptions& o) { o.sections = 2; }, "an installer needs 4 to 99"},
       // A table that ends 40 bytes before the first section's data leaves no room.
       {[](TestPeOptions& o) { o.size_of_headers = 0x80 + 24 + 224 + 4 * 40 + 40; }, "no room"},

@@ -65,7 +65,8 @@ std::string FullManifest(const std::string& data_options, bool compress) {
                       "command": "\"%InstallDir%\\app.exe\" \"%1\"", "default_verb": true}],
     "strings": {"languages": [{"name": "Deutsch", "texts": {"48": "&Weiter >"}},
                               {"name": "English"}]},
-    "data": {)" + data_options + R"(},
+    "data": {)" +
+         data_options + R"(},
     "reserved": {"hex": "0102030405060708090a0b0c0d0e0f1011121314"},
     "files": [
       {"source": "app.exe", "desktop_shortcut": true, "shortcut_name": "Round Trip",

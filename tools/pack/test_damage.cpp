@@ -44,14 +44,11 @@ size_t SettingsBlockOffset(const Installer& in) {
 }
 
 // Offset in the installer of the data part (held wholly by the installer).
-size_t DataOffset(const Installer& in) {
-  return SettingsBlockOffset(in) + HeaderField(in, 8);
-}
+size_t DataOffset(const Installer& in) { return SettingsBlockOffset(in) + HeaderField(in, 8); }
 
 void ResealDataChecksum(Installer& in) {
   const uint32_t size = HeaderField(in, kDataSizeOffset);
-  SetHeaderField(in, kDataChecksumOffset,
-                 ArchiveChecksum(in.Bytes.data() + DataOffset(in), size));
+  SetHeaderField(in, kDataChecksumOffset, ArchiveChecksum(in.Bytes.data() + DataOffset(in), size));
 }
 
 const std::map<int, Damage>& Damages() {
@@ -66,7 +63,8 @@ const std::map<int, Damage>& Damages() {
         [](Installer& in) { PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0x7FFFF000, 4); }}},
       {kCorruptStepDelay, {[](PackProduct& p) { p.Settings.StepDelay = 10000; }, nullptr}},
       {kCorruptArchiveMagic, {nullptr, [](Installer& in) { in.Bytes[in.SectionOffset] ^= 1; }}},
-      {kCorruptVolumeBaseName, {[](PackProduct& p) { p.Settings.VolumeBaseName = " \t"; }, nullptr}},
+      {kCorruptVolumeBaseName,
+       {[](PackProduct& p) { p.Settings.VolumeBaseName = " \t"; }, nullptr}},
       {kCorruptSettingsSize, {nullptr, [](Installer& in) { SetHeaderField(in, 8, 0); }}},
       {kCorruptPatchOffset,
        {[](PackProduct& p) {
@@ -90,12 +88,13 @@ const std::map<int, Damage>& Damages() {
           SetHeaderField(in, 12, new_key);
         }}},
       {kCorruptReadmeCount,
-       {[](PackProduct& p) { AddCopies(p.Settings.ReadmeTexts, 21, String("Read me")); },
-        nullptr}},
-      {kCorruptFileCount, {nullptr, [](Installer& in) { SetHeaderField(in, kFileCountOffset, ~0u); }}},
+       {[](PackProduct& p) { AddCopies(p.Settings.ReadmeTexts, 21, String("Read me")); }, nullptr}},
+      {kCorruptFileCount,
+       {nullptr, [](Installer& in) { SetHeaderField(in, kFileCountOffset, ~0u); }}},
       {kCorruptFileSizeEntry,
        {nullptr, [](Installer& in) { SetHeaderField(in, kFileSizesOffset, kTooLarge); }}},
-      {kCorruptDataSize, {nullptr, [](Installer& in) { SetHeaderField(in, kDataSizeOffset, ~0u); }}},
+      {kCorruptDataSize,
+       {nullptr, [](Installer& in) { SetHeaderField(in, kDataSizeOffset, ~0u); }}},
       {kCorruptLanguageCount,
        {[](PackProduct& p) {
           p.Settings.Strings.LanguageNames.Clear();
@@ -129,15 +128,20 @@ const std::map<int, Damage>& Damages() {
       {kCorruptDataEndOffset,
        {nullptr, [](Installer& in) { SetHeaderField(in, kDataEndOffsetOffset, ~0u); }}},
       {kCorruptHeaderBounds,
-       {nullptr, [](Installer& in) {
+       {nullptr,
+        [](Installer& in) {
           SetHeaderField(in, 8, HeaderField(in, 8) + static_cast<uint32_t>(in.Bytes.size()));
         }}},
-      {kCorruptSettingsStream, {nullptr, [](Installer& in) { in.Bytes[SettingsBlockOffset(in)] ^= 1; }}},
+      {kCorruptSettingsStream,
+       {nullptr, [](Installer& in) { in.Bytes[SettingsBlockOffset(in)] ^= 1; }}},
       {kCorruptShortcutCount,
        {[](PackProduct& p) { AddCopies(p.Settings.ShortcutSpecs, 10001, ShortcutSpec()); },
         nullptr}},
       {kCorruptDataChecksum,
-       {nullptr, [](Installer& in) { SetHeaderField(in, kDataChecksumOffset, ~HeaderField(in, kDataChecksumOffset)); }}},
+       {nullptr,
+        [](Installer& in) {
+          SetHeaderField(in, kDataChecksumOffset, ~HeaderField(in, kDataChecksumOffset));
+        }}},
       {kCorruptDataStream,
        {[](PackProduct& p) { p.Settings.ProductFlags |= kFlagCompressedData; },
         [](Installer& in) {
@@ -146,7 +150,8 @@ const std::map<int, Damage>& Damages() {
         }}},
       {kCorruptEmptyFileName, {[](PackProduct& p) { p.Files[0].Record.FileName = ""; }, nullptr}},
       {kCorruptRecordBounds,
-       {nullptr, [](Installer& in) {
+       {nullptr,
+        [](Installer& in) {
           // As large as the header allows, far more than the data part holds.
           SetHeaderField(in, kFileSizesOffset, kMaxArchiveBlock - 1);
         }}},

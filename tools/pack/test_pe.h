@@ -37,12 +37,12 @@ inline std::vector<uint8_t> MakeTestPe(const TestPeOptions& o = {}) {
   const uint32_t opt = pe + 24;
   PutLe(file, opt, 0x10B, 2);
   PutLe(file, opt + 8, 0x1000 * count, 4);  // SizeOfInitializedData
-  PutLe(file, opt + 16, 0x1000, 4);        // AddressOfEntryPoint
-  PutLe(file, opt + 28, 0x400000, 4);      // ImageBase
+  PutLe(file, opt + 16, 0x1000, 4);         // AddressOfEntryPoint
+  PutLe(file, opt + 28, 0x400000, 4);       // ImageBase
   PutLe(file, opt + 32, o.section_alignment, 4);
   PutLe(file, opt + 36, o.file_alignment, 4);
-  PutLe(file, opt + 40, 4, 2);  // MajorOperatingSystemVersion
-  PutLe(file, opt + 48, 4, 2);  // MajorSubsystemVersion
+  PutLe(file, opt + 40, 4, 2);                                  // MajorOperatingSystemVersion
+  PutLe(file, opt + 48, 4, 2);                                  // MajorSubsystemVersion
   PutLe(file, opt + 56, o.section_alignment * (count + 1), 4);  // SizeOfImage
   PutLe(file, opt + 60, o.size_of_headers, 4);
   PutLe(file, opt + 64, 0x1234, 4);  // CheckSum
@@ -51,8 +51,7 @@ inline std::vector<uint8_t> MakeTestPe(const TestPeOptions& o = {}) {
   const uint32_t table = opt + 224;
   for (int i = 0; i < count; ++i) {
     const uint32_t at = table + 40 * i;
-    const std::string name =
-        i < o.sections ? ".sec" + std::to_string(i) : o.extra_section_name;
+    const std::string name = i < o.sections ? ".sec" + std::to_string(i) : o.extra_section_name;
     std::memcpy(&file[at], name.data(), std::min<size_t>(name.size(), 8));
     const uint32_t raw = static_cast<uint32_t>(file.size());
     PutLe(file, at + 8, 0x100, 4);

@@ -11,7 +11,7 @@ namespace qelu::pack {
 namespace {
 
 constexpr uint32_t kResourceDirectory = 2;
-constexpr uint32_t kVersionType = 16;  // RT_VERSION
+constexpr uint32_t kVersionType = 16;   // RT_VERSION
 constexpr uint32_t kVersionInfoId = 1;  // VS_VERSION_INFO
 constexpr uint32_t kSubdirectoryBit = 0x80000000u;
 constexpr uint32_t kDefaultTranslation = 0x04E40409;  // English (US), Windows ANSI
@@ -100,8 +100,7 @@ std::optional<std::span<const uint8_t>> VersionInfo(std::span<const uint8_t> fil
   std::optional<uint32_t> name = FindEntry(tree, *entry & ~kSubdirectoryBit, kVersionInfoId);
   if (!name) name = FindEntry(tree, *entry & ~kSubdirectoryBit, std::nullopt);
   if (!name || !(*name & kSubdirectoryBit)) return std::nullopt;
-  const std::optional<uint32_t> language =
-      FindEntry(tree, *name & ~kSubdirectoryBit, std::nullopt);
+  const std::optional<uint32_t> language = FindEntry(tree, *name & ~kSubdirectoryBit, std::nullopt);
   if (!language || (*language & kSubdirectoryBit) || uint64_t{*language} + 8 > tree.size()) {
     return std::nullopt;
   }
