@@ -153,7 +153,9 @@ int main(int argc, char **argv) {
     char pair[3] = {argv[3][i], argv[3][i + 1], 0};
     command[i / 2] = (char)strtoul(pair, NULL, 16);
   }
-  STARTUPINFOA si = {sizeof si};
+  STARTUPINFOA si;
+  ZeroMemory(&si, sizeof si);
+  si.cb = sizeof si;
   PROCESS_INFORMATION pi;
   if (!CreateProcessA(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) {
     fprintf(log_file, "{\"error\":%lu}\n", GetLastError());
