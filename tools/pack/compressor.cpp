@@ -19,7 +19,7 @@ MatchFinderOptions OptionsFor(CompressionLevel level) {
   if (level == CompressionLevel::kMaximum) {
     return {.window = uint32_t{1} << 30, .depth = 1024, .nice_length = 512};
   }
-  return {.window = uint32_t{1} << 25, .depth = 24, .nice_length = 64};
+  return {.window = uint32_t{1} << 25, .depth = 12, .nice_length = 48};
 }
 
 // A token's count or length as a number of the format: the values whose number takes the same
