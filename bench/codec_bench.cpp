@@ -98,6 +98,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows while the compressors run
   benchmark::Initialize(&argc, argv);
   Bytes corpus;
   if (!LoadCorpus(&corpus)) return 1;

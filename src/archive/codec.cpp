@@ -17,7 +17,6 @@ class BitReader {
   BitReader(const uint8_t* data, int64_t size)
       : data_(data), size_(size), end_(size * 8), position_(kStreamHeaderSize * 8) {}
 
-  int64_t position() const { return position_; }
   int64_t Remaining() const { return end_ - position_; }
   void Skip(int64_t bits) { position_ += bits; }
 
@@ -53,7 +52,7 @@ class BitReader {
   // a whole word can be loaded and stored, then one at a time.
   void CopyBytes(uint8_t* out, int64_t count, const uint8_t* out_end) {
     const int shift = position_ & 7;
-    while (count > 0 && (position_ >> 3) + 8 <= size_ && out + 8 <= out_end) {
+    while (count > 0 && (position_ >> 3) + 8 <= size_ && out_end - out >= 8) {
       StoreLe64(out, LoadLe64(data_ + (position_ >> 3)) >> shift);
       const int64_t step = count < 7 ? count : 7;
       out += step;
@@ -75,9 +74,10 @@ class BitReader {
   [[gnu::noinline]] bool ReadLongNumber(int base, int step, uint64_t* value) {
     int64_t ones = 0;
     for (;;) {
+      // Bit 56 is the last one every peek holds; a stop there counts the 56 below and goes on.
       const int64_t run = std::countr_one(Peek() | uint64_t{1} << 56);
-      ones += run > 56 ? 56 : run;
-      position_ += run > 56 ? 56 : run;
+      ones += run;
+      position_ += run;
       if (run < 56) break;
     }
     const int width = Width(base, step, ones);
@@ -100,7 +100,7 @@ class BitReader {
 // length is overwritten by the tokens that follow.
 inline void CopyMatch(uint8_t* out, int64_t distance, int64_t length, const uint8_t* out_end) {
   const uint8_t* source = out - distance;
-  if (length <= 32 && out + 32 <= out_end) {
+  if (length <= 32 && out_end - out >= 32) {
     uint8_t chunks[32];
     std::memcpy(chunks, source, 32);
     std::memcpy(out, chunks, 32);

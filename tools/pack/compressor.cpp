@@ -19,7 +19,7 @@ MatchFinderOptions OptionsFor(CompressionLevel level) {
   if (level == CompressionLevel::kMaximum) {
     return {.window = uint32_t{1} << 30, .depth = 1024, .nice_length = 512};
   }
-  return {.window = uint32_t{1} << 25, .depth = 24, .nice_length = 64};
+  return {.window = uint32_t{1} << 25, .depth = 12, .nice_length = 48};
 }
 
 // A token's count or length as a number of the format: the values whose number takes the same
@@ -61,7 +61,12 @@ class BlockParser {
   void Parse(size_t start, uint32_t length, StreamWriter* writer) {
     FindMatches(start, length);
     ChooseBackwards(start, length);
+    const uint64_t before = writer->bit_count();
     Emit(start, length, writer);
+    // The costs the parse compared must be the bits the writer spends, or its choices mean nothing.
+    if (writer->bit_count() - before != KeyOf(costs_.Min(0, 0))) {
+      throw std::logic_error("the parse's cost differs from the stream written");
+    }
   }
 
  private:
@@ -102,13 +107,14 @@ class BlockParser {
       for (const LengthClass& c : literal_classes_) {
         if (c.first > room) break;
         const KeyedPosition end = literal_keys_.Min(i + c.first, i + std::min(c.last, room));
-        consider(1 + c.bits + uint64_t{KeyOf(end)} - 8ull * i, TokenKind::kLiteralRun, end, 0);
+        consider(kLiteralRunFixedBits + c.bits + uint64_t{KeyOf(end)} - 8ull * i,
+                 TokenKind::kLiteralRun, end, 0);
       }
       const uint32_t run = run_[i];
       for (const LengthClass& c : byte_run_classes_) {
         if (c.first > run) break;
         const KeyedPosition end = costs_.Min(i + c.first, i + std::min(c.last, run));
-        consider(10 + c.bits + uint64_t{KeyOf(end)}, TokenKind::kByteRun, end, 0);
+        consider(kByteRunFixedBits + c.bits + uint64_t{KeyOf(end)}, TokenKind::kByteRun, end, 0);
       }
       // Each match serves the lengths above the one before it: those have no nearer source.
       uint32_t covered = 3;
@@ -121,8 +127,8 @@ class BlockParser {
           if (c.last <= covered) continue;
           const KeyedPosition end =
               costs_.Min(i + std::max(c.first, covered + 1), i + std::min(c.last, longest));
-          consider(2 + c.bits + distance_bits + uint64_t{KeyOf(end)}, TokenKind::kCopy, end,
-                   matches_[m].distance);
+          consider(kCopyFixedBits + c.bits + distance_bits + uint64_t{KeyOf(end)}, TokenKind::kCopy,
+                   end, matches_[m].distance);
         }
         covered = longest;
       }

@@ -1,6 +1,7 @@
 #include "tools/pack/match_finder.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "archive/little_endian.h"
 
@@ -8,13 +9,15 @@ namespace qelu {
 
 MatchFinder::MatchFinder(const uint8_t* data, size_t size, const MatchFinderOptions& options)
     : data_(data), size_(size), options_(options) {
-  options_.window =
-      static_cast<uint32_t>(std::max<size_t>(1, std::min<size_t>(options.window, size)));
+  // A power of two makes a position's slot a mask; slots beyond the input are never used.
+  options_.window = std::bit_floor(std::max<uint32_t>(options.window, 1));
+  slot_mask_ = options_.window - 1;
   // About one head per position, within sensible bounds.
   hash_bits_ = 10;
   while (hash_bits_ < 22 && (size_t{1} << hash_bits_) < size) ++hash_bits_;
   heads_.assign(size_t{1} << hash_bits_, kNone);
-  tree_.assign(2 * size_t{options_.window}, kNone);
+  // Every slot is written when its position is inserted, before any walk reads it.
+  tree_.reset(new uint32_t[2 * std::min<size_t>(options_.window, std::max<size_t>(size, 1))]);
 }
 
 uint32_t MatchFinder::Hash(size_t position) const {
@@ -29,6 +32,21 @@ uint32_t MatchFinder::Extend(size_t position, uint32_t distance, uint32_t length
     extended_end_ = end;
   }
   return static_cast<uint32_t>(std::min<size_t>(extended_end_ - position, distance));
+}
+
+// The walk of a position begins with three reads that miss the cache: its hash head, the first
+// candidate's tree node and bytes. Asking for them a few positions ahead overlaps those misses.
+void MatchFinder::Prefetch(size_t position) const {
+  constexpr size_t kHeadAhead = 8;
+  constexpr size_t kNodeAhead = 2;
+  if (position + kHeadAhead + 4 <= size_) __builtin_prefetch(&heads_[Hash(position + kHeadAhead)]);
+  if (position + kNodeAhead + 4 <= size_) {
+    const uint32_t candidate = heads_[Hash(position + kNodeAhead)];
+    if (candidate != kNone && position + kNodeAhead - candidate < options_.window) {
+      __builtin_prefetch(&tree_[2 * size_t{candidate & slot_mask_}]);
+      __builtin_prefetch(data_ + candidate);
+    }
+  }
 }
 
 void MatchFinder::AddPeriodic(size_t position, uint32_t period, uint32_t length) {
@@ -63,10 +81,11 @@ void MatchFinder::Find(size_t position, std::vector<Match>* matches) {
   const uint32_t window = options_.window;
   const uint32_t here = static_cast<uint32_t>(position);
 
+  Prefetch(position);
   uint32_t& head = heads_[Hash(position)];
   uint32_t candidate = head;
   head = here;
-  uint32_t* smaller = &tree_[2 * size_t{here % window}];
+  uint32_t* smaller = &tree_[2 * size_t{here & slot_mask_}];
   uint32_t* greater = smaller + 1;
   uint32_t smaller_length = 0;
   uint32_t greater_length = 0;
@@ -82,7 +101,7 @@ void MatchFinder::Find(size_t position, std::vector<Match>* matches) {
       break;
     }
     const uint32_t distance = here - candidate;
-    uint32_t* pair = &tree_[2 * size_t{candidate % window}];
+    uint32_t* pair = &tree_[2 * size_t{candidate & slot_mask_}];
     const uint8_t* earlier = data_ + candidate;
     // Both bounds of the subtree share a prefix with the current suffix, so the candidate does too.
     uint32_t length = std::min(smaller_length, greater_length);

@@ -7,6 +7,7 @@
 // the nearest occurrence is of little use; there the finder adds the multiples of the period.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qelu {
@@ -35,6 +36,7 @@ class MatchFinder {
   static constexpr uint32_t kNone = UINT32_MAX;
 
   uint32_t Hash(size_t position) const;
+  void Prefetch(size_t position) const;
   uint32_t Extend(size_t position, uint32_t distance, uint32_t length);
   void AddPeriodic(size_t position, uint32_t period, uint32_t length);
 
@@ -43,8 +45,9 @@ class MatchFinder {
   MatchFinderOptions options_;
   uint32_t hash_bits_;
   std::vector<uint32_t> heads_;
+  uint32_t slot_mask_;
   // Two children per window slot: the smaller and the greater suffix.
-  std::vector<uint32_t> tree_;
+  std::unique_ptr<uint32_t[]> tree_;
   // The last match extended past nice_length: the next position usually sees it again, one shorter.
   uint32_t extended_distance_ = 0;
   size_t extended_end_ = 0;

@@ -23,16 +23,6 @@ int NumberBits(uint64_t value, int base, int step) {
   return ones + 1 + Width(base, step, ones);
 }
 
-int64_t LiteralRunBits(uint64_t count) {
-  return 1 + NumberBits(count - 1, 2, 2) + 8 * static_cast<int64_t>(count);
-}
-
-int ByteRunBits(uint64_t count) { return 2 + 8 + NumberBits(count - 3, 1, 1); }
-
-int CopyBits(uint64_t length, uint64_t distance) {
-  return 2 + NumberBits(length - 4, 2, 1) + NumberBits(distance - 4, 12, 2);
-}
-
 StreamWriter::StreamWriter(int32_t size) {
   bytes_.resize(kStreamHeaderSize);
   StoreLe32(bytes_.data(), kStreamMagic);

@@ -9,11 +9,11 @@ namespace qelu {
 // Bits that value takes as a variable-width number with the shortest prefix.
 int NumberBits(uint64_t value, int base, int step);
 
-// The coded size in bits of each token, selector included; the parser and the writer agree on
-// them by construction.
-int64_t LiteralRunBits(uint64_t count);
-int ByteRunBits(uint64_t count);
-int CopyBits(uint64_t length, uint64_t distance);
+// The bits of each token besides its numbers and a literal run's bytes: the selector, and the
+// byte of a byte run.
+inline constexpr int kLiteralRunFixedBits = 1;
+inline constexpr int kByteRunFixedBits = 2 + 8;
+inline constexpr int kCopyFixedBits = 2;
 
 class StreamWriter {
  public:
@@ -27,6 +27,9 @@ class StreamWriter {
   void LiteralRun(const uint8_t* bytes, uint64_t count);
   void ByteRun(uint8_t byte, uint64_t count);
   void Copy(uint64_t length, uint64_t distance);
+
+  // Bits written so far, header included.
+  uint64_t bit_count() const { return 8 * uint64_t{bytes_.size()} + pending_bits_; }
 
   // Pads the last byte with zero bits and hands the stream over.
   std::vector<uint8_t> Finish();
