@@ -159,7 +159,7 @@ int ReadArchiveSettings(const uint8_t* block, int64_t length, const ArchiveHeade
   s.StepDelay = r.U16();
   if (s.StepDelay > kMaxStepDelay) return kCorruptStepDelay;
   s.ShortcutMode = r.U8();
-  s.UninstallerFileTime = r.DateTime();
+  s.UninstallerFileTime = r.Time();
   s.Publisher = r.Str();
   s.ProductName = r.Str();
   if (!context.CommandLineProductName.IsEmpty()) {

@@ -5,6 +5,7 @@
 #include "archive/archive_header.h"
 #include "archive/string_table.h"
 #include "core/containers.h"
+#include "core/date_time.h"
 #include "core/string.h"
 
 namespace qelu {
@@ -25,16 +26,6 @@ inline constexpr uint64_t kFlagAutomatic = uint64_t{1} << 8;
 inline constexpr uint64_t kFlagMasterProduct = uint64_t{1} << 16;
 inline constexpr uint64_t kFlagNoBackground = uint64_t{1} << 29;
 inline constexpr uint64_t kFlagTestStubChecksum = uint64_t{1} << 32;
-
-// The archive's 24-byte date-time: month 0 holds no date, an hour below 0 no time.
-struct ArchiveDateTime {
-  int32_t Year = 0;
-  int32_t Month = 0;
-  int32_t Day = 0;
-  int32_t Hour = -1;
-  int32_t Minute = 0;
-  int32_t Second = 0;
-};
 
 struct FileDeletion {
   String Specification;
@@ -101,7 +92,7 @@ struct ArchiveSettings {
   uint32_t ProgressPosition = 0;
   uint16_t StepDelay = 0;
   uint8_t ShortcutMode = 0;
-  ArchiveDateTime UninstallerFileTime;
+  DateTime UninstallerFileTime;
   String Publisher;
   String ProductName;  // field 8; derived: the command line's name when it gave one
   String SharedDirName;

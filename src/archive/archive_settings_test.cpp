@@ -44,8 +44,8 @@ TEST(ReadArchiveSettings, ReadsEveryFieldAsStored) {
   EXPECT_EQ(r.TaskbarText, "Setup");
   EXPECT_EQ(r.ProgressPosition, 5u);
   EXPECT_EQ(r.StepDelay, 250);
-  EXPECT_EQ(r.UninstallerFileTime.Year, 2024);
-  EXPECT_EQ(r.UninstallerFileTime.Second, 9);
+  EXPECT_EQ(r.UninstallerFileTime.year, 2024);
+  EXPECT_EQ(r.UninstallerFileTime.second, 9);
   EXPECT_EQ(r.ProductName, "Widget");
   EXPECT_EQ(r.BackgroundBitmap, String("BM\x01\x02", 4));
   EXPECT_EQ(r.DesktopFolderIcon, "ICO");

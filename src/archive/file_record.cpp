@@ -36,7 +36,7 @@ int ReadFileRecord(const ArchiveHeader& header, int index, FileRecordCursor& cur
   }
   if (pump != nullptr) pump();
 
-  record->FileTime = r.DateTime();
+  record->FileTime = r.Time();
   record->VersionText = r.Str();
   if (record->FileFlags & (kFileDesktopShortcut | kFileStartMenuShortcut)) {
     record->ShortcutIcon = r.Str();

@@ -38,7 +38,7 @@ struct FileRecord {
   const uint8_t* Content = nullptr;
   int64_t ContentSize = 0;
   uint32_t ContentChecksum = 0;
-  ArchiveDateTime FileTime;
+  DateTime FileTime;
   String VersionText;
   String ShortcutIcon;  // only with kFileDesktopShortcut or kFileStartMenuShortcut
   String ShortcutArguments;

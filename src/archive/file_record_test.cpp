@@ -52,8 +52,8 @@ TEST(ReadFileRecord, ReadsRecordsInOrderWithTheShortcutIconOnlyWhenFlagged) {
   ASSERT_EQ(r.ContentSize, 5);
   EXPECT_EQ(std::memcmp(r.Content, "hello", 5), 0);
   EXPECT_EQ(r.Content, data.data() + 6 + 12);  // in place, not copied
-  EXPECT_EQ(r.FileTime.Year, 2023);
-  EXPECT_EQ(r.FileTime.Second, 58);
+  EXPECT_EQ(r.FileTime.year, 2023);
+  EXPECT_EQ(r.FileTime.second, 58);
   EXPECT_EQ(r.VersionText, "1.0.0.7");
   EXPECT_EQ(r.ShortcutIcon, "icon.ico");
   EXPECT_EQ(r.ShortcutArguments, "-q");

@@ -27,7 +27,7 @@ class SettingsReader {
   uint32_t U32();
   int32_t I32() { return static_cast<int32_t>(U32()); }
   uint64_t U64();
-  ArchiveDateTime DateTime();
+  DateTime Time();
   // The bytes up to a NUL, which is consumed; a text that runs into the end stops there.
   String Str();
   // n bytes as a String; what is missing at the end is left out, so a size from a damaged block

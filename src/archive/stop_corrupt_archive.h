@@ -1,14 +1,16 @@
 #pragma once
-// The single end of a run whose archive is damaged.
-#include "archive/string_table.h"
+// The ends of a run whose archive is damaged, missing or too new. Each shows its text in the
+// "FATAL ERROR" box and shuts down.
+#include <cstdint>
 
 namespace qelu {
 
-// Shows the corrupt-installer text with code in the "FATAL ERROR" box and shuts down. strings:
-// the archive's table once it has been read, for the localized text (string 13).
-[[noreturn]] void StopCorruptArchive(int code, const StringTable* strings = nullptr);
+// The corrupt-installer text (localized string 13, or the English fallback) with code.
+[[noreturn]] void StopCorruptArchive(int code);
 
-// The message for an archive of a newer format, through the same fatal end.
-[[noreturn]] void StopFormatTooNew(int format_version);
+// Returns when result is kArchiveOk. Otherwise ends the run: kNoArchiveSection with the
+// "no installation archive present" text, kArchiveFormatTooNew with the version message for
+// format_version, and every other result through StopCorruptArchive.
+void RequireArchiveOk(int result, int32_t format_version = 0);
 
 }  // namespace qelu

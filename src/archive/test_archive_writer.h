@@ -37,8 +37,8 @@ class ByteWriter {
   ByteWriter& Raw(const Bytes& b) { return Raw(b.data(), b.size()); }
   ByteWriter& Str(const String& s) { return Raw(s.c_str(), s.Length()).U8(0); }
   ByteWriter& Str(const char* s) { return Raw(s, std::strlen(s)).U8(0); }
-  ByteWriter& Time(const ArchiveDateTime& t) {
-    return I32(t.Year).I32(t.Month).I32(t.Day).I32(t.Hour).I32(t.Minute).I32(t.Second);
+  ByteWriter& Time(const DateTime& t) {
+    return I32(t.year).I32(t.month).I32(t.day).I32(t.hour).I32(t.minute).I32(t.second);
   }
 };
 

@@ -27,18 +27,6 @@ int RandomIndexBelow(int n) {
   return generator.IndexBelow(n);
 }
 
-uint32_t HashKey(const String& key) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(key.c_str());
-  int length = key.Length();
-  uint32_t sum = 0x79E2BC9D;
-  int words_end = length & ~3;
-  for (int i = 0; i < words_end; i += 4) {
-    sum += bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | uint32_t{bytes[i + 3]} << 24;
-  }
-  for (int i = words_end; i < length; ++i) {
-    sum += static_cast<uint32_t>(static_cast<signed char>(bytes[i]));
-  }
-  return sum + static_cast<uint32_t>(length);
-}
+uint32_t HashKey(const String& key) { return key.Hash(); }
 
 }  // namespace qelu

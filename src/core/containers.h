@@ -30,49 +30,50 @@ const char* TypeName() {
   return TypeNameOf<T>::Get();
 }
 
-// Names a type by its spelling; use at namespace scope: QELU_TYPE_NAME(FileDeletion);
-#define QELU_TYPE_NAME(type)                         \
-  template <>                                        \
-  struct qelu::TypeNameOf<type> {                    \
-    static const char* Get() { return #type; }       \
+// Names a type by its spelling; use inside namespace qelu, after the type: QELU_TYPE_NAME(Foo);
+#define QELU_TYPE_NAME(type)                   \
+  template <>                                  \
+  struct TypeNameOf<type> {                    \
+    static const char* Get() { return #type; } \
   }
 
-template <>
-struct TypeNameOf<int> {
-  static const char* Get() { return "int"; }
-};
-template <>
-struct TypeNameOf<unsigned> {
-  static const char* Get() { return "unsigned"; }
-};
-template <>
-struct TypeNameOf<bool> {
-  static const char* Get() { return "bool"; }
-};
-template <>
-struct TypeNameOf<String> {
-  static const char* Get() { return "String"; }
-};
+QELU_TYPE_NAME(int);
+QELU_TYPE_NAME(unsigned);
+QELU_TYPE_NAME(bool);
+QELU_TYPE_NAME(String);
 template <>
 struct TypeNameOf<HKEY__*> {
   static const char* Get() { return "HKEY"; }
 };
 
-// The name of a template instance such as "List<Bucket<bool,String>>".
-template <class... Args>
-String TemplateTypeName(const char* template_name) {
-  const char* arguments[] = {TypeName<Args>()...};
-  String text(template_name);
-  text += '<';
-  bool first = true;
-  for (const char* argument : arguments) {
-    if (!first) text += ',';
-    text += argument;
-    first = false;
+// Container templates are named by their spelling ("Vector"); an instance is named after it and
+// its arguments, such as "List<Bucket<bool,String>>".
+template <template <class...> class Template>
+struct TemplateName;  // provides: static const char* Get()
+
+#define QELU_TEMPLATE_NAME(name)               \
+  template <>                                  \
+  struct TemplateName<name> {                  \
+    static const char* Get() { return #name; } \
   }
-  text += '>';
-  return text;
-}
+
+template <template <class...> class Template, class... Args>
+struct TypeNameOf<Template<Args...>> {
+  static const char* Get() {
+    static const String name = [] {
+      const char* arguments[] = {TypeName<Args>()...};
+      String text(TemplateName<Template>::Get());
+      text += '<';
+      for (const char* const& argument : arguments) {
+        if (&argument != arguments) text += ',';
+        text += argument;
+      }
+      text += '>';
+      return text;
+    }();
+    return name.c_str();
+  }
+};
 
 // ---- Fatal ends and the random generator shared by every container
 
@@ -110,8 +111,7 @@ struct IndexCursor {
 template <class Container, class Element>
 class CursorIterator {
  public:
-  CursorIterator(Container* container, Element* element,
-                 const typename Container::Cursor& cursor)
+  CursorIterator(Container* container, Element* element, const typename Container::Cursor& cursor)
       : container_(container), element_(element), cursor_(cursor) {}
   Element& operator*() const { return *element_; }
   Element* operator->() const { return element_; }
@@ -704,40 +704,16 @@ class Stack : public Vector<T> {
   }
 };
 
-template <class T>
-struct TypeNameOf<Vector<T>> {
-  static const char* Get() {
-    static const String name = TemplateTypeName<T>("Vector");
-    return name.c_str();
-  }
-};
-template <class T>
-struct TypeNameOf<Array<T>> {
-  static const char* Get() {
-    static const String name = TemplateTypeName<T>("Array");
-    return name.c_str();
-  }
-};
-template <class T>
-struct TypeNameOf<List<T>> {
-  static const char* Get() {
-    static const String name = TemplateTypeName<T>("List");
-    return name.c_str();
-  }
-};
-template <class T>
-struct TypeNameOf<Stack<T>> {
-  static const char* Get() {
-    static const String name = TemplateTypeName<T>("Stack");
-    return name.c_str();
-  }
-};
+QELU_TEMPLATE_NAME(Vector);
+QELU_TEMPLATE_NAME(Array);
+QELU_TEMPLATE_NAME(List);
+QELU_TEMPLATE_NAME(Stack);
 
 // ---- The hash map of V by K: one List of Buckets per hash bucket, and every entry also on a
 // chain in insertion order, which is the order of iteration whatever the hashing does.
 
-// The hash of a String key: the additive checksum seeded with 0x79E2BC9D over the key's bytes as
-// little-endian 32-bit words, trailing bytes as signed bytes, plus the length.
+// The hash of a String key: String's hash, the additive archive checksum (seeded with 0x79E2BC9D)
+// over the key's bytes.
 uint32_t HashKey(const String& key);
 
 // The bucket of a map that was never sized.
@@ -752,13 +728,7 @@ struct Bucket {
   V value{};
 };
 
-template <class V, class K>
-struct TypeNameOf<Bucket<V, K>> {
-  static const char* Get() {
-    static const String name = TemplateTypeName<V, K>("Bucket");
-    return name.c_str();
-  }
-};
+QELU_TEMPLATE_NAME(Bucket);
 
 template <class V, class K>
 class HashMap {

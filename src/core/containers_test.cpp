@@ -5,6 +5,12 @@
 #include <string>
 
 namespace qelu {
+
+struct ContainersTestRecord {
+  int value = 0;
+};
+QELU_TYPE_NAME(ContainersTestRecord);
+
 namespace {
 
 template <class C>
@@ -143,8 +149,7 @@ TEST(ContainersDeathTest, OutOfRangeNamesTypeIndexAndMaxIndex) {
   strings.Add("a");
   strings.Add("b");
   strings.Add("c");
-  EXPECT_EXIT(strings.At(3), testing::ExitedWithCode(1),
-              "Vector<String>\\[3\\]\nmax_index = 2");
+  EXPECT_EXIT(strings.At(3), testing::ExitedWithCode(1), "Vector<String>\\[3\\]\nmax_index = 2");
   EXPECT_EXIT(strings[-1], testing::ExitedWithCode(1), "Vector<String>\\[-1\\]\nmax_index = 2");
   Array<String> array;
   EXPECT_EXIT(array.At(0), testing::ExitedWithCode(1), "Vector<String>\\[0\\]\nmax_index = -1");
@@ -173,6 +178,7 @@ TEST(Containers, TypeNamesOfNestedInstances) {
   EXPECT_STREQ(TypeName<Vector<Array<String>>>(), "Vector<Array<String>>");
   EXPECT_STREQ((TypeName<List<Bucket<int, int>>>()), "List<Bucket<int,int>>");
   EXPECT_STREQ(TypeName<Stack<int>>(), "Stack<int>");
+  EXPECT_STREQ(TypeName<Vector<ContainersTestRecord>>(), "Vector<ContainersTestRecord>");
 }
 
 TEST(Containers, StackIsLastInFirstOut) {

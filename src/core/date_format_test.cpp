@@ -23,15 +23,41 @@ TEST(DatePattern, EveryTokenOfTheDateAndTimeFormatter) {
     const char* text;
   } cases[] = {
       {"d-M-yy h:ii:ssap", "5-Jun-2007 2:03:09p"},
-      {"d", "5"}, {"dd", "05"}, {"D", "5th"}, {"DD", "Fifth"},
-      {"m", "6"}, {"mm", "06"}, {"M", "Jun"}, {"MM", "June"},
-      {"w", "3"}, {"ww", "03"}, {"W", "Tue"}, {"WW", "Tuesday"},
-      {"y", "07"}, {"yy", "2007"}, {"Y", "Oh Seven"}, {"YY", "Two Thousand Seven"},
-      {"H", "14"}, {"HH", "14"}, {"h", "2"}, {"hh", "02"},
-      {"i", "3"}, {"ii", "03"}, {"s", "9"}, {"ss", "09"},
-      {"ap", "p"}, {"aP", "p"}, {"AP", "p.m."}, {"Ap", "p.m."},
-      {"a", "a"}, {"A x", "A x"}, {"b", "+0100"}, {"Q", "Q"},
-      {"yyy", "200707"}, {"ddd", "055"}, {"MMM", "JuneJun"},
+      {"d", "5"},
+      {"dd", "05"},
+      {"D", "5th"},
+      {"DD", "Fifth"},
+      {"m", "6"},
+      {"mm", "06"},
+      {"M", "Jun"},
+      {"MM", "June"},
+      {"w", "3"},
+      {"ww", "03"},
+      {"W", "Tue"},
+      {"WW", "Tuesday"},
+      {"y", "07"},
+      {"yy", "2007"},
+      {"Y", "Oh Seven"},
+      {"YY", "Two Thousand Seven"},
+      {"H", "14"},
+      {"HH", "14"},
+      {"h", "2"},
+      {"hh", "02"},
+      {"i", "3"},
+      {"ii", "03"},
+      {"s", "9"},
+      {"ss", "09"},
+      {"ap", "p"},
+      {"aP", "p"},
+      {"AP", "p.m."},
+      {"Ap", "p.m."},
+      {"a", "a"},
+      {"A x", "A x"},
+      {"b", "+0100"},
+      {"Q", "Q"},
+      {"yyy", "200707"},
+      {"ddd", "055"},
+      {"MMM", "JuneJun"},
       {"[WW, MM D, yy]", "[Tuesday, June 5th, 2007]"},
       {"", "6/5/07 2:03:09p"},
   };
@@ -47,7 +73,7 @@ TEST(DatePattern, TwelveHourClockAndMeridiem) {
     const char* pattern;
     const char* text;
   } cases[] = {
-      {0, 30, "AP", "a.m."}, {12, 0, "AP", "p.m."}, {11, 59, "ap", "a"}, {0, 30, "h", "12"},
+      {0, 30, "AP", "a.m."}, {12, 0, "AP", "p.m."},   {11, 59, "ap", "a"}, {0, 30, "h", "12"},
       {12, 0, "h", "12"},    {13, 5, "h:ii", "1:05"}, {23, 0, "hh", "11"}, {9, 0, "hh", "09"},
   };
   for (const Case& c : cases) {
@@ -64,9 +90,12 @@ TEST(DatePattern, DateFormatterKnowsQuartersAndCopiesTimeLetters) {
     const char* pattern;
     const char* text;
   } cases[] = {
-      {"Q", "Q4"},           {"d h:ii:ss ap b", "23 h:ii:ss ap b"},
-      {"", "11/23/99"},      {"DD", "Twenty Third"},
-      {"YY", "Nineteen Ninety Nine"}, {"WW", "Tuesday"},
+      {"Q", "Q4"},
+      {"d h:ii:ss ap b", "23 h:ii:ss ap b"},
+      {"", "11/23/99"},
+      {"DD", "Twenty Third"},
+      {"YY", "Nineteen Ninety Nine"},
+      {"WW", "Tuesday"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatDate(date, c.pattern), c.text) << c.pattern;
   EXPECT_EQ(FormatDate(date), "11/23/99");

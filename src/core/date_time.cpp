@@ -57,9 +57,9 @@ bool IsLeapYear(int year) {
 }
 
 const char* MonthName(int month) {
-  static const char* const kMonths[12] = {"January", "February", "March",     "April",
-                                          "May",     "June",     "July",      "August",
-                                          "September", "October", "November", "December"};
+  static const char* const kMonths[12] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
   return month >= 1 && month <= 12 ? kMonths[month - 1] : "";
 }
 
@@ -82,8 +82,8 @@ int ExpandTwoDigitYear(int year, int current_year) {
   int64_t best_distance = -1;
   for (int64_t candidate = century - 100 + year; candidate <= century + 100 + year;
        candidate += 100) {
-    int64_t distance = candidate > current_year ? candidate - current_year
-                                                : current_year - candidate;
+    int64_t distance =
+        candidate > current_year ? candidate - current_year : current_year - candidate;
     if (best_distance < 0 || distance <= best_distance) {
       best = candidate;
       best_distance = distance;
@@ -189,7 +189,9 @@ int CompareDateTimes(const CalendarDateTime& a, const CalendarDateTime& b) {
   if (int dates = CompareDates(a.date, b.date)) return dates;
   bool a_valid = a.time.IsValid();
   bool b_valid = b.time.IsValid();
-  auto is_midnight = [](const TimeOfDay& t) { return t.hour == 0 && t.minute == 0 && t.second == 0; };
+  auto is_midnight = [](const TimeOfDay& t) {
+    return t.hour == 0 && t.minute == 0 && t.second == 0;
+  };
   if (!a_valid && !b_valid) return 0;
   if (!a_valid) return is_midnight(b.time) ? 0 : -1;
   if (!b_valid) return is_midnight(a.time) ? 0 : 1;

@@ -20,16 +20,14 @@ TEST(CalendarDate, DayNumbersAndWeekdaysAcrossTheCalendarSwitch) {
     int month, day, year;
     int day_number, weekday;
   } cases[] = {
-      {1, 1, 2000, 2451544, 7},     // Saturday
-      {12, 31, 1999, 2451543, 6},   // Friday
-      {2, 29, 2000, 2451603, 3},    // Tuesday
-      {3, 1, 2000, 2451604, 4},
-      {10, 15, 1582, 2299160, 6},   // the first Gregorian day, a Friday
-      {10, 4, 1582, 2299159, 5},    // the last Julian day, a Thursday
-      {7, 4, 1776, 2369915, 5},
-      {1, 1, -1, 1721057, 5},       // 1 BC
-      {1, 1, -4713, -1, 2},         // Julian day 0, a Monday
-      {3, 1, 1500, 2268992, 1},     // 1500 was a Julian leap year
+      {1, 1, 2000, 2451544, 7},                                // Saturday
+      {12, 31, 1999, 2451543, 6},                              // Friday
+      {2, 29, 2000, 2451603, 3},                               // Tuesday
+      {3, 1, 2000, 2451604, 4},   {10, 15, 1582, 2299160, 6},  // the first Gregorian day, a Friday
+      {10, 4, 1582, 2299159, 5},                               // the last Julian day, a Thursday
+      {7, 4, 1776, 2369915, 5},   {1, 1, -1, 1721057, 5},      // 1 BC
+      {1, 1, -4713, -1, 2},                                    // Julian day 0, a Monday
+      {3, 1, 1500, 2268992, 1},                                // 1500 was a Julian leap year
   };
   FixedClock clock(kJune2007);
   for (const Case& c : cases) {
@@ -118,13 +116,15 @@ TEST(CalendarDate, QuartersAndTheInvalidMarker) {
 TEST(CalendarDate, TwoDigitYearsGoToTheNearestCentury) {
   struct Case {
     int year, current, expected;
-  } cases[] = {
-      {99, 2007, 1999}, {5, 2007, 2005},   {57, 2007, 2057}, {58, 2007, 1958},
-      {0, 2007, 2000},  {100, 2007, 2000}, {101, 2007, 101}, {-5, 2007, -5},
-      {0, 2050, 2100},  // a tie between the current and the next century goes to the next
-      {99, 2049, 2099},  // a tie between the previous and the current goes to the current
-      {50, 1999, 1950}, {51, 1999, 1951}, {50, 2001, 2050}, {49, 1950, 1949},  {1999, 2007, 1999},
-  };
+  } cases[] =
+      {
+          {99, 2007, 1999},   {5, 2007, 2005},   {57, 2007, 2057}, {58, 2007, 1958},
+          {0, 2007, 2000},    {100, 2007, 2000}, {101, 2007, 101}, {-5, 2007, -5},
+          {0, 2050, 2100},   // a tie between the current and the next century goes to the next
+          {99, 2049, 2099},  // a tie between the previous and the current goes to the current
+          {50, 1999, 1950},   {51, 1999, 1951},  {50, 2001, 2050}, {49, 1950, 1949},
+          {1999, 2007, 1999},
+      };
   for (const Case& c : cases) {
     EXPECT_EQ(ExpandTwoDigitYear(c.year, c.current), c.expected) << c.year << " in " << c.current;
   }
@@ -140,7 +140,7 @@ TEST(CalendarDateTime, MinutesAndHoursCarryBothWays) {
     int hour, minute, add_minutes, add_hours;
     int expected_day, expected_hour, expected_minute;
   } cases[] = {
-      {23, 30, 45, 0, 16, 0, 15}, {0, 10, -20, 0, 14, 23, 50}, {12, 0, 0, -25, 14, 11, 0},
+      {23, 30, 45, 0, 16, 0, 15}, {0, 10, -20, 0, 14, 23, 50},     {12, 0, 0, -25, 14, 11, 0},
       {12, 0, 0, 48, 17, 12, 0},  {12, 0, 2 * 1440, 0, 17, 12, 0},
   };
   for (const Case& c : cases) {
@@ -193,14 +193,10 @@ TEST(DateTime, FileTimesWithoutDateOrTimeSortLast) {
     DateTime a, b;
     int sign;
   } cases[] = {
-      {{0, 0, 0, 10, 0, 0}, dated, 1},
-      {{0, 0, 0, 10, 0, 0}, {0, 0, 0, 10, 0, 0}, 0},
-      {{2007, 6, 5, -1, 0, 0}, dated, 1},
-      {{2006, 12, 31, 23, 0, 0}, dated, -1},
-      {{2007, 7, 1, 0, 0, 0}, dated, 1},
-      {{2007, 6, 5, 9, 59, 59}, dated, -1},
-      {{2007, 6, 5, 10, 1, 0}, dated, 1},
-      {dated, dated, 0},
+      {{0, 0, 0, 10, 0, 0}, dated, 1},    {{0, 0, 0, 10, 0, 0}, {0, 0, 0, 10, 0, 0}, 0},
+      {{2007, 6, 5, -1, 0, 0}, dated, 1}, {{2006, 12, 31, 23, 0, 0}, dated, -1},
+      {{2007, 7, 1, 0, 0, 0}, dated, 1},  {{2007, 6, 5, 9, 59, 59}, dated, -1},
+      {{2007, 6, 5, 10, 1, 0}, dated, 1}, {dated, dated, 0},
   };
   for (const Case& c : cases) {
     int result = CompareDateTimes(c.a, c.b);

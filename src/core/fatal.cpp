@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "core/string.h"
 
@@ -22,6 +21,7 @@ void DefaultSink(const char* text) {
 
 FatalSink fatal_sink = DefaultSink;
 int without_handler_depth = 0;
+NewModeSwitch new_mode_switch = nullptr;
 
 // Reads the machine stack upward from two marker words, so that a reader of the dump can see
 // where it starts. The words above the markers belong to other frames, which is the point; the
@@ -81,10 +81,17 @@ void OutOfMemory(size_t size) {
   FatalWithText(text);
 }
 
-// The C runtime's handler (installed by the Win32 layer) asks Active() and lets the allocation fail.
-WithoutMemoryHandler::WithoutMemoryHandler() : saved_mode_(0) { ++without_handler_depth; }
+void SetNewModeSwitch(NewModeSwitch set_new_mode) { new_mode_switch = set_new_mode; }
 
-WithoutMemoryHandler::~WithoutMemoryHandler() { --without_handler_depth; }
+WithoutMemoryHandler::WithoutMemoryHandler() : saved_mode_(0) {
+  ++without_handler_depth;
+  if (new_mode_switch) saved_mode_ = new_mode_switch(0);
+}
+
+WithoutMemoryHandler::~WithoutMemoryHandler() {
+  if (new_mode_switch) new_mode_switch(saved_mode_);
+  --without_handler_depth;
+}
 
 bool WithoutMemoryHandler::Active() { return without_handler_depth > 0; }
 

@@ -28,12 +28,19 @@ void SetFatalSink(FatalSink sink);
 // Formats the out-of-memory text with a dump of the machine stack, then ends as fatal.
 [[noreturn]] void OutOfMemory(size_t size);
 
-// Registers OutOfMemory with the C runtime so that every failing heap allocation, plain malloc
-// included, ends there. The stub gets this before any other static initialiser runs.
+// Win32 layer: registers OutOfMemory as the C runtime's new-handler and turns its new mode on, so
+// that every failing heap allocation, plain malloc included, ends there. The stub and the Win32
+// tests get this before any other static initialiser runs.
 void InstallOutOfMemoryHandler();
+
+// The C runtime's new-mode switch (sets the mode, returns the previous one). The Win32 layer hands
+// it in when it installs the handler; the portable core cannot name it.
+using NewModeSwitch = int (*)(int mode);
+void SetNewModeSwitch(NewModeSwitch set_new_mode);
 
 // While one of these lives, allocations whose size came from a file report failure instead of
 // ending the process: the C runtime's new mode is off and String does not call OutOfMemory.
+// Scopes nest.
 class WithoutMemoryHandler {
  public:
   WithoutMemoryHandler();

@@ -8,22 +8,21 @@ namespace qelu {
 namespace {
 
 const char* const kOnes[20] = {
-    "Zero",    "One",     "Two",       "Three",    "Four",     "Five",    "Six",
-    "Seven",   "Eight",   "Nine",      "Ten",      "Eleven",   "Twelve",  "Thirteen",
+    "Zero",     "One",     "Two",     "Three",     "Four",     "Five",     "Six",
+    "Seven",    "Eight",   "Nine",    "Ten",       "Eleven",   "Twelve",   "Thirteen",
     "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen",
 };
 const char* const kTens[10] = {
     "", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty", "Ninety",
 };
 const char* const kOrdinals[20] = {
-    "Zeroth",     "First",      "Second",      "Third",      "Fourth",
-    "Fifth",      "Sixth",      "Seventh",     "Eighth",     "Ninth",
-    "Tenth",      "Eleventh",   "Twelfth",     "Thirteenth", "Fourteenth",
-    "Fifteenth",  "Sixteenth",  "Seventeenth", "Eighteenth", "Nineteenth",
+    "Zeroth",     "First",     "Second",    "Third",       "Fourth",     "Fifth",      "Sixth",
+    "Seventh",    "Eighth",    "Ninth",     "Tenth",       "Eleventh",   "Twelfth",    "Thirteenth",
+    "Fourteenth", "Fifteenth", "Sixteenth", "Seventeenth", "Eighteenth", "Nineteenth",
 };
 const char* const kTensOrdinals[10] = {
-    "",          "",          "Twentieth", "Thirtieth", "Fortieth",
-    "Fiftieth",  "Sixtieth",  "Seventieth", "Eightieth", "Ninetieth",
+    "",         "",         "Twentieth",  "Thirtieth", "Fortieth",
+    "Fiftieth", "Sixtieth", "Seventieth", "Eightieth", "Ninetieth",
 };
 
 // The words of a whole number n >= 0. Each scale divides by at least 100, so even the largest

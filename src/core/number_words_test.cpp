@@ -60,14 +60,30 @@ TEST(NumberWords, Ordinals) {
     int value;
     const char* words;
   } cases[] = {
-      {1, "First"},          {2, "Second"},         {3, "Third"},
-      {4, "Fourth"},         {5, "Fifth"},          {8, "Eighth"},
-      {9, "Ninth"},          {10, "Tenth"},         {11, "Eleventh"},
-      {12, "Twelfth"},       {13, "Thirteenth"},    {19, "Nineteenth"},
-      {20, "Twentieth"},     {21, "Twenty First"},  {23, "Twenty Third"},
-      {30, "Thirtieth"},     {31, "Thirty First"},  {45, "Forty Fifth"},
-      {90, "Ninetieth"},     {100, "One Hundredth"}, {101, "One Hundred First"},
-      {2000, "Two Thousandth"}, {-2, "Negative Second"}, {0, "Zeroth"},
+      {1, "First"},
+      {2, "Second"},
+      {3, "Third"},
+      {4, "Fourth"},
+      {5, "Fifth"},
+      {8, "Eighth"},
+      {9, "Ninth"},
+      {10, "Tenth"},
+      {11, "Eleventh"},
+      {12, "Twelfth"},
+      {13, "Thirteenth"},
+      {19, "Nineteenth"},
+      {20, "Twentieth"},
+      {21, "Twenty First"},
+      {23, "Twenty Third"},
+      {30, "Thirtieth"},
+      {31, "Thirty First"},
+      {45, "Forty Fifth"},
+      {90, "Ninetieth"},
+      {100, "One Hundredth"},
+      {101, "One Hundred First"},
+      {2000, "Two Thousandth"},
+      {-2, "Negative Second"},
+      {0, "Zeroth"},
   };
   for (const Case& c : cases) EXPECT_EQ(OrdinalWords(c.value), c.words) << c.value;
 }

@@ -113,7 +113,8 @@ class String {
   // n <= 0 frees the block. The block is reallocated to n + 33 bytes only when n reaches the
   // capacity or falls more than 512 below it; new characters are left as they were.
   bool SetLength(int n);
-  // The same for sizes read from a file: failure (also of an impossible size) is reported.
+  // The same for sizes read from a file: failure, also of a size over the limit, is reported
+  // and leaves the string unchanged.
   bool SetLengthWithoutMemoryHandler(int n);
   bool EnsureLength(int n);
   // Lengthens by n and returns where the new characters go (null when n < 1).
@@ -162,6 +163,8 @@ class String {
   int TrimRightChar(char c);
   int TrimRightSet(const char* set);
   int TrimLeftSet(const char* set);
+  // Removes characters of set from start on (backward: from start clipped to length - 1, so pass
+  // kToEnd for the end); returns how many went.
   int Strip(const char* set, unsigned flags = 0, int start = 0);
 
   // ---- Comparison and tests

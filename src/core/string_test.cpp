@@ -343,6 +343,9 @@ TEST(StringStorage, SetLengthWithoutMemoryHandlerReportsImpossibleSizes) {
   EXPECT_EQ(Text(s), "keep");
   EXPECT_TRUE(s.SetLengthWithoutMemoryHandler(2));
   EXPECT_EQ(Text(s), "ke");
+  WithoutMemoryHandler scope;  // ordinary growth inside the scope reports failure too
+  EXPECT_FALSE(s.SetLength(0x7FFFFFF0));
+  EXPECT_EQ(Text(s), "ke");
 }
 
 // Reads from a fixed byte sequence.

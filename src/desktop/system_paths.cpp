@@ -2,13 +2,15 @@
 
 #include <windows.h>
 
+#include "core/file_system.h"
+
 namespace qelu {
 namespace {
 
 constexpr int kPathBuffer = 260;
 constexpr char kFallbackTempDir[] = "c:\\temp";
 
-String WindowsDirectory() {
+String SystemWindowsDirectory() {
   String dir;
   dir.SetLength(kPathBuffer);
   UINT n = GetWindowsDirectoryA(dir.Buffer(), kPathBuffer);
@@ -30,7 +32,7 @@ String ExpandedComspec() {
   return text;
 }
 
-String TempPath() {
+String SystemTempPath() {
   String dir;
   DWORD size = GetTempPathA(0, nullptr);
   if (size == 0) return dir;
@@ -46,13 +48,12 @@ String TempPath() {
 void SystemPaths::InitSystemPaths() {
   if (initialised_) return;
   initialised_ = true;
-  windows_dir_ = WindowsDirectory();
+  windows_dir_ = SystemWindowsDirectory();
   command_interpreter_ = CommandInterpreterPath(ExpandedComspec(), windows_dir_);
-  temp_dir_ = TempPath();
+  temp_dir_ = SystemTempPath();
   if (temp_dir_.IsEmpty()) {
     temp_dir_ = kFallbackTempDir;
-    // Its only parent is the root of drive C, so there is no chain of parents to create.
-    CreateDirectoryA(kFallbackTempDir, nullptr);
+    CreateDirectoryChain(temp_dir_);
   }
 }
 

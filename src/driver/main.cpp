@@ -1,6 +1,7 @@
 // Entry point of qelu.exe: the installer, or with /u:"name" the uninstaller.
 #include <windows.h>
 
+#include "archive/installer_archive.h"
 #include "core/fatal.h"
 #include "driver/command_line.h"
 #include "driver/fatal_box.h"
@@ -10,21 +11,18 @@
 namespace qelu {
 namespace {
 
-// Runs before every other static initialiser, so that the fatal box and the out-of-memory end
-// cover the whole life of the process.
+// Runs with the out-of-memory handler, before every other static initialiser, so that every fatal
+// end of the process shows the box.
 struct EarlyStart {
-  EarlyStart() {
-    SetFatalSink(ShowFatalBoxAndExit);
-    InstallOutOfMemoryHandler();
-  }
+  EarlyStart() { SetFatalSink(ShowFatalBoxAndExit); }
 };
 EarlyStart early_start __attribute__((init_priority(101)));
 
 // The uninstaller of UninstallTarget and its self-removal take their place here.
 [[noreturn]] void TakeUninstallRoad(Run& run) { ShutdownAndExit(); }
 
-// The archive in the installer's own file and the install sequence take their place here.
-[[noreturn]] void TakeInstallRoad(Run& run, InstallerFile& file) { ShutdownAndExit(); }
+// The archive in the installer's own file; the install sequence takes its place after it.
+[[noreturn]] void TakeInstallRoad(Run& run, InstallerFile& file) { RunArchive(run, file); }
 
 [[noreturn]] void Main(HINSTANCE instance, const char* command_line) {
   SetApplicationName("QELU Setup");
@@ -43,7 +41,8 @@ EarlyStart early_start __attribute__((init_priority(101)));
     TakeUninstallRoad(run);
   }
   run.InstallerPath = InstallerPathFromCommandLine(GetCommandLineA());
-  InstallerFile file = OpenOwnFileOrExit();
+  InstallerFile file;
+  OpenOwnFileOrExit(file);
   TakeInstallRoad(run, file);
 }
 

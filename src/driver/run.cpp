@@ -1,8 +1,8 @@
 #include "driver/run.h"
 
 #include <cstdarg>
-#include <memory>
 
+#include "core/file_system.h"
 #include "ui/localized_text.h"
 #include "ui/ui_seam.h"
 
@@ -16,14 +16,10 @@ const char* application_name = "";
 constexpr uint64_t kErrorsInAutomaticMode = uint64_t{1} << 35;
 
 // Localized string ids used here.
-constexpr int kCancelCaption = 20;
+constexpr int kQuestionCaption = 20;
 constexpr int kErrorCaption = 21;
 constexpr int kCancelQuestion = 28;
-constexpr int kFailedToWrite = 31;
-
-struct LocalFreeDeleter {
-  void operator()(char* block) const { LocalFree(block); }
-};
+constexpr int kFailureReportLeadIn = 31;
 
 }  // namespace
 
@@ -115,13 +111,12 @@ void ShowErrorText(const String& text) {
 }
 
 void ShowUsageAndExit(const char* message) {
-  String program = OwnExecutablePath();
-  FatalWithText(UsageText(message, program.c_str() + program.FindCharBackward('\\') + 1).c_str());
+  FatalWithText(UsageText(message, ProgramName().c_str()).c_str());
 }
 
 void AskCancel() {
   String question = LocalizedText(kCancelQuestion);
-  String caption = LocalizedText(kCancelCaption);
+  String caption = LocalizedText(kQuestionCaption);
   if (Ui().ShowMessageBox(BoxOwner(), question.c_str(), caption.c_str(),
                           MB_ICONQUESTION | MB_YESNO) == IDYES) {
     ShutdownAndExit();
@@ -131,35 +126,10 @@ void AskCancel() {
 void AppendFailureReport(String& report, const char* path) {
   // Taken first: looking up the localized text must not change the error it reports.
   String error = LastErrorText();
-  report.AppendFormat("%s %s\r\n%s\r\n", LocalizedText(kFailedToWrite).c_str(), path ? path : "",
-                      error.c_str());
+  report.AppendFormat("%s %s\r\n%s\r\n", LocalizedText(kFailureReportLeadIn).c_str(),
+                      path ? path : "", error.c_str());
 }
 
-String LastErrorText() {
-  DWORD error = GetLastError();
-  String text;
-  if (error == 0) return text;
-  char* buffer = nullptr;
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER,
-                                nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                                reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::unique_ptr<char, LocalFreeDeleter> owned(buffer);
-  if (owned) text.Assign(owned.get(), static_cast<int>(length));
-  return text;
-}
-
-String OwnExecutablePath() {
-  // A path longer than the buffer comes back cut (and unterminated on old systems): grow and ask
-  // again.
-  String path;
-  for (int size = MAX_PATH;; size *= 2) {
-    path.SetLength(size);
-    DWORD n = GetModuleFileNameA(nullptr, path.Buffer(), static_cast<DWORD>(size));
-    if (n < static_cast<DWORD>(size)) {
-      path.SetLength(static_cast<int>(n));
-      return path;
-    }
-  }
-}
+String LastErrorText() { return SystemErrorText(GetLastError()); }
 
 }  // namespace qelu

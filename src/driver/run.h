@@ -90,7 +90,4 @@ void AppendFailureReport(String& report, const char* path);
 // The system's text for the thread's last error; empty when there is none.
 String LastErrorText();
 
-// The full path of the running executable (GetModuleFileNameA of the process's own module).
-String OwnExecutablePath();
-
 }  // namespace qelu

@@ -240,12 +240,5 @@ TEST(ShowUsageAndExitDeathTest, FormatsTheMessageAsTypedAndEndsThroughTheFatalPa
       "qelu_win32_tests\\.exe \\[/a\\]");
 }
 
-TEST(OwnExecutablePath, NamesTheRunningModule) {
-  String path = OwnExecutablePath();
-  EXPECT_GT(path.Length(), 3);
-  EXPECT_EQ(path.Find("qelu_win32_tests.exe", 0, kFindIgnoreCase),
-            path.Length() - static_cast<int>(sizeof "qelu_win32_tests.exe") + 1);
-}
-
 }  // namespace
 }  // namespace qelu

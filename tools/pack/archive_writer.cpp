@@ -22,8 +22,8 @@ void Blob(ByteWriter& out, const String& bytes) {
   out.Bytes(bytes.c_str(), static_cast<size_t>(bytes.Length()));
 }
 
-void DateTime(ByteWriter& out, const ArchiveDateTime& t) {
-  for (int32_t field : {t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second}) out.I32(field);
+void DateTime(ByteWriter& out, const DateTime& t) {
+  for (int32_t field : {t.year, t.month, t.day, t.hour, t.minute, t.second}) out.I32(field);
 }
 
 void Pages(ByteWriter& out, const Vector<String>& pages) {

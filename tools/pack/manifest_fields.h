@@ -54,8 +54,8 @@ uint32_t ReadColor(JsonObject& object, const char* key, uint32_t fallback);
 Json ColorJson(uint32_t colorref);
 
 // "YYYY-MM-DD hh:mm:ss", "YYYY-MM-DD" (no time), "none" (no date), or the six numbers as a list.
-ArchiveDateTime ReadDateTime(const JsonValue& value);
-Json DateTimeJson(const ArchiveDateTime& time);
+DateTime ReadDateTime(const JsonValue& value);
+Json DateTimeJson(const DateTime& time);
 
 uint64_t ParseBitsText(const JsonValue& value);
 std::string BitsText(uint64_t bits);

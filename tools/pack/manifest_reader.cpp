@@ -31,19 +31,19 @@ String DisplayText(const std::string& ansi) {
 
 // The file's last write time as the packing machine's local time, which is how the installer
 // compares and sets file times.
-ArchiveDateTime ModificationTime(const JsonValue& where, const std::filesystem::path& path) {
+DateTime ModificationTime(const JsonValue& where, const std::filesystem::path& path) {
   struct stat info;
   struct tm local;
   if (stat(path.c_str(), &info) != 0 || !localtime_r(&info.st_mtime, &local)) {
     where.Fail("cannot read the time stamp of " + path.string());
   }
-  ArchiveDateTime time;
-  time.Year = local.tm_year + 1900;
-  time.Month = local.tm_mon + 1;
-  time.Day = local.tm_mday;
-  time.Hour = local.tm_hour;
-  time.Minute = local.tm_min;
-  time.Second = std::min(local.tm_sec, 59);
+  DateTime time;
+  time.year = local.tm_year + 1900;
+  time.month = local.tm_mon + 1;
+  time.day = local.tm_mday;
+  time.hour = local.tm_hour;
+  time.minute = local.tm_min;
+  time.second = std::min(local.tm_sec, 59);
   return time;
 }
 

@@ -148,8 +148,8 @@ TEST_F(ManifestTest, FilesResolveAgainstTheManifestFolderAndOptionsGoByName) {
   EXPECT_EQ(r.DestinationKind, kDestinationInstallDirVersioned);
   EXPECT_EQ(r.FileFlags, kFileConditionIfMissing | kFilePermanent);
   EXPECT_EQ(r.FileAttributes, 0x3u);
-  EXPECT_EQ(r.FileTime.Year, 2021);
-  EXPECT_EQ(r.FileTime.Second, 6);
+  EXPECT_EQ(r.FileTime.year, 2021);
+  EXPECT_EQ(r.FileTime.second, 6);
   EXPECT_EQ(r.VersionText, "");  // a text file has no version resource
   EXPECT_EQ(std::string(product.Files[0].Content.begin(), product.Files[0].Content.end()),
             "line 1\nline 2\n");  // contents are packed as they are

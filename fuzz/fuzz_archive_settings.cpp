@@ -1,0 +1,52 @@
+// The header and settings reader. The first byte chooses the input's role: an archive section for
+// ReadArchiveHeader (and the settings it yields), or a decompressed settings block given straight
+// to ReadArchiveSettings with a matching checksum, so that every field is reached without the
+// fuzzer having to produce a valid compressed and scrambled stream.
+#include <cstddef>
+#include <cstdint>
+
+#include "archive/archive_codes.h"
+#include "archive/archive_header.h"
+#include "archive/archive_settings.h"
+#include "archive/checksum.h"
+
+namespace {
+
+// Directories as an installer would lend them, so the derived values run their whole course.
+struct Environment : qelu::SettingsHooks {
+  qelu::String WindowsDirectory() override { return "C:\\WINDOWS"; }
+  qelu::String CommonFilesDirectory() override { return "C:\\Common"; }
+  qelu::String ProgramFilesDirectory() override { return "C:\\Programs"; }
+};
+
+void ReadSettings(const uint8_t* block, int64_t size, const qelu::ArchiveHeader& header,
+                  bool derive) {
+  Environment environment;
+  qelu::SettingsContext context;
+  context.InstallerFileSize = 1 << 20;
+  context.Hooks = derive ? &environment : nullptr;
+  qelu::ArchiveSettings settings;
+  qelu::ReadArchiveSettings(block, size, header, context, &settings);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const uint8_t mode = data[0];
+  ++data;
+  --size;
+  if (mode & 1) {
+    qelu::ArchiveHeader header;
+    qelu::ByteBuffer block;
+    if (qelu::ReadArchiveHeader(data, static_cast<int64_t>(size), &header, &block) ==
+        qelu::kArchiveOk) {
+      ReadSettings(block.data.get(), block.size, header, (mode & 2) != 0);
+    }
+  } else {
+    qelu::ArchiveHeader header;
+    header.SettingsChecksum = qelu::ArchiveChecksum(data, static_cast<int64_t>(size));
+    ReadSettings(data, static_cast<int64_t>(size), header, (mode & 2) != 0);
+  }
+  return 0;
+}

@@ -1,0 +1,150 @@
+#include "archive/installer_archive.h"
+
+#include <algorithm>
+
+#include "archive/archive_codes.h"
+#include "archive/data_part.h"
+#include "archive/disk_file_source.h"
+#include "archive/file_record.h"
+#include "archive/stop_corrupt_archive.h"
+#include "core/fatal.h"
+#include "core/path.h"
+#include "driver/installer_file.h"
+#include "driver/run.h"
+#include "ui/localized_text.h"
+
+namespace qelu {
+namespace {
+
+constexpr DWORD kReadableProtection = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY |
+                                      PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
+                                      PAGE_EXECUTE_WRITECOPY;
+
+// What the installer's environment lends to the settings while they are read. The shared folder is
+// not created while the common-files directory is unknown: it would land in the current directory.
+class InstallerSettingsHooks : public SettingsHooks {
+ public:
+  explicit InstallerSettingsHooks(Run& run) : run_(run) {}
+
+  void EarlySettingsRead(const ArchiveSettings& settings) override {
+    run_.ProductFlags = settings.ProductFlags;
+    if (settings.ProductFlags & kFlagAutomatic) run_.AutomaticMode = true;
+  }
+  String WindowsDirectory() override { return run_.Paths.WindowsDir(); }
+  void MakeAbsolute(String& path, const String& base) override { qelu::MakeAbsolute(path, base); }
+
+ private:
+  Run& run_;
+};
+
+void PumpBetweenRecords() { PumpMessages(); }
+
+}  // namespace
+
+int64_t ReadableSectionSize(HMODULE module, const ArchiveSection& section) {
+  const auto* image = reinterpret_cast<const uint8_t*>(module);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
+  const int64_t image_size = nt->OptionalHeader.SizeOfImage;
+  if (section.VirtualAddress >= image_size) return 0;
+  // The loader gives the section VirtualSize bytes (SizeOfRawData when that is 0).
+  int64_t size = section.VirtualSize != 0 ? section.VirtualSize : section.SizeOfRawData;
+  size = std::min(size, image_size - section.VirtualAddress);
+
+  const uint8_t* base = image + section.VirtualAddress;
+  int64_t readable = 0;
+  while (readable < size) {
+    MEMORY_BASIC_INFORMATION region;
+    if (VirtualQuery(base + readable, &region, sizeof region) == 0) break;
+    if (region.State != MEM_COMMIT || (region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) != 0 ||
+        (region.Protect & kReadableProtection) == 0) {
+      break;
+    }
+    readable = static_cast<const uint8_t*>(region.BaseAddress) + region.RegionSize - base;
+  }
+  return std::min(readable, size);
+}
+
+void LocateArchive(ByteSource& file, InstallerArchive& archive) {
+  RequireArchiveOk(LocateArchiveSection(file, &archive.Section));
+  HMODULE module = GetModuleHandleA(nullptr);
+  archive.Base = reinterpret_cast<const uint8_t*>(module) + archive.Section.VirtualAddress;
+  archive.MappedSize = ReadableSectionSize(module, archive.Section);
+}
+
+void ReadHeaderAndSettings(Run& run, InstallerArchive& archive) {
+  ByteBuffer block;
+  const int header_result =
+      ReadArchiveHeader(archive.Base, archive.MappedSize, &archive.Header, &block);
+  RequireArchiveOk(header_result, archive.Header.FormatVersion);
+  InstallerSettingsHooks hooks(run);
+  SettingsContext context;
+  context.InstallerFileSize = archive.Section.InstallerFileSize;
+  context.CommandLineProductName = run.ProductName;
+  context.Hooks = &hooks;
+  RequireArchiveOk(ReadArchiveSettings(block.data.get(), block.size, archive.Header, context,
+                                       &archive.Settings));
+  run.ProductName = archive.Settings.ProductName;
+  SetLocalizedTextTable(&archive.Settings.Strings, &run.ProductName, &run.Paths.WindowsDir());
+}
+
+void BuildUninstaller(ByteSource& file, InstallerArchive& archive) {
+  const ArchiveSettings& settings = archive.Settings;
+  UninstallerImageInput input;
+  input.TestStubChecksum = (settings.ProductFlags & kFlagTestStubChecksum) != 0;
+  input.StubChecksum = archive.Header.StubChecksum;
+  input.PatchOffset = settings.UninstallerPatchOffset;
+  input.Patch = &settings.UninstallerPatch;
+  RequireArchiveOk(BuildUninstallerImage(file, archive.Section, input, &archive.UninstallerImage));
+}
+
+void ReadDataPart(ByteSource& file, InstallerArchive& archive) {
+  const ArchiveHeader& header = archive.Header;
+  DataPartPlan plan;
+  RequireArchiveOk(
+      PlanDataPart(header, archive.Settings, archive.Section, archive.MappedSize, &plan));
+  if (plan.InSection && plan.Have >= header.DataSize) {
+    archive.Data = archive.Base + header.DataStart;
+  } else {
+    {
+      WithoutMemoryHandler size_from_file;
+      if (!archive.AssembledData.SetLengthWithoutMemoryHandler(header.DataSize)) {
+        OutOfMemory(static_cast<size_t>(header.DataSize));
+      }
+    }
+    char* buffer = archive.AssembledData.Buffer();
+    if (plan.InSection) {
+      std::copy_n(archive.Base + header.DataStart, plan.Have, buffer);
+    } else if (!file.ReadAt(plan.FileOffset, buffer, plan.Have)) {
+      FatalWithText("Error code 2: failed to read archive data");
+    }
+    if (plan.Have < header.DataSize) {
+      // Volume files that would carry the rest are not read by this stub.
+      StopCorruptArchive(kCorruptVolumeRead);
+    }
+    archive.Data = reinterpret_cast<const uint8_t*>(buffer);
+  }
+  RequireArchiveOk(CheckDataPart(archive.Data, header, archive.Settings, &archive.ExpandedData,
+                                 &archive.Records, &archive.RecordsSize));
+}
+
+void ReadEveryFileRecord(InstallerArchive& archive) {
+  FileRecordCursor cursor{archive.Records, archive.RecordsSize, 0};
+  for (int i = 0; i < archive.Header.FileCount; ++i) {
+    FileRecord record;
+    RequireArchiveOk(ReadFileRecord(archive.Header, i, cursor, &record, PumpBetweenRecords));
+  }
+}
+
+void RunArchive(Run& run, InstallerFile& file) {
+  DiskFileSource source(file);
+  static InstallerArchive archive;
+  LocateArchive(source, archive);
+  ReadHeaderAndSettings(run, archive);
+  BuildUninstaller(source, archive);
+  ReadDataPart(source, archive);
+  ReadEveryFileRecord(archive);
+  ShutdownAndExit();
+}
+
+}  // namespace qelu

@@ -1,0 +1,55 @@
+#pragma once
+// The installer's reading of its own archive: the section in its file, the header and settings as
+// the loader mapped them, the uninstaller image, the data part and the file records. Every step
+// ends the run through the archive's ends when the archive is damaged.
+#include <windows.h>
+
+#include <cstdint>
+
+#include "archive/archive_header.h"
+#include "archive/archive_settings.h"
+#include "archive/byte_source.h"
+#include "archive/codec.h"
+#include "archive/pe_section.h"
+#include "core/string.h"
+
+namespace qelu {
+
+struct Run;
+class InstallerFile;
+
+// What the run keeps of its archive.
+struct InstallerArchive {
+  ArchiveSection Section;
+  const uint8_t* Base = nullptr;  // the archive base: module base + VirtualAddress
+  int64_t MappedSize = 0;         // bytes at Base that may be read in place
+  ArchiveHeader Header;
+  ArchiveSettings Settings;
+  String UninstallerImage;
+  // The complete data part of Header.DataSize bytes: in place in the section, or assembled here.
+  const uint8_t* Data = nullptr;
+  String AssembledData;
+  // The bytes of the file records: Data itself, or its decompressed form.
+  ByteBuffer ExpandedData;
+  const uint8_t* Records = nullptr;
+  int64_t RecordsSize = 0;
+};
+
+// The bytes of the loaded section that may be read: its memory inside the module's image, as far
+// as that memory is readable.
+int64_t ReadableSectionSize(HMODULE module, const ArchiveSection& section);
+
+void LocateArchive(ByteSource& file, InstallerArchive& archive);
+// Reads the header and the settings at the mapped section; sets the run's automatic mode, product
+// flags and product name from them.
+void ReadHeaderAndSettings(Run& run, InstallerArchive& archive);
+void BuildUninstaller(ByteSource& file, InstallerArchive& archive);
+// Gathers the data part, tests its checksum and decompresses it when it is compressed.
+void ReadDataPart(ByteSource& file, InstallerArchive& archive);
+// Reads every file record, testing each content's checksum.
+void ReadEveryFileRecord(InstallerArchive& archive);
+
+// The installer's road from its open file: the archive from end to end, then the end of the run.
+[[noreturn]] void RunArchive(Run& run, InstallerFile& file);
+
+}  // namespace qelu

@@ -1,0 +1,147 @@
+#include "archive/installer_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "archive/archive_codes.h"
+#include "archive/disk_file_source.h"
+#include "archive/stop_corrupt_archive.h"
+#include "core/file_system.h"
+#include "driver/death_test_reporters.h"
+#include "driver/fatal_box.h"
+#include "driver/run.h"
+#include "ui/localized_text.h"
+
+namespace qelu {
+namespace {
+
+// Boxes go to stderr through the stub's own fatal sink, so the parent sees the real end.
+void ReportBoxes() {
+  static StderrUi ui;
+  SetUi(&ui);
+  SetCurrentRun(nullptr);
+  SetFatalSink(ShowFatalBoxAndExit);
+}
+
+TEST(StopCorruptArchiveDeathTest, EnglishFallbackBeforeTheStringTable) {
+  EXPECT_EXIT(
+      {
+        ReportBoxes();
+        StopCorruptArchive(47);
+      },
+      testing::ExitedWithCode(1),
+      "box owner=0 caption=FATAL ERROR flags=0x2010 text=This installation program is corrupt\\. "
+      " .*<CR><LF><CR><LF>Error code: 47\\|");
+}
+
+TEST(StopCorruptArchiveDeathTest, LocalizedTextKeepsEveryOtherPercentAsWritten) {
+  EXPECT_EXIT(
+      {
+        ReportBoxes();
+        static StringTable table;
+        table.LanguageNames.SetSize(1);
+        table.StringCount = 14;
+        table.Texts.SetSize(14);
+        table.Texts[13] = "Defekt %s%n (%d) 100%";
+        SetLocalizedTextTable(&table, nullptr, nullptr);
+        StopCorruptArchive(100);
+      },
+      testing::ExitedWithCode(1), "text=Defekt %s%n \\(100\\) 100%\\|");
+}
+
+TEST(RequireArchiveOkDeathTest, TheOtherEndsOfAnArchive) {
+  RequireArchiveOk(kArchiveOk);  // returns
+  EXPECT_EXIT(
+      {
+        ReportBoxes();
+        RequireArchiveOk(kNoArchiveSection);
+      },
+      testing::ExitedWithCode(1),
+      "caption=FATAL ERROR flags=0x2010 text=This program performs installations and "
+      "uninstallations\\.<CR><LF>There is no installation archive present\\.<CR><LF>No "
+      "Uninstallation parameters were specified\\.<CR><LF><CR><LF>You should not delete this "
+      "program or execute it directly\\.\\|");
+  EXPECT_EXIT(
+      {
+        ReportBoxes();
+        RequireArchiveOk(kArchiveFormatTooNew, 1700);
+      },
+      testing::ExitedWithCode(1),
+      "text=The installer version \\(16\\.0\\) does not match the version of QELU \\(17\\.0\\)\\. "
+      " Close all applications and reinstall QELU\\.\\|");
+  EXPECT_EXIT(
+      {
+        ReportBoxes();
+        RequireArchiveOk(kCorruptSectionCount);
+      },
+      testing::ExitedWithCode(1), "Error code: 44\\|");
+}
+
+TEST(LocateArchiveDeathTest, AProgramWithoutTheSectionHasNoArchive) {
+  EXPECT_EXIT(
+      {
+        ReportBoxes();
+        String path;
+        ProgramFile(path);
+        DiskFile file;
+        file.Open(path, kOpenForReading);
+        DiskFileSource source(file);
+        InstallerArchive archive;
+        LocateArchive(source, archive);
+      },
+      testing::ExitedWithCode(1), "There is no installation archive present");
+}
+
+const IMAGE_SECTION_HEADER* FirstSection(HMODULE module) {
+  const auto* image = reinterpret_cast<const uint8_t*>(module);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+      image + reinterpret_cast<const IMAGE_DOS_HEADER*>(image)->e_lfanew);
+  return IMAGE_FIRST_SECTION(nt);
+}
+
+TEST(ReadableSectionSize, StaysInsideTheLoadedImage) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  const IMAGE_SECTION_HEADER* text = FirstSection(module);
+  ArchiveSection section;
+  section.VirtualAddress = text->VirtualAddress;
+  section.VirtualSize = text->Misc.VirtualSize;
+  EXPECT_EQ(ReadableSectionSize(module, section), int64_t{text->Misc.VirtualSize});
+  section.VirtualSize = 0;
+  section.SizeOfRawData = 16;
+  EXPECT_EQ(ReadableSectionSize(module, section), 16);
+  // A section claimed to reach past the image ends with the image.
+  const auto* image = reinterpret_cast<const uint8_t*>(module);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+      image + reinterpret_cast<const IMAGE_DOS_HEADER*>(image)->e_lfanew);
+  const uint32_t image_size = nt->OptionalHeader.SizeOfImage;
+  section.VirtualSize = 0xFFFFFFF0u;
+  EXPECT_LE(ReadableSectionSize(module, section), int64_t{image_size - text->VirtualAddress});
+  section.VirtualAddress = image_size;
+  EXPECT_EQ(ReadableSectionSize(module, section), 0);
+}
+
+TEST(DiskFileSource, ReadsAtOffsetsWithinTheFile) {
+  char directory[MAX_PATH];
+  char path[MAX_PATH];
+  GetTempPathA(MAX_PATH, directory);
+  GetTempFileNameA(directory, "qar", 0, path);
+  ASSERT_TRUE(WriteWholeFile(path, "0123456789", 10));
+  {
+    DiskFile file;
+    ASSERT_EQ(file.Open(path, kOpenForReading), FileOk);
+    DiskFileSource source(file);
+    EXPECT_EQ(source.Size(), 10);
+    char bytes[5] = {};
+    EXPECT_TRUE(source.ReadAt(6, bytes, 4));
+    EXPECT_STREQ(bytes, "6789");
+    EXPECT_FALSE(source.ReadAt(8, bytes, 4));
+    EXPECT_FALSE(source.ReadAt(-1, bytes, 1));
+    EXPECT_FALSE(source.ReadAt(int64_t{1} << 32, bytes, 1));
+    EXPECT_TRUE(source.ReadAt(10, bytes, 0));
+  }
+  DeleteFileA(path);
+}
+
+}  // namespace
+}  // namespace qelu

@@ -1,0 +1,33 @@
+#include "archive/stop_corrupt_archive.h"
+
+#include "archive/archive_codes.h"
+#include "archive/archive_header.h"
+#include "archive/corrupt_text.h"
+#include "core/fatal.h"
+#include "ui/localized_text.h"
+
+namespace qelu {
+
+namespace {
+constexpr int kCorruptInstallerText = 13;
+}  // namespace
+
+void StopCorruptArchive(int code) {
+  const String localized = LocalizedText(kCorruptInstallerText);
+  FatalWithText(CorruptArchiveText(&localized, code).c_str());
+}
+
+void RequireArchiveOk(int result, int32_t format_version) {
+  switch (result) {
+    case kArchiveOk:
+      return;
+    case kNoArchiveSection:
+      FatalWithText(kNoArchiveText);
+    case kArchiveFormatTooNew:
+      FatalWithText(FormatVersionMessage(format_version).c_str());
+    default:
+      StopCorruptArchive(result);
+  }
+}
+
+}  // namespace qelu

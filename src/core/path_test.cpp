@@ -1,0 +1,256 @@
+#include "core/path.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qelu {
+namespace {
+
+std::string S(const String& s) { return std::string(s.c_str(), s.Length()); }
+
+struct PartCase {
+  const char* path;
+  int separator;
+  int name_start;
+  int dot;
+  const char* directory;
+  const char* directory_with_separator;
+  const char* name;
+  const char* drive;
+  char letter;
+};
+
+TEST(Path, PartsOfAPath) {
+  const PartCase cases[] = {
+      {"C:\\dir\\file.txt", 6, 7, 11, "C:\\dir", "C:\\dir\\", "file.txt", "C:\\", 'C'},
+      {"C:\\file.txt", 2, 3, 7, "C:\\", "C:\\", "file.txt", "C:\\", 'C'},
+      {"file.txt", -1, 0, 4, "", "", "file.txt", "", 0},
+      {"C:file", 1, 2, -1, "C:", "", "file", "C:", 'C'},
+      {"c:", 1, 2, -1, "c:", "", "", "c:", 'C'},
+      {"C:\\a.b\\c", 6, 7, -1, "C:\\a.b", "C:\\a.b\\", "c", "C:\\", 'C'},
+      {"c.tar.gz", -1, 0, 5, "", "", "c.tar.gz", "", 0},
+      {"\\\\server\\share\\x.y", 14, 15, 16, "\\\\server\\share", "\\\\server\\share\\", "x.y", "",
+       0},
+      {"\\file", 0, 1, -1, "", "\\", "file", "", 0},
+      {"C:\\dir\\", 6, 7, -1, "C:\\dir", "C:\\dir\\", "", "C:\\", 'C'},
+      {"1:\\x", 2, 3, -1, "1:\\", "1:\\", "x", "", 0},
+      // A folder whose name holds ';' keeps its directory.
+      {"C:\\a;b\\file", 6, 7, -1, "C:\\a;b", "C:\\a;b\\", "file", "C:\\", 'C'},
+      {"", -1, 0, -1, "", "", "", "", 0},
+  };
+  for (const PartCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    const String path(c.path);
+    EXPECT_EQ(DirectorySeparatorPosition(path), c.separator);
+    EXPECT_EQ(FileNameStart(path), c.name_start);
+    EXPECT_EQ(ExtensionDotPosition(path), c.dot);
+    EXPECT_EQ(S(DirectoryPart(path)), c.directory);
+    EXPECT_EQ(S(DirectoryPartWithSeparator(path)), c.directory_with_separator);
+    EXPECT_EQ(S(FileNamePart(path)), c.name);
+    EXPECT_EQ(S(DrivePart(path)), c.drive);
+    EXPECT_EQ(DriveLetter(path), c.letter);
+  }
+}
+
+TEST(Path, SpecificationLineDirectoryStopsAtTheFirstSemicolon) {
+  const struct {
+    const char* line;
+    int separator;
+    const char* directory;
+  } cases[] = {
+      {"C:\\dir\\*.tmp;*.bak", 6, "C:\\dir"},
+      {"C:\\dir\\*.tmp;sub\\*.bak", 6, "C:\\dir"},
+      {"*.tmp;C:\\dir\\*.bak", -1, ""},
+      {"C:*.tmp;*.bak", 1, "C:"},
+      {"C:\\*.tmp", 2, "C:\\"},
+      {"*.tmp;x:y", -1, ""},
+      {"", -1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(SpecificationLineSeparatorPosition(c.line), c.separator);
+    EXPECT_EQ(S(SpecificationLineDirectoryPart(c.line)), c.directory);
+  }
+  // The ordinary rule looks at the whole text.
+  EXPECT_EQ(S(DirectoryPart("C:\\dir\\*.tmp;sub\\*.bak")), "C:\\dir\\*.tmp;sub");
+}
+
+TEST(Path, EditsOfAPath) {
+  String path("C:\\dir\\file.txt");
+  EXPECT_TRUE(RemoveExtension(path));
+  EXPECT_EQ(S(path), "C:\\dir\\file");
+  EXPECT_FALSE(RemoveExtension(path));
+  EXPECT_TRUE(AddExtension(path, "log"));
+  EXPECT_EQ(S(path), "C:\\dir\\file.log");
+  EXPECT_FALSE(AddExtension(path, "txt"));
+  path = "C:\\a.b\\readme";
+  EXPECT_TRUE(AddExtension(path, ".txt"));
+  EXPECT_EQ(S(path), "C:\\a.b\\readme.txt");
+  path = "  ";
+  EXPECT_FALSE(AddExtension(path, "txt"));
+
+  path = "C:\\dir\\file.txt";
+  RemoveDirectoryPart(path);
+  EXPECT_EQ(S(path), "file.txt");
+  path = "C:file";
+  RemoveDirectoryPart(path);
+  EXPECT_EQ(S(path), "file");
+}
+
+TEST(Path, Split) {
+  const struct {
+    const char* path;
+    bool ok;
+    const char* directory;
+    const char* name;
+  } cases[] = {
+      {"C:\\dir\\file", true, "C:\\dir\\", "file"},
+      {"C:file", true, "C:", "file"},
+      {"file", true, "", "file"},
+      {"C:\\dir\\", false, "C:\\dir\\", ""},
+      {"", false, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    String directory("old"), name("old");
+    EXPECT_EQ(SplitPath(c.path, directory, name), c.ok);
+    EXPECT_EQ(S(directory), c.directory);
+    EXPECT_EQ(S(name), c.name);
+  }
+}
+
+TEST(Path, SplitOffDirectory) {
+  const struct {
+    const char* path;
+    const char* directory;
+    const char* rest;
+  } cases[] = {
+      {"C:\\dir\\file", "C:\\dir", "file"},
+      {"C:\\file", "C:\\", "file"},
+      {"C:file", "C:", "file"},
+      {"file", "", "file"},
+      {"\\file", "", "file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    String path(c.path);
+    EXPECT_EQ(S(SplitOffDirectory(path)), c.directory);
+    EXPECT_EQ(S(path), c.rest);
+  }
+}
+
+TEST(Path, Join) {
+  const struct {
+    const char* directory;
+    const char* name;
+    const char* joined;
+  } cases[] = {
+      {"C:\\dir", "x", "C:\\dir\\x"},
+      {"C:\\dir\\", "\\x", "C:\\dir\\x"},
+      {"C:", "x", "C:x"},
+      {"C:\\", "x", "C:\\x"},
+      {"C:\\dir", "\\x", "C:\\dir\\x"},
+      {"", "x", "x"},
+      {"C:\\dir", "", "C:\\dir"},
+      {"C:\\dir\\", "x", "C:\\dir\\x"},
+      {"C:\\dir\\\\", "\\x", "C:\\dir\\\\x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.directory) + " + " + c.name);
+    EXPECT_EQ(S(JoinPath(c.directory, c.name)), c.joined);
+  }
+}
+
+TEST(Path, IsAbsolute) {
+  EXPECT_TRUE(IsAbsolutePath("C:\\x"));
+  EXPECT_TRUE(IsAbsolutePath(" \t\\\\server\\share"));
+  EXPECT_TRUE(IsAbsolutePath("z:\\"));
+  EXPECT_FALSE(IsAbsolutePath("C:x"));
+  EXPECT_FALSE(IsAbsolutePath("\\x"));
+  EXPECT_FALSE(IsAbsolutePath("1:\\x"));
+  EXPECT_FALSE(IsAbsolutePath("x"));
+  EXPECT_FALSE(IsAbsolutePath(""));
+}
+
+TEST(Path, MakeAbsolute) {
+  const struct {
+    const char* path;
+    const char* base;
+    bool changed;
+    const char* result;
+  } cases[] = {
+      {"x\\y", "C:\\dir", true, "C:\\dir\\x\\y"},
+      {"x", "C:\\dir\\", true, "C:\\dir\\x"},
+      {"  x  ", "  C:\\dir", true, "C:\\dir\\x"},
+      {"x", "\\\\server\\share", true, "\\\\server\\share\\x"},
+      {"x", "\\dir", true, "\\dir\\x"},
+      {"\\x", "C:\\dir", true, "C:\\x"},
+      {"\\x", "\\\\server\\share", false, "\\x"},
+      {"\\x", "\\dir", false, "\\x"},
+      {"D:\\x", "C:\\dir", false, "D:\\x"},
+      {"D:x", "C:\\dir", true, "D:\\dir\\x"},
+      {"D:x", "C:\\", true, "D:\\x"},
+      {"D:x", "\\dir", true, "D:\\dir\\x"},
+      {"\\\\server\\x", "C:\\dir", false, "\\\\server\\x"},
+      {"x", "dir", false, "x"},
+      {"x", "C:dir", false, "x"},
+      {"  ", "C:\\dir", false, ""},
+      {" x ", "", false, "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " on " + c.base);
+    String path(c.path);
+    EXPECT_EQ(MakeAbsolute(path, c.base), c.changed);
+    EXPECT_EQ(S(path), c.result);
+  }
+}
+
+TEST(Path, IsValidFileName) {
+  const struct {
+    const char* name;
+    unsigned flags;
+    bool valid;
+  } cases[] = {
+      {"file.txt", 0, true},
+      {"C:\\dir\\file.txt", 0, true},
+      {"C:file", 0, true},
+      {"\"C:\\My Dir\\file\"", 0, true},
+      {"1:file", 0, false},
+      {"dir:file", 0, false},
+      {"a/b", 0, false},
+      {"a<b", 0, false},
+      {"a>b", 0, false},
+      {"a|b", 0, false},
+      {"a;b", 0, false},
+      {"a\"b", 0, false},
+      {"", 0, false},
+      {"\"\"", 0, false},
+      {"*.txt", 0, false},
+      {"*.txt", kValidAllowStar, true},
+      {"?.txt", kValidAllowStar, false},
+      {"*.t?t", kValidAllowWildcards, true},
+      {" file ", 0, true},
+      {"  ", 0, true},
+      {"  ", kValidTrim, false},
+      {" \"a*\" ", kValidTrim, false},
+      {" \"a*\" ", kValidTrim | kValidAllowStar, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " flags " + std::to_string(c.flags));
+    EXPECT_EQ(IsValidFileName(c.name, c.flags), c.valid);
+  }
+}
+
+TEST(Path, SameDirectoryAndSamePath) {
+  EXPECT_TRUE(IsSameDirectory(" C:\\Dir\\ ", "c:\\dir"));
+  EXPECT_FALSE(IsSameDirectory("C:\\dir\\\\", "C:\\dir"));
+  EXPECT_FALSE(IsSameDirectory("C:\\dir", "C:\\dir2"));
+  EXPECT_TRUE(IsSameDirectory("", "\\"));
+  EXPECT_TRUE(IsSamePath("C:\\Dir\\\\", "c:\\dir"));
+  EXPECT_FALSE(IsSamePath(" C:\\dir", "C:\\dir"));
+  EXPECT_FALSE(IsSamePath("C:\\dir\\a", "C:\\dir"));
+}
+
+}  // namespace
+}  // namespace qelu

@@ -1,0 +1,44 @@
+#include "ui/localized_text.h"
+
+#include <gtest/gtest.h>
+
+namespace qelu {
+namespace {
+
+StringTable TwoLanguages() {
+  StringTable table;
+  table.LanguageNames.SetSize(2);
+  table.LanguageNames[0] = "Deutsch";
+  table.LanguageNames[1] = "English";
+  table.StringCount = 2;
+  table.Texts.SetSize(4);
+  table.Texts[0] = "Willkommen bei <Product>";
+  table.Texts[1] = "Welcome to <PRODUCT> in <os>";
+  table.Texts[2] = "Fehler";
+  table.Texts[3] = "";
+  table.CurrentLanguage = 1;
+  return table;
+}
+
+TEST(LocalizedText, ReadsTheCurrentLanguageWithPlaceholdersReplaced) {
+  StringTable table = TwoLanguages();
+  String product("Widget");
+  String windows("C:\\WINDOWS");
+  SetLocalizedTextTable(&table, &product, &windows);
+  EXPECT_EQ(LocalizedText(0), "Welcome to Widget in C:\\WINDOWS");
+  EXPECT_EQ(LocalizedText(1), "");
+  EXPECT_EQ(LocalizedText(2), "");
+  EXPECT_EQ(LocalizedText(-1), "");
+  // The entry keeps the name of its first lookup.
+  product = "Gadget";
+  EXPECT_EQ(LocalizedText(0), "Welcome to Widget in C:\\WINDOWS");
+  table.CurrentLanguage = 0;
+  EXPECT_EQ(LocalizedText(0), "Willkommen bei Gadget");
+  table.CurrentLanguage = 2;
+  EXPECT_EQ(LocalizedText(0), "");
+  SetLocalizedTextTable(nullptr, nullptr, nullptr);
+  EXPECT_EQ(LocalizedText(0), "");
+}
+
+}  // namespace
+}  // namespace qelu

@@ -1,0 +1,138 @@
+#include "tools/pack/match_finder.h"
+
+#include <algorithm>
+
+#include "archive/little_endian.h"
+
+namespace qelu {
+
+MatchFinder::MatchFinder(const uint8_t* data, size_t size, const MatchFinderOptions& options)
+    : data_(data), size_(size), options_(options) {
+  options_.window =
+      static_cast<uint32_t>(std::max<size_t>(1, std::min<size_t>(options.window, size)));
+  // About one head per position, within sensible bounds.
+  hash_bits_ = 10;
+  while (hash_bits_ < 22 && (size_t{1} << hash_bits_) < size) ++hash_bits_;
+  heads_.assign(size_t{1} << hash_bits_, kNone);
+  tree_.assign(2 * size_t{options_.window}, kNone);
+}
+
+uint32_t MatchFinder::Hash(size_t position) const {
+  return (LoadLe32(data_ + position) * 2654435761u) >> (32 - hash_bits_);
+}
+
+uint32_t MatchFinder::Extend(size_t position, uint32_t distance, uint32_t length) {
+  if (distance != extended_distance_ || extended_end_ < position + length) {
+    size_t end = position + length;
+    while (end < size_ && data_[end] == data_[end - distance]) ++end;
+    extended_distance_ = distance;
+    extended_end_ = end;
+  }
+  return static_cast<uint32_t>(std::min<size_t>(extended_end_ - position, distance));
+}
+
+void MatchFinder::AddPeriodic(size_t position, uint32_t period, uint32_t length) {
+  if (period != period_ || position < period_start_ + period || position + length > period_end_) {
+    size_t end = position + length;
+    while (end < size_ && data_[end] == data_[end - period]) ++end;
+    size_t start = position - period;
+    while (start > 0 && data_[start - 1] == data_[start - 1 + period]) --start;
+    period_ = period;
+    period_start_ = start;
+    period_end_ = end;
+  }
+  // Any multiple of the period that stays inside the stretch is a source.
+  const size_t behind = std::min<size_t>(position - period_start_, options_.window - 1);
+  const size_t ahead = period_end_ - position;
+  const size_t largest = behind - behind % period;
+  for (size_t distance = 2 * size_t{period}; distance <= largest; distance *= 2) {
+    found_.push_back(
+        {static_cast<uint32_t>(std::min(ahead, distance)), static_cast<uint32_t>(distance)});
+    if (distance >= ahead) return;
+  }
+  if (largest > period) {
+    found_.push_back(
+        {static_cast<uint32_t>(std::min(ahead, largest)), static_cast<uint32_t>(largest)});
+  }
+}
+
+void MatchFinder::Find(size_t position, std::vector<Match>* matches) {
+  const size_t remaining = size_ - position;
+  if (remaining < 4) return;
+  const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(options_.nice_length, remaining));
+  const uint32_t window = options_.window;
+  const uint32_t here = static_cast<uint32_t>(position);
+
+  uint32_t& head = heads_[Hash(position)];
+  uint32_t candidate = head;
+  head = here;
+  uint32_t* smaller = &tree_[2 * size_t{here % window}];
+  uint32_t* greater = smaller + 1;
+  uint32_t smaller_length = 0;
+  uint32_t greater_length = 0;
+  uint32_t best = 3;
+  uint32_t period = 0;
+  uint32_t period_length = 0;
+  const uint8_t* current = data_ + position;
+  found_.clear();
+  for (uint32_t depth = options_.depth;; --depth) {
+    if (candidate == kNone || depth == 0 || here - candidate >= window) {
+      *smaller = kNone;
+      *greater = kNone;
+      break;
+    }
+    const uint32_t distance = here - candidate;
+    uint32_t* pair = &tree_[2 * size_t{candidate % window}];
+    const uint8_t* earlier = data_ + candidate;
+    // Both bounds of the subtree share a prefix with the current suffix, so the candidate does too.
+    uint32_t length = std::min(smaller_length, greater_length);
+    while (length < limit && earlier[length] == current[length]) ++length;
+    if (length > distance && period == 0) {
+      period = distance;
+      period_length = length;
+    }
+    const uint32_t usable = std::min(length, distance);
+    if (usable > best) {
+      best = usable;
+      found_.push_back({usable, distance});
+    }
+    if (length == limit) {
+      // As long as the search looks: the current suffix takes the candidate's place in the tree.
+      *smaller = pair[0];
+      *greater = pair[1];
+      break;
+    }
+    if (earlier[length] < current[length]) {
+      *smaller = candidate;
+      smaller = pair + 1;
+      candidate = *smaller;
+      smaller_length = length;
+    } else {
+      *greater = candidate;
+      greater = pair;
+      candidate = *greater;
+      greater_length = length;
+    }
+  }
+  if (best == limit && limit < remaining) {
+    Match& longest = found_.back();
+    if (longest.length < longest.distance) {
+      longest.length = Extend(position, longest.distance, longest.length);
+    }
+  }
+  // Within a run of one byte a byte-run token is always cheaper than a copy from the same run.
+  if (period > 1) {
+    AddPeriodic(position, period, period_length);
+    std::sort(found_.begin(), found_.end(),
+              [](const Match& a, const Match& b) { return a.distance < b.distance; });
+  }
+  uint32_t longest = 3;
+  for (const Match& m : found_) {
+    if (m.length > longest) {
+      matches->push_back(m);
+      longest = m.length;
+    }
+  }
+}
+
+}  // namespace qelu
