@@ -10,6 +10,11 @@ target_link_libraries(qelu_host_tests GTest::gtest GTest::gtest_main)
 if(TARGET qelu_pack_lib)
   target_link_libraries(qelu_host_tests qelu_pack_lib)
 endif()
+if(TARGET qelu-pack)
+  # The command-line tests run the tool itself.
+  add_dependencies(qelu_host_tests qelu-pack)
+  target_compile_definitions(qelu_host_tests PRIVATE QELU_PACK="$<TARGET_FILE:qelu-pack>")
+endif()
 add_test(NAME host_tests COMMAND qelu_host_tests)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/bench/CMakeLists.txt)

@@ -29,7 +29,7 @@ TOO_NEW = (
 # Every corrupt-archive code of the archive's location, header, settings, data and file records
 # that an installer Windows still loads can reach (qelu-pack --test-damage makes each one).
 DAMAGE_CODES = [9, 10, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
-                35, 36, 37, 38, 39, 40, 45, 46, 47, 48, 55, 60, 70, 73, 100]
+                35, 36, 37, 38, 39, 40, 43, 45, 46, 47, 48, 55, 60, 70, 73, 100]
 
 
 def message_boxes(result):

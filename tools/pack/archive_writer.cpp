@@ -22,7 +22,7 @@ void Blob(ByteWriter& out, const String& bytes) {
   out.Bytes(bytes.c_str(), static_cast<size_t>(bytes.Length()));
 }
 
-void Time(ByteWriter& out, const DateTime& t) {
+void DateTime(ByteWriter& out, const DateTime& t) {
   for (int32_t field : {t.year, t.month, t.day, t.hour, t.minute, t.second}) out.I32(field);
 }
 
@@ -67,7 +67,7 @@ std::vector<uint8_t> WriteSettingsBlock(const ArchiveSettings& s) {
   out.U32(s.ProgressPosition);
   out.U16(s.StepDelay);
   out.U8(s.ShortcutMode);
-  Time(out, s.UninstallerFileTime);
+  DateTime(out, s.UninstallerFileTime);
   for (const String* text : {&s.Publisher, &s.ProductName, &s.SharedDirName, &s.ProductStartMenu,
                              &s.DefaultInstallDir, &s.DisplayVersion, &s.ProductRegistry}) {
     Str(out, *text);
@@ -150,7 +150,7 @@ void WriteFileRecord(ByteWriter& out, const FileRecord& r, std::span<const uint8
   out.U32(r.FileAttributes);
   out.Bytes(content.data(), content.size());
   out.U32(ArchiveChecksum(content.data(), static_cast<int64_t>(content.size())));
-  Time(out, r.FileTime);
+  DateTime(out, r.FileTime);
   Str(out, r.VersionText);
   if (r.FileFlags & (kFileDesktopShortcut | kFileStartMenuShortcut)) Str(out, r.ShortcutIcon);
   Str(out, r.ShortcutArguments);

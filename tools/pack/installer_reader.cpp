@@ -2,8 +2,7 @@
 
 #include "archive/archive_codes.h"
 #include "archive/archive_settings.h"
-#include "archive/checksum.h"
-#include "archive/codec.h"
+#include "archive/data_part.h"
 #include "archive/file_record.h"
 #include "file_bytes.h"
 #include "installer_builder.h"
@@ -30,34 +29,33 @@ std::vector<uint8_t> MappedSection(const std::vector<uint8_t>& file, const Archi
   return section;
 }
 
-// The data part, DataSize bytes, from where the archive keeps it.
+// The data part, DataSize bytes: the part the installer holds, where the plan says, then the
+// volume files next to it. *in_installer is the size of the first part.
 std::vector<uint8_t> DataPart(const std::filesystem::path& path, const std::vector<uint8_t>& file,
                               const std::vector<uint8_t>& section, const OpenedInstaller& in,
                               int64_t* in_installer) {
   const ArchiveHeader& h = in.Header;
-  std::vector<uint8_t> data;
-  if (in.Product.Settings.ReadDataFromFile) {
-    const uint64_t start = in.Section.PointerToRawData + h.DataStart;
-    if (start > file.size()) Check(kCorruptDataBounds);
-    data.assign(file.begin() + start, file.end());
-  } else {
-    if (h.DataEndOffset < h.DataStart || static_cast<uint64_t>(h.DataEndOffset) > section.size()) {
-      Check(kCorruptDataBounds);
-    }
-    data.assign(section.begin() + h.DataStart, section.begin() + h.DataEndOffset);
-  }
-  *in_installer = static_cast<int64_t>(data.size());
-  uint32_t identity = in.Product.Settings.VolumeId;
+  const ArchiveSettings& settings = in.Product.Settings;
+  DataPartPlan plan;
+  Check(PlanDataPart(h, settings, in.Section, static_cast<int64_t>(section.size()), &plan));
+  const int64_t have = plan.Have;
+  const uint8_t* first =
+      plan.InSection ? section.data() + h.DataStart : file.data() + plan.FileOffset;
+  std::vector<uint8_t> data(first, first + have);
+  *in_installer = have;
+  uint32_t identity = settings.VolumeId;
   for (int number = 2; static_cast<int64_t>(data.size()) < h.DataSize; ++number, ++identity) {
     const std::filesystem::path volume =
-        path.parent_path() / VolumeFileName(in.Product.Settings.VolumeBaseName, number);
+        path.parent_path() / VolumeFileName(settings.VolumeBaseName, number);
     const std::vector<uint8_t> bytes = ReadFileBytes(volume);
     if (bytes.size() <= 4 || GetU32(bytes, 0) != identity) {
       throw PackError(volume.string() + " is not volume " + std::to_string(number));
     }
+    if (static_cast<int64_t>(data.size() + bytes.size() - 4) > h.DataSize) {
+      Check(kCorruptDataOverflow);
+    }
     data.insert(data.end(), bytes.begin() + 4, bytes.end());
   }
-  if (static_cast<int64_t>(data.size()) > h.DataSize) Check(kCorruptDataOverflow);
   return data;
 }
 
@@ -94,19 +92,11 @@ OpenedInstaller ReadInstaller(const std::filesystem::path& path) {
   int64_t in_installer = 0;
   std::vector<uint8_t> data = DataPart(path, file, section, in, &in_installer);
   if (in_installer < in.Header.DataSize) product.VolumeSize = in_installer;
-  if (ArchiveChecksum(data.data(), static_cast<int64_t>(data.size())) != in.Header.DataChecksum) {
-    Check(kCorruptDataChecksum);
-  }
-  ByteBuffer decompressed;
-  const uint8_t* records = data.data();
-  int64_t records_size = static_cast<int64_t>(data.size());
-  if ((product.Settings.ProductFlags & kFlagCompressedData) && in.Header.DataSize != 0) {
-    if (Decompress(data.data(), records_size, &decompressed) != DecompressError::kNone) {
-      Check(kCorruptDataStream);
-    }
-    records = decompressed.data.get();
-    records_size = decompressed.size;
-  }
+  ByteBuffer expanded;
+  const uint8_t* records = nullptr;
+  int64_t records_size = 0;
+  Check(
+      CheckDataPart(data.data(), in.Header, product.Settings, &expanded, &records, &records_size));
   FileRecordCursor cursor{records, records_size, 0};
   for (int i = 0; i < in.Header.FileCount; ++i) {
     PackFile file_entry;

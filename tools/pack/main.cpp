@@ -1,6 +1,6 @@
 // qelu-pack: makes installers from a JSON manifest, and shows and unpacks existing ones.
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -35,7 +35,8 @@ int Build(const std::vector<std::string>& args) {
     } else if (args[i] == "--stub" && has_value) {
       stub = args[++i];
     } else if (args[i] == "--test-damage" && has_value) {
-      damage = std::stoi(args[++i]);
+      damage = std::atoi(args[++i].c_str());
+      if (damage <= 0) throw UsageError();
     } else if (manifest.empty() && args[i][0] != '-') {
       manifest = args[i];
     } else {

@@ -1,5 +1,6 @@
 #include "test_damage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -51,8 +52,22 @@ void ResealDataChecksum(Installer& in) {
   SetHeaderField(in, kDataChecksumOffset, ArchiveChecksum(in.Bytes.data() + DataOffset(in), size));
 }
 
+// Moves the PE headers into the DOS header, to offset 12: the loader follows e_lfanew wherever it
+// points, while the installer refuses an offset below 64. The field e_lfanew then lies inside the
+// optional header, on BaseOfData, which the loader does not use; it is set to the same 12.
+void MovePeHeadersToOffset12(Installer& in) {
+  constexpr uint32_t kNewOffset = 12;
+  const uint32_t old_offset = GetU32(in.Bytes, 60);
+  const size_t size = 24 + GetU16(in.Bytes, old_offset + 20) +
+                      40 * size_t{GetU16(in.Bytes, old_offset + 6)};
+  std::memmove(&in.Bytes[kNewOffset], &in.Bytes[old_offset], size);
+  std::fill(in.Bytes.begin() + kNewOffset + size, in.Bytes.begin() + old_offset + size, 0);
+  PutLe(in.Bytes, kNewOffset + 24 + 24, kNewOffset, 4);  // BaseOfData, which is e_lfanew
+}
+
 const std::map<int, Damage>& Damages() {
   static const std::map<int, Damage> damages = {
+      {kCorruptPeOffset, {nullptr, MovePeHeadersToOffset12}},
       {kCorruptSectionPointer,
        {nullptr, [](Installer& in) { PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0, 4); }}},
       {kCorruptSectionSeek,
