@@ -505,7 +505,7 @@ bool AppendTextToFile(const String& name, const char* text, unsigned flags) {
   for (int attempt = 1;; ++attempt) {
     DiskFile file;
     if (file.Open(name, mode) != FileOk) return false;
-    if ((!(flags & kAppendOnNewLine) || file.EnsureLineBreakAtEnd()) && file.WriteText(text)) {
+    if ((!(flags & kAppendOnNewLine) || file.EnsureLineBreakAtEnd()) && file.AppendText(text)) {
       return true;
     }
     file.Close();

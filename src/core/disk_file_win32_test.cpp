@@ -204,7 +204,6 @@ TEST_F(DiskFileTest, PositionsAndSizes) {
 
   EXPECT_EQ(file.RestorePosition(), kNothingSaved);
   EXPECT_EQ(file.Position(), 7);
-  file.SavePosition();
   EXPECT_TRUE(file.SavePosition(1));
   EXPECT_TRUE(file.SavePositionAndSeekEnd());
   EXPECT_EQ(file.Position(), 10);
