@@ -391,6 +391,20 @@ TEST_F(DiskFileTest, AppendTextToFile) {
   CloseHandle(holder);
 }
 
+// Wine on Linux has no creation time to set: a file reports another one whatever was set.
+bool SystemKeepsCreationTimes(const String& probe) {
+  if (!WriteRaw(probe, "")) return false;
+  const HANDLE file = CreateFileA(probe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  FILETIME set = {0x12345600, 0x01C00000};
+  FILETIME creation, access, write;
+  const bool kept = SetFileTime(file, &set, nullptr, nullptr) &&
+                    GetFileTime(file, &creation, &access, &write) &&
+                    CompareFileTime(&creation, &set) == 0;
+  CloseHandle(file);
+  return kept;
+}
+
 TEST_F(DiskFileTest, TimesAreGivenInLocalTime) {
   const String path = scratch_ / "times.txt";
   DiskFile file;
@@ -417,7 +431,11 @@ TEST_F(DiskFileTest, TimesAreGivenInLocalTime) {
   ASSERT_TRUE(GetFileTime(handle, &creation, &access, &write));
   CloseHandle(handle);
   EXPECT_EQ(CompareDateTimes(DateTimeFromFileTime(write), written), 0);
-  EXPECT_EQ(CompareDateTimes(DateTimeFromFileTime(creation), created), 0);
+  if (SystemKeepsCreationTimes(scratch_ / "probe.txt")) {
+    EXPECT_EQ(CompareDateTimes(DateTimeFromFileTime(creation), created), 0);
+  } else {
+    printf("note: this system keeps no creation times; the one set is not checked\n");
+  }
 }
 
 TEST(DiskFileDeathTest, RequiredFileMissingEndsTheProcess) {
