@@ -45,6 +45,19 @@ DWORD CreationDisposition(uint32_t mode) {
   return kDispositions[mode & kDispositionMask];
 }
 
+// kToEnd stands for the length of a NUL-terminated text.
+int ByteCount(const void* bytes, int length) {
+  if (length != kToEnd) return length;
+  return bytes ? static_cast<int>(strlen(static_cast<const char*>(bytes))) : 0;
+}
+
+}  // namespace
+
+const char* FileErrorText(int32_t code) {
+  const int32_t count = sizeof(kFileErrorTexts) / sizeof(kFileErrorTexts[0]);
+  return kFileErrorTexts[code >= 0 && code < count ? code : FileUnknownError];
+}
+
 FileError FileErrorFromSystem(DWORD error, bool write_requested, const String& name) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -66,19 +79,6 @@ FileError FileErrorFromSystem(DWORD error, bool write_requested, const String& n
     default:
       return FileUnknownError;
   }
-}
-
-// kToEnd stands for the length of a NUL-terminated text.
-int ByteCount(const void* bytes, int length) {
-  if (length != kToEnd) return length;
-  return bytes ? static_cast<int>(strlen(static_cast<const char*>(bytes))) : 0;
-}
-
-}  // namespace
-
-const char* FileErrorText(int32_t code) {
-  const int32_t count = sizeof(kFileErrorTexts) / sizeof(kFileErrorTexts[0]);
-  return kFileErrorTexts[code >= 0 && code < count ? code : FileUnknownError];
 }
 
 DiskFile::~DiskFile() { Close(); }
@@ -505,7 +505,7 @@ bool AppendTextToFile(const String& name, const char* text, unsigned flags) {
   for (int attempt = 1;; ++attempt) {
     DiskFile file;
     if (file.Open(name, mode) != FileOk) return false;
-    if ((!(flags & kAppendOnNewLine) || file.EnsureLineBreakAtEnd()) && file.WriteText(text)) {
+    if ((!(flags & kAppendOnNewLine) || file.EnsureLineBreakAtEnd()) && file.AppendText(text)) {
       return true;
     }
     file.Close();

@@ -37,6 +37,10 @@ enum FileError : int32_t {
 // The fixed English text of a code; any code outside the set reads as the unknown error.
 const char* FileErrorText(int32_t code);
 
+// The code for a system error of CreateFileA. A writer refused with ERROR_ACCESS_DENIED is told
+// about the read-only attribute when name has it.
+FileError FileErrorFromSystem(DWORD error, bool write_requested, const String& name);
+
 // The open-mode word.
 enum OpenMode : uint32_t {
   OpenAlways = 0,
