@@ -290,15 +290,19 @@ TEST_F(RegistryTest, ReadingByPathNeverCreatesAKey) {
       "found");
 }
 
-TEST_F(RegistryTest, RequiredValueEndsTheProcessNamingKeyAndValue) {
+// Death tests run first, while the process has no other threads.
+using RegistryDeathTest = RegistryTest;
+
+TEST_F(RegistryDeathTest, RequiredValueEndsTheProcessNamingKeyAndValue) {
   RegistryKey key;
   ASSERT_NE(key.OpenProductKey(name_.c_str(), true, 0), kRegOpenFailed);
   Value v;
-  // The death test runs in a child process of its own, whose key name has another number.
+  // The death test runs in a child process of its own, whose key name has another number, and
+  // whose stderr may turn each line break into CR LF.
   SetApplicationName("Qelu Test");
   EXPECT_EXIT(key.Read("Version", v, RegRequired), ::testing::ExitedWithCode(1),
-              "required by Qelu Test, but is invalid or does not exist:\n\n"
-              "HKEY_CURRENT_USER.Software.QeluRegistryTest\\d*Version\n\n"
+              "required by Qelu Test, but is invalid or does not exist:\\s*"
+              "HKEY_CURRENT_USER.Software.QeluRegistryTest\\d*Version\\s*"
               "If you have tried moving this program");
 }
 
