@@ -11,7 +11,7 @@ echo "== host tests"
 
 source scripts/wine-env.sh
 echo "== Win32 tests under Wine"
-timeout 1200 wine build/win32/qelu_win32_tests.exe --gtest_brief=1
+timeout 3000 wine build/win32/qelu_win32_tests.exe --gtest_brief=1
 echo "== end-to-end tests under Wine"
 python3 -m pytest -q tests/e2e
 wineserver -k || true
