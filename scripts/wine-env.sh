@@ -5,6 +5,12 @@ export WINEPREFIX=${WINEPREFIX:-$QELU_ROOT/build/wineprefix}
 export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe=d"}
+# Where 32-bit code runs under qemu-user (see setup.sh), qemu 7 reserves the whole 4 GiB for the
+# guest and answers each of Wine's exact reservations above 2 GiB with some other address; Wine then
+# splits that space down to 64 KiB pieces, over 100,000 futile calls that cost about 50 s of every
+# process start. A guest space that ends just above Wine's 2 GiB leaves nothing there to split
+# (2 s per start). Native 32-bit machines never read this variable.
+export QEMU_RESERVED_VA=${QEMU_RESERVED_VA:-0x81000000}
 
 qelu_start_display() {
   if [ -n "${DISPLAY:-}" ] && [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ]; then return 0; fi
@@ -35,4 +41,5 @@ qelu_wine_prefix() {
 
 # A persistent wineserver keeps the prefix's services running between programs: under emulation,
 # starting them again for every run would cost far more than the run itself.
-qelu_start_display && qelu_wine_prefix && wineserver -p
+# -p exits with 2 when a server for the prefix already runs, which is just as good.
+qelu_start_display && qelu_wine_prefix && { wineserver -p || true; }

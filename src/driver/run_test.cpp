@@ -36,10 +36,10 @@ HWND MakeWindow(const char* name) {
                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
+// Dispatched, not just removed: an undispatched WM_PAINT stays due and would come back forever.
 void DrainQueue() {
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-  }
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
 
 bool QueueHolds(UINT message_id) {
