@@ -11,4 +11,4 @@ build/host/qelu-pack build examples/hello-notes/manifest.json -o build/examples/
 echo "built build/examples/HelloNotesSetup.exe"
 source scripts/wine-env.sh
 # Language dialog: OK; start question: Yes; license: I Agree; readme: Next.
-python3 tests/e2e/show.py --answers 1001,6,1001,1001 build/examples/HelloNotesSetup.exe "$@"
+/usr/bin/python3 tests/e2e/show.py --answers 1001,6,1001,1001 build/examples/HelloNotesSetup.exe "$@"

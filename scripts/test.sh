@@ -13,5 +13,6 @@ source scripts/wine-env.sh
 echo "== Win32 tests under Wine"
 timeout 3000 wine build/win32/qelu_win32_tests.exe --gtest_brief=1
 echo "== end-to-end tests under Wine"
-python3 -m pytest -q tests/e2e
+# Debian's own python3, the one python3-pytest installs into (a PATH may put another first).
+/usr/bin/python3 -m pytest -q tests/e2e
 wineserver -k || true

@@ -5,6 +5,7 @@ import subprocess
 
 import pytest
 
+from texts import NO_ARCHIVE
 from wine import ROOT, STUB
 
 PACK = ROOT / "build" / "host" / "qelu-pack"
@@ -15,21 +16,18 @@ CORRUPT = (
     "Delete the corrupted installer (to prevent caching), then re-download it.  If the problem "
     "persists, check your system for viruses.\r\n\r\nError code: %d"
 )
-NO_ARCHIVE = (
-    "This program performs installations and uninstallations.\r\n"
-    "There is no installation archive present.\r\n"
-    "No Uninstallation parameters were specified.\r\n\r\n"
-    "You should not delete this program or execute it directly."
-)
 TOO_NEW = (
     "The installer version (16.0) does not match the version of QELU (16.0).  "
     "Close all applications and reinstall QELU."
 )
 
 # Every corrupt-archive code of the archive's location, header, settings, data and file records
-# that an installer Windows still loads can reach (qelu-pack --test-damage makes each one).
+# that an installer Windows still loads can reach (qelu-pack --test-damage makes each one). Not here:
+# 35 and 42 need raw data past the end of the file, and the loader refuses such a program before it
+# runs; 44 needs fewer than 4 or more than 99 sections in an installer made from this stub, whose own
+# count plus the archive's lies between. The host tests cover the three on the bytes alone.
 DAMAGE_CODES = [9, 10, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
-                35, 36, 37, 38, 39, 40, 43, 45, 46, 47, 48, 55, 60, 70, 73, 100]
+                36, 37, 38, 39, 40, 43, 45, 46, 47, 48, 55, 60, 70, 73, 100]
 
 
 def message_boxes(result):

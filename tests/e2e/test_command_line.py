@@ -1,6 +1,7 @@
 """The stub's command line, seen from outside: the usage box and the exit code."""
 import pytest
 
+from texts import NO_ARCHIVE
 from wine import STUB
 
 USAGE = (
@@ -37,15 +38,18 @@ def test_usage_box(wine, command_line, message):
 
 
 @pytest.mark.parametrize(
-    "command_line",
+    "command_line, boxes",
     [
-        '/a /d:"C:\\Some Dir"',
+        # An installation run goes on to the archive, which the bare stub does not have.
+        ('/a /d:"C:\\Some Dir"', [("FATAL ERROR", NO_ARCHIVE)]),
         # Only 19 atoms are looked at: the illegal 20th and everything after it are ignored.
-        " ".join(["/a"] * 19 + ["/x", "foo", "/y", "-z", "bar", "/w"]),
-        '/u:"Some Product" /a',
+        (" ".join(["/a"] * 19 + ["/x", "foo", "/y", "-z", "bar", "/w"]),
+         [("FATAL ERROR", NO_ARCHIVE)]),
+        # An uninstallation never looks for an archive.
+        ('/u:"Some Product" /a', []),
     ],
 )
-def test_no_usage_box(wine, command_line):
+def test_no_usage_box(wine, command_line, boxes):
     result = wine.run(STUB, command_line)
-    assert result.boxes == []
+    assert [(b["caption"], b["text"]) for b in result.boxes] == boxes
     assert result.exit_code == 1

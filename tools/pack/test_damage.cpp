@@ -72,10 +72,13 @@ const std::map<int, Damage>& Damages() {
        {nullptr, [](Installer& in) { PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0, 4); }}},
       {kCorruptSectionSeek,
        {nullptr,
-        [](Installer& in) { PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0x80000000u, 4); }}},
-      {kCorruptStubRead,
-       {nullptr,
-        [](Installer& in) { PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0x7FFFF000, 4); }}},
+        [](Installer& in) {
+          // No raw size, so that the loader has nothing to read from the impossible offset.
+          PutLe(in.Bytes, SectionHeaderOffset(in) + 16, 0, 4);
+          PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0x80000000u, 4);
+        }}},
+      // No damage for code 35: the stub part is short only when the section's raw data starts past
+      // the end of the file, and then the loader refuses the program before it runs.
       {kCorruptStepDelay, {[](PackProduct& p) { p.Settings.StepDelay = 10000; }, nullptr}},
       {kCorruptArchiveMagic, {nullptr, [](Installer& in) { in.Bytes[in.SectionOffset] ^= 1; }}},
       {kCorruptVolumeBaseName,
