@@ -18,9 +18,10 @@ set_target_properties(qelu PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DI
 
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-add_executable(qelu_win32_tests ${win32_tests} $<TARGET_OBJECTS:qelu_core>
+add_executable(qelu_win32_tests ${win32_tests} ${CMAKE_SOURCE_DIR}/tests/win32_main/win32_test_main.cpp
+               $<TARGET_OBJECTS:qelu_core>
                $<TARGET_OBJECTS:qelu_win32>)
-target_link_libraries(qelu_win32_tests gtest gtest_main ${QELU_WIN32_LIBS})
+target_link_libraries(qelu_win32_tests gtest ${QELU_WIN32_LIBS})
 target_link_options(qelu_win32_tests PRIVATE ${QELU_STATIC_LINK})
 set_target_properties(qelu_win32_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
