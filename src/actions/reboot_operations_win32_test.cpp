@@ -88,6 +88,15 @@ class RebootTest : public ::testing::Test {
       had_renames_ = true;
     }
   }
+  // The NT family with MoveFileExA, whatever version the system reports (the test command also
+  // runs these tests with Wine set to "win98").
+  static void PlayNtFamily() {
+    const auto move_file_ex = reinterpret_cast<MoveFileExFunction>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "MoveFileExA"));
+    ASSERT_NE(move_file_ex, nullptr);
+    SetDelayedOperationSupport({true, move_file_ex});
+  }
+
   void TearDown() override {
     SetDelayedOperationSupport(saved_support_);
     if (had_renames_) {
@@ -189,8 +198,7 @@ TEST_F(RebootTest, MoveNowReplacesAndCreatesDirectories) {
 TEST_F(RebootTest, MoveAtRestartGoesToThePendingRenamesAndKeepsTheTarget) {
   const String source = MakeFile("update.dll", "new");
   const String target = MakeFile("inuse.dll", "old");
-  ASSERT_TRUE(GetDelayedOperationSupport().nt_family);
-  ASSERT_NE(GetDelayedOperationSupport().move_file_ex, nullptr);
+  PlayNtFamily();
 
   EXPECT_TRUE(MoveFileWithOptions(source, target, kMoveAtRestart));
   EXPECT_EQ(ReadFileText(target), "old");  // replaced at restart, not now
@@ -207,6 +215,7 @@ TEST_F(RebootTest, MoveAtRestartGoesToThePendingRenamesAndKeepsTheTarget) {
 }
 
 TEST_F(RebootTest, RemoveFileNowAndAtRestart) {
+  PlayNtFamily();
   EXPECT_FALSE(RemoveFile("", 0));
   const String read_only = MakeFile("ro.txt", "x");
   SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_READONLY);
@@ -270,6 +279,9 @@ TEST_F(RebootTest, DelayedDeletionFollowsTheSystemFamily) {
   EXPECT_TRUE(RemoveFile(file, kRemoveAtRestart));
   EXPECT_TRUE(Exists(file));
   const std::string ini = ReadFileText(wininit_ini_);
+  // The test command looks for this note to know which family the run exercised.
+  std::printf("[ NOTE     ] delayed operations of the %s family\n",
+              GetDelayedOperationSupport().nt_family ? "NT" : "9x");
   if (GetDelayedOperationSupport().nt_family) {
     EXPECT_NE(PendingRenames().find("family.txt||"), std::string::npos) << PendingRenames();
     EXPECT_EQ(ini, saved_wininit_);
