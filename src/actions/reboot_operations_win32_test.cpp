@@ -415,11 +415,8 @@ TEST_F(RebootTest, NeverDescendsIntoAJunction) {
                       nullptr, 0, &returned, nullptr);
   CloseHandle(h);
   if (!made || !(GetFileAttributesA(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    // Wine makes no junctions (ERROR_NOT_SUPPORTED). A skip would be reported through
-    // OutputDebugStringA, which the emulated Wine of the test machine does not survive.
-    printf("[ NOTE     ] this system makes no junctions (error %lu): not tested\n",
-           GetLastError());
-    return;
+    // Wine makes no junctions (ERROR_NOT_SUPPORTED).
+    GTEST_SKIP() << "this system makes no junctions (error " << GetLastError() << ")";
   }
   ASSERT_TRUE(Exists(link + String("\\keep.txt")));
   EXPECT_TRUE(RemoveDirectoryTree(Path("tree"), 0));

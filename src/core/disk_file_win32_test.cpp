@@ -109,10 +109,7 @@ TEST_F(DiskFileTest, ReadOnlyFileRefusesWritingAndOpensForReading) {
   EXPECT_EQ(Std(text), "kept");
   file.Close();
   if (!ReadOnlyAttributeIsEnforced(path)) {
-    // Not GTEST_SKIP: under this Wine a skip, like a failure, goes through OutputDebugStringA,
-    // which ends the process.
-    printf("note: this system lets writers open read-only files; their refusal is not tested\n");
-    return;
+    GTEST_SKIP() << "this system lets writers open read-only files; their refusal is not tested";
   }
   for (uint32_t mode : {kOpenForUpdating, kOpenForReplacing, OpenExisting | NoRead}) {
     EXPECT_EQ(file.Open(path, mode), FileReadOnly) << mode;
