@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "archive/checksum.h"
 #include "core/byte_reader.h"
 #include "core/string_chars.h"
 
@@ -523,20 +524,8 @@ bool String::ToBool() const {
   return true;
 }
 
-uint32_t String::Hash() const {
-  // The additive archive checksum, so that hashed keys agree with stored checksums.
-  uint32_t sum = 0x79E2BC9Du;
-  if (length_ <= 0) return sum;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(data_);
-  int words = length_ / 4;
-  for (int i = 0; i < words; ++i, p += 4) {
-    sum += p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-  }
-  for (int i = words * 4; i < length_; ++i, ++p) {
-    sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
-  }
-  return sum + static_cast<uint32_t>(length_);
-}
+// The archive checksum, so that hashed keys agree with stored checksums.
+uint32_t String::Hash() const { return ArchiveChecksum(data_, length_); }
 
 bool operator==(const String& a, const String& b) {
   return a.Length() == b.Length() && memcmp(a.c_str(), b.c_str(), a.Length()) == 0;
