@@ -1,7 +1,9 @@
-// The out-of-memory end through operator new, with and without the C runtime's handler.
+// The out-of-memory end through operator new and plain malloc, with and without the C runtime's
+// handler.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "core/fatal.h"
@@ -45,6 +47,32 @@ TEST(OperatorNewOutOfMemoryDeathTest, NothrowFormStillEndsTheProcess) {
         SetFatalSink(PrintFatalTextAndExit);
         char* volatile block = new (std::nothrow) char[kImpossible];
         fprintf(stderr, "new returned %p", static_cast<void*>(block));
+      },
+      testing::ExitedWithCode(1), kOutOfMemoryText);
+}
+
+TEST(MallocOutOfMemoryDeathTest, PlainMallocReachesTheHandlerToo) {
+  EXPECT_EXIT(
+      {
+        SetFatalSink(PrintFatalTextAndExit);
+        void* volatile block = std::malloc(kImpossible);
+        fprintf(stderr, "malloc returned %p", block);
+      },
+      testing::ExitedWithCode(1), kOutOfMemoryText);
+}
+
+TEST(MallocOutOfMemoryDeathTest, ReportsFailureOnlyWithoutTheMemoryHandler) {
+  {
+    WithoutMemoryHandler scope;
+    void* volatile block = std::malloc(kImpossible);
+    EXPECT_EQ(block, nullptr);
+  }
+  // The handler is back once the scope ends.
+  EXPECT_EXIT(
+      {
+        SetFatalSink(PrintFatalTextAndExit);
+        void* volatile block = std::malloc(kImpossible);
+        fprintf(stderr, "malloc returned %p", block);
       },
       testing::ExitedWithCode(1), kOutOfMemoryText);
 }
