@@ -10,6 +10,10 @@ void OpenOwnFileOrExit(InstallerFile& file) {
   // stub read another file as its own archive.
   String path;
   ProgramFile(path);
+  OpenInstallerFileOrExit(file, path);
+}
+
+void OpenInstallerFileOrExit(InstallerFile& file, const String& path) {
   FileError error = file.Open(path, kOpenForReading, FILE_ATTRIBUTE_NORMAL);
   if (error != FileOk) {
     FatalWithFormat(

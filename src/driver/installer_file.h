@@ -10,4 +10,8 @@ class InstallerFile : public DiskFile {};
 // the fatal path naming the file and the reason.
 void OpenOwnFileOrExit(InstallerFile& file);
 
+// Opens path for reading as the installer's file, or ends through the fatal path with the
+// "Error code 1" text naming path, the file error number and its text.
+void OpenInstallerFileOrExit(InstallerFile& file, const String& path);
+
 }  // namespace qelu

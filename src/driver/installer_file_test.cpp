@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fatal.h"
 #include "core/file_system.h"
+#include "driver/death_test_reporters.h"
 
 namespace qelu {
 namespace {
@@ -19,6 +21,18 @@ TEST(OpenOwnFileOrExit, OpensTheRunningModuleAndLetsOthersReadIt) {
   ASSERT_NE(other, INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetFileSize(file.Handle(), nullptr), GetFileSize(other, nullptr));
   CloseHandle(other);
+}
+
+TEST(OpenInstallerFileOrExitDeathTest, MissingFileEndsWithErrorCode1NamingFileAndReason) {
+  EXPECT_EXIT(
+      {
+        SetFatalSink(PrintFatalTextAndExit);
+        InstallerFile file;
+        OpenInstallerFileOrExit(file, "C:\\no such dir\\setup.exe");
+      },
+      testing::ExitedWithCode(1),
+      "fatal text=Error code 1: The self-extracting archive could not open itself\\.<CR><LF>"
+      "Filename: C:\\\\no such dir\\\\setup\\.exe<CR><LF>Error #\\d+: \\w.*\\|");
 }
 
 }  // namespace
