@@ -5,6 +5,7 @@
 #include <string>
 
 #include "actions/reboot_operations.h"
+#include "core/file_system.h"
 #include "core/path_identity.h"
 #include "driver/run.h"
 
@@ -360,6 +361,13 @@ TEST_F(RebootTest, RefusesRootsAndTheWindowsDirectoryHoweverSpelled) {
       windows + String("\\.\\"),
       windows + String("\\system32\\.."),
       windows + String("."),
+      String("\\\\?\\") + drive + String("\\"),
+      String("\\\\.\\") + drive + String("\\"),
+      String("\\\\?\\") + windows,
+      String("\\\\.\\") + windows + String("\\."),
+      // Device and volume names say nothing about what they hold.
+      String("\\\\?\\Volume{00000000-0000-0000-0000-000000000000}\\"),
+      String("\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1\\x"),
   };
   // Judge every spelling first: a wrong answer must not reach the removal.
   for (const String& path : spellings) {
@@ -380,6 +388,16 @@ TEST_F(RebootTest, RefusesRootsAndTheWindowsDirectoryHoweverSpelled) {
   SetCurrentDirectoryA(saved);
   EXPECT_FALSE(NamesSameDirectory(Path("a"), windows));
   EXPECT_FALSE(NamesRootOrNothing(Path("a")));
+}
+
+TEST_F(RebootTest, ShortNameOfADirectoryNamesIt) {
+  const String long_name = Path("A Long Directory Name");
+  ASSERT_TRUE(CreateDirectoryA(long_name.c_str(), nullptr));
+  const String short_name(Short(long_name).c_str());
+  ASSERT_FALSE(IsSameDirectory(short_name, long_name)) << short_name.c_str();
+  EXPECT_TRUE(NamesSameDirectory(short_name, long_name));
+  EXPECT_TRUE(NamesSameDirectory(String("\\\\?\\") + long_name, short_name + String("\\")));
+  EXPECT_FALSE(NamesSameDirectory(short_name, dir_));
 }
 
 // A junction inside the tree is removed as a link; what it points to stays.
