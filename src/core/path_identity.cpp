@@ -43,7 +43,8 @@ bool IdentityOf(const String& path, DirectoryIdentity& identity) {
   const bool ok = GetFileInformationByHandle(handle, &info) != 0 &&
                   (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   CloseHandle(handle);
-  if (!ok) return false;
+  // Some network file systems number nothing; there the numbers prove no identity.
+  if (!ok || (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0)) return false;
   identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
   return true;
 }
