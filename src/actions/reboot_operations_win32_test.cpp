@@ -5,6 +5,7 @@
 #include <string>
 
 #include "actions/reboot_operations.h"
+#include "core/file_system.h"
 #include "core/path_identity.h"
 #include "driver/run.h"
 
@@ -91,8 +92,8 @@ class RebootTest : public ::testing::Test {
   // The NT family with MoveFileExA, whatever version the system reports (the test command also
   // runs these tests with Wine set to "win98").
   static void PlayNtFamily() {
-    const auto move_file_ex = reinterpret_cast<MoveFileExFunction>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "MoveFileExA"));
+    const auto move_file_ex = reinterpret_cast<MoveFileExFunction>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "MoveFileExA")));
     ASSERT_NE(move_file_ex, nullptr);
     SetDelayedOperationSupport({true, move_file_ex});
   }
@@ -360,6 +361,13 @@ TEST_F(RebootTest, RefusesRootsAndTheWindowsDirectoryHoweverSpelled) {
       windows + String("\\.\\"),
       windows + String("\\system32\\.."),
       windows + String("."),
+      String("\\\\?\\") + drive + String("\\"),
+      String("\\\\.\\") + drive + String("\\"),
+      String("\\\\?\\") + windows,
+      String("\\\\.\\") + windows + String("\\."),
+      // Device and volume names say nothing about what they hold.
+      String("\\\\?\\Volume{00000000-0000-0000-0000-000000000000}\\"),
+      String("\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1\\x"),
   };
   // Judge every spelling first: a wrong answer must not reach the removal.
   for (const String& path : spellings) {
@@ -380,6 +388,58 @@ TEST_F(RebootTest, RefusesRootsAndTheWindowsDirectoryHoweverSpelled) {
   SetCurrentDirectoryA(saved);
   EXPECT_FALSE(NamesSameDirectory(Path("a"), windows));
   EXPECT_FALSE(NamesRootOrNothing(Path("a")));
+}
+
+TEST_F(RebootTest, ShortNameOfADirectoryNamesIt) {
+  const String long_name = Path("A Long Directory Name");
+  ASSERT_TRUE(CreateDirectoryA(long_name.c_str(), nullptr));
+  const String short_name(Short(long_name).c_str());
+  ASSERT_FALSE(IsSameDirectory(short_name, long_name)) << short_name.c_str();
+  EXPECT_TRUE(NamesSameDirectory(short_name, long_name));
+  EXPECT_TRUE(NamesSameDirectory(String("\\\\?\\") + long_name, short_name + String("\\")));
+  EXPECT_FALSE(NamesSameDirectory(short_name, dir_));
+}
+
+// The host path of a Wine drive path, from Wine's own kernel32 export; empty elsewhere.
+std::string HostPath(const String& path) {
+  using UnixFileName = char*(CDECL*)(LPCWSTR);
+  const auto unix_file_name = reinterpret_cast<UnixFileName>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (!unix_file_name) return "";
+  std::wstring wide(path.c_str(), path.c_str() + path.Length());
+  char* host = unix_file_name(wide.c_str());
+  if (!host) return "";
+  std::string result(host);
+  HeapFree(GetProcessHeap(), 0, host);
+  return result;
+}
+
+// Under Wine: starts a host program of /bin with its arguments quoted (Wine starts host programs)
+// and waits until the file at watched exists (make) or is gone (!make), at most 10 s: a host
+// process's handle says little about its end.
+bool RunHostCommand(const std::string& program, const std::string& arguments, const String& watched,
+                    bool make) {
+  std::string command = "Z:\\bin\\" + program + " " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  for (int i = 0; i < 100 && Exists(watched) != make; ++i) Sleep(100);
+  return Exists(watched) == make;
+}
+
+// A host symbolic link named name in directory, pointing at target; false outside Wine.
+bool MakeHostSymbolicLink(const String& target, const String& directory, const char* name) {
+  const std::string host_target = HostPath(target);
+  const std::string host_directory = HostPath(directory);
+  if (host_target.empty() || host_directory.empty()) return false;
+  return RunHostCommand("ln", "-s \"" + host_target + "\" \"" + host_directory + "/" + name + "\"",
+                        JoinPath(directory, name), true);
 }
 
 // A junction inside the tree is removed as a link; what it points to stays.
@@ -414,14 +474,32 @@ TEST_F(RebootTest, NeverDescendsIntoAJunction) {
       DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, buffer.data(), static_cast<DWORD>(buffer.size()),
                       nullptr, 0, &returned, nullptr);
   CloseHandle(h);
-  if (!made || !(GetFileAttributesA(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    // Wine makes no junctions (ERROR_NOT_SUPPORTED).
-    GTEST_SKIP() << "this system makes no junctions (error " << GetLastError() << ")";
+  if (!made) {
+    // Wine makes no junctions (ERROR_NOT_SUPPORTED), but shows a host symbolic link to a directory
+    // as one, and such links are where its prefix keeps the user's folders.
+    RemoveDirectoryA(link.c_str());
+    if (!MakeHostSymbolicLink(Path("outside"), Path("tree"), "link")) {
+      GTEST_SKIP() << "this system makes no junctions (error " << GetLastError() << ")";
+    }
   }
+  ASSERT_TRUE(GetFileAttributesA(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
   ASSERT_TRUE(Exists(link + String("\\keep.txt")));
-  EXPECT_TRUE(RemoveDirectoryTree(Path("tree"), 0));
-  EXPECT_FALSE(Exists(Path("tree")));
+  MakeFile("tree\\own.txt", "own");
+  const bool removed = RemoveDirectoryTree(Path("tree"), 0);
+  const DWORD error = GetLastError();
   EXPECT_EQ(ReadFileText(Path("outside\\keep.txt")), "keep");
+  EXPECT_FALSE(Exists(Path("tree\\own.txt")));
+  if (made) {
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(Exists(Path("tree")));
+  } else {
+    // Wine cannot remove a host link to a directory that holds files (RemoveDirectoryA answers
+    // ERROR_DIR_NOT_EMPTY for the directory behind it): the link stays and the removal says so.
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+    EXPECT_TRUE(Exists(link));
+    EXPECT_TRUE(RunHostCommand("rm", "\"" + HostPath(link) + "\"", link, false));
+  }
 }
 
 }  // namespace

@@ -55,9 +55,6 @@ String ProgramFileOrEmpty() {
   return path;
 }
 
-using GetDiskFreeSpaceExFunction = BOOL(WINAPI*)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER,
-                                                 PULARGE_INTEGER);
-
 }  // namespace
 
 String SystemErrorText(DWORD code) {
@@ -141,10 +138,17 @@ bool DriveExists(const String& path) {
 }
 
 bool DiskSpace(const String& path, uint64_t& free_bytes, uint64_t& total_bytes) {
-  const String root = VolumeRoot(path);
+  // Windows 95 before OSR2 has no extended call, so it is looked up instead of imported.
   DynamicLibrary kernel32("kernel32.dll");
   GetDiskFreeSpaceExFunction get_free_space_ex = nullptr;
-  if (kernel32.FindLazily("GetDiskFreeSpaceExA", get_free_space_ex)) {
+  kernel32.FindLazily("GetDiskFreeSpaceExA", get_free_space_ex);
+  return DiskSpaceWith(get_free_space_ex, path, free_bytes, total_bytes);
+}
+
+bool DiskSpaceWith(GetDiskFreeSpaceExFunction get_free_space_ex, const String& path,
+                   uint64_t& free_bytes, uint64_t& total_bytes) {
+  const String root = VolumeRoot(path);
+  if (get_free_space_ex) {
     ULARGE_INTEGER available, total, free;
     if (get_free_space_ex(OrNull(root), &available, &total, &free)) {
       free_bytes = free.QuadPart;

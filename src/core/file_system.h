@@ -47,6 +47,12 @@ bool DriveExists(const String& path);
 
 // Free and total bytes of the drive of path.
 bool DiskSpace(const String& path, uint64_t& free_bytes, uint64_t& total_bytes);
+// The same with the extended call given (null where the system lacks it): a missing or
+// unimplemented one leaves the figures to the cluster arithmetic of GetDiskFreeSpaceA.
+using GetDiskFreeSpaceExFunction = BOOL(WINAPI*)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER,
+                                                 PULARGE_INTEGER);
+bool DiskSpaceWith(GetDiskFreeSpaceExFunction get_free_space_ex, const String& path,
+                   uint64_t& free_bytes, uint64_t& total_bytes);
 // All bits set when unknown.
 uint64_t FreeSpace(const String& path);
 // Bytes per cluster, or -1.

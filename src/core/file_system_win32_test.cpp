@@ -99,6 +99,33 @@ TEST_F(FileSystemTest, DrivesAndTheirSpace) {
   EXPECT_EQ(ClusterSize(missing_root), -1);
 }
 
+BOOL WINAPI NotImplementedFreeSpace(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER) {
+  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+  return FALSE;
+}
+
+BOOL WINAPI FailingFreeSpace(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER) {
+  SetLastError(ERROR_NOT_READY);
+  return FALSE;
+}
+
+TEST_F(FileSystemTest, WithoutTheExtendedCallSpaceComesFromClusters) {
+  DWORD sectors, bytes, free_clusters, total_clusters;
+  ASSERT_TRUE(GetDiskFreeSpaceA("C:\\", &sectors, &bytes, &free_clusters, &total_clusters));
+  const uint64_t cluster = uint64_t{sectors} * bytes;
+  for (GetDiskFreeSpaceExFunction missing :
+       {GetDiskFreeSpaceExFunction{}, &NotImplementedFreeSpace}) {
+    uint64_t free_bytes = 0, total_bytes = 0;
+    ASSERT_TRUE(DiskSpaceWith(missing, "C:\\windows", free_bytes, total_bytes));
+    EXPECT_EQ(total_bytes, cluster * total_clusters);
+    // Other programs may write meanwhile: the free figure is only checked for its unit.
+    EXPECT_EQ(free_bytes % cluster, 0u);
+    EXPECT_LE(free_bytes, total_bytes);
+  }
+  uint64_t free_bytes = 0, total_bytes = 0;
+  EXPECT_FALSE(DiskSpaceWith(&FailingFreeSpace, "C:\\", free_bytes, total_bytes));
+}
+
 TEST_F(FileSystemTest, CurrentDirectoryLongerThanTheFirstBuffer) {
   const String before = CurrentDirectory();
   char expected[MAX_PATH];

@@ -3,15 +3,63 @@
 #include <windows.h>
 
 namespace qelu {
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The DOS spelling of a path written in the system's device namespace; false for a device or
+// volume that has no drive letter or share name to judge it by.
+bool WithoutDevicePrefix(const String& path, String& dos_path) {
+  if (!path.StartsWith("\\\\?\\") && !path.StartsWith("\\\\.\\")) {
+    dos_path = path;
+    return true;
+  }
+  const String rest = path.Middle(4);
+  if (rest.Compare("UNC\\", Case::kIgnore, 4) == 0) {
+    dos_path = String("\\\\") + rest.Middle(4);
+    return true;
+  }
+  if (rest.Length() >= 2 && IsAsciiLetter(rest.c_str()[0]) && rest.c_str()[1] == ':') {
+    dos_path = rest;
+    return true;
+  }
+  return false;
+}
+
+// Volume serial number and file index of an existing directory. Windows 9x cannot open a
+// directory, and then only the spelling is compared.
+struct DirectoryIdentity {
+  DWORD volume = 0;
+  DWORD index_high = 0;
+  DWORD index_low = 0;
+};
+
+bool IdentityOf(const String& path, DirectoryIdentity& identity) {
+  const HANDLE handle =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool ok = GetFileInformationByHandle(handle, &info) != 0 &&
+                  (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  CloseHandle(handle);
+  // Some network file systems number nothing; there the numbers prove no identity.
+  if (!ok || (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0)) return false;
+  identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  return true;
+}
+
+}  // namespace
 
 String FullPathName(const String& path) {
   String full;
-  if (path.IsBlank()) return full;
+  String dos_path;
+  if (path.IsBlank() || !WithoutDevicePrefix(path, dos_path)) return full;
   DWORD size = MAX_PATH;
   for (;;) {
     if (!full.SetLength(static_cast<int>(size))) return String();
     char* file_part = nullptr;
-    const DWORD needed = GetFullPathNameA(path.c_str(), size, full.Buffer(), &file_part);
+    const DWORD needed = GetFullPathNameA(dos_path.c_str(), size, full.Buffer(), &file_part);
     if (needed == 0) return String();
     if (needed < size) break;
     size = needed + 1;
@@ -35,7 +83,13 @@ bool NamesRootOrNothing(const String& path) {
 
 bool NamesSameDirectory(const String& a, const String& b) {
   const String full_a = FullPathName(a);
-  return !full_a.IsEmpty() && full_a.Compare(FullPathName(b), Case::kIgnore) == 0;
+  const String full_b = FullPathName(b);
+  if (full_a.IsEmpty() || full_b.IsEmpty()) return false;
+  if (full_a.Compare(full_b, Case::kIgnore) == 0) return true;
+  DirectoryIdentity identity_a, identity_b;
+  return IdentityOf(full_a, identity_a) && IdentityOf(full_b, identity_b) &&
+         identity_a.volume == identity_b.volume && identity_a.index_high == identity_b.index_high &&
+         identity_a.index_low == identity_b.index_low;
 }
 
 }  // namespace qelu
