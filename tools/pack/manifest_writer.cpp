@@ -3,6 +3,7 @@
 #include "ansi_text.h"
 #include "bitmap_file.h"
 #include "default_strings.h"
+#include "extract.h"
 #include "manifest.h"
 #include "manifest_fields.h"
 #include "manifest_names.h"
@@ -199,10 +200,12 @@ Json Data(const PackProduct& product) {
   return data;
 }
 
-Json File(const PackFile& file) {
+// source: where extract writes the file's content.
+Json File(const PackFile& file, const std::optional<std::filesystem::path>& extracted) {
   const FileRecord& r = file.Record;
   std::string source = Utf8(r.FileName);
   std::replace(source.begin(), source.end(), '\\', '/');
+  if (extracted) source = extracted->generic_string();
   Json entry = {
       {"source", source},
       {"name", Utf8(r.FileName)},
@@ -257,7 +260,10 @@ Json WriteManifest(const PackProduct& product) {
     manifest["reserved"] = Hex(s.UnusedBytes, sizeof s.UnusedBytes);
   }
   Json files = Json::array();
-  for (const PackFile& file : product.Files) files.push_back(File(file));
+  const std::vector<std::optional<std::filesystem::path>> extracted = ExtractPaths(product.Files);
+  for (size_t i = 0; i < product.Files.size(); ++i) {
+    files.push_back(File(product.Files[i], extracted[i]));
+  }
   manifest["files"] = files;
   return manifest;
 }
