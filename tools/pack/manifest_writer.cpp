@@ -86,9 +86,16 @@ Json Background(const ArchiveSettings& s) {
   };
   if (!s.BackgroundBitmap.IsEmpty()) {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(s.BackgroundBitmap.c_str());
-    const std::vector<uint8_t> file =
-        FileOfPackedBitmap(std::vector<uint8_t>(bytes, bytes + s.BackgroundBitmap.Length()));
-    background["bitmap"] = Hex(file.data(), file.size());
+    const std::vector<uint8_t> stored(bytes, bytes + s.BackgroundBitmap.Length());
+    const std::vector<uint8_t> file = FileOfPackedBitmap(stored);
+    // A picture that build would refuse as a .bmp file (the installer only leaves it undrawn)
+    // keeps its stored bytes.
+    std::string why;
+    if (PackedBitmapOfFile(file, &why) == stored) {
+      background["bitmap"] = Hex(file.data(), file.size());
+    } else {
+      background["bitmap_data"] = Hex(stored.data(), stored.size());
+    }
   }
   background["bitmap_size"] = s.BitmapSize;
   background["stretch"] = Named(kStretchModeNames, s.StretchMode);
