@@ -1,5 +1,6 @@
 #include "extract.h"
 
+#include <algorithm>
 #include <set>
 
 #include "ansi_text.h"
@@ -20,7 +21,11 @@ std::optional<std::filesystem::path> RelativeExtractPath(const String& file_name
     size_t end = name.find_first_of("\\/", start);
     if (end == std::string::npos) end = name.size();
     const std::string component = name.substr(start, end - start);
-    if (component == "..") return std::nullopt;
+    // Windows drops trailing dots and spaces from a name, so "..." or ".. " climbs as ".." does.
+    if (component.find_first_not_of(". ") == std::string::npos &&
+        std::count(component.begin(), component.end(), '.') >= 2) {
+      return std::nullopt;
+    }
     if (!component.empty() && component != ".") path /= component;
     start = end + 1;
   }

@@ -29,7 +29,8 @@ TEST(Extract, NamesBecomeFoldersUnderTheTarget) {
 TEST(Extract, NamesThatWouldLeaveTheTargetAreRefused) {
   for (const char* name :
        {"..\\evil.exe", "a\\..\\..\\evil.exe", "a/../../evil", "..", "\\windows\\evil.exe",
-        "/etc/evil", "C:\\evil.exe", "C:evil.exe", "file.txt:stream", ".", "a\\.."}) {
+        "/etc/evil", "C:\\evil.exe", "C:evil.exe", "file.txt:stream", ".", "a\\..", "...\\evil.exe",
+        ".. \\evil.exe", ". .\\evil.exe"}) {
     EXPECT_FALSE(RelativeExtractPath(name)) << name;
   }
 }
