@@ -22,12 +22,15 @@ TOO_NEW = (
 )
 
 # Every corrupt-archive code of the archive's location, header, settings, data and file records
-# that an installer Windows still loads can reach (qelu-pack --test-damage makes each one). Not here:
-# 35 and 42 need raw data past the end of the file, and the loader refuses such a program before it
-# runs; 44 needs fewer than 4 or more than 99 sections in an installer made from this stub, whose own
-# count plus the archive's lies between. The host tests cover the three on the bytes alone.
+# that an installer Windows still loads can reach (qelu-pack --test-damage makes each one). Not
+# here: 44 needs fewer than 4 or more than 99 sections, but the stub's own ten plus the archive's
+# lie between, and 89 more section headers do not fit the stub's headers unless every section's
+# data moves (qelu-pack refuses a stub outside the range); 71 and 72 are sizes that the header's
+# test of the file sizes (28) refuses before any record is read. 35 and 42 cannot come from a short
+# file (the loader refuses raw data that starts past the file's end, and the bytes after the section
+# are counted from the file itself); they come from an uninstaller image of 1 GiB or more, below.
 DAMAGE_CODES = [9, 10, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
-                36, 37, 38, 39, 40, 43, 45, 46, 47, 48, 55, 60, 70, 73, 100]
+                36, 37, 38, 39, 40, 43, 45, 46, 47, 48, 49, 55, 60, 70, 73, 100]
 
 
 def message_boxes(result):
@@ -80,4 +83,48 @@ def test_a_newer_format_is_refused(wine, pack):
 def test_a_damaged_installer_is_refused_with_its_code(wine, pack, code):
     result = wine.run(pack(options=("--test-damage", str(code))), timeout=300)
     assert message_boxes(result) == [("FATAL ERROR", CORRUPT % code)]
+    assert result.exit_code == 1
+
+
+GIB = 1 << 30
+
+
+def archive_section(data):
+    """Offset of the archive's section header, its PointerToRawData and its SizeOfRawData."""
+    pe = int.from_bytes(data[60:62], "little")
+    count = int.from_bytes(data[pe + 6:pe + 8], "little")
+    header = pe + 24 + int.from_bytes(data[pe + 20:pe + 22], "little")
+    for _ in range(count):
+        if data[header:header + 6] == b".qelu\0":
+            return (header, int.from_bytes(data[header + 20:header + 24], "little"),
+                    int.from_bytes(data[header + 16:header + 20], "little"))
+        header += 40
+    raise AssertionError("no archive section")
+
+
+def move_section_past_a_hole(path):
+    """The archive's raw data moved 1 GiB further into the file (a sparse hole before it)."""
+    data = path.read_bytes()
+    header, raw, size = archive_section(data)
+    with open(path, "r+b") as f:
+        f.truncate(raw)
+        f.seek(raw + GIB)
+        f.write(data[raw:raw + size])
+        f.write(data[raw + size:])
+        f.seek(header + 20)
+        f.write((raw + GIB).to_bytes(4, "little"))
+
+
+def append_a_hole(path):
+    """1 GiB of trailing bytes after the archive section, kept sparse."""
+    with open(path, "r+b") as f:
+        f.truncate(path.stat().st_size + GIB)
+
+
+@pytest.mark.parametrize("code, damage", [(35, move_section_past_a_hole), (42, append_a_hole)])
+def test_an_uninstaller_image_of_1_gib_is_refused(wine, pack, code, damage):
+    setup = pack()
+    damage(setup)
+    result = wine.run(setup, timeout=300)
+    assert message_boxes(result) == [("FATAL ERROR", CORRUPT % code)], result
     assert result.exit_code == 1

@@ -1,5 +1,8 @@
 #include "extract.h"
 
+#include <algorithm>
+#include <set>
+
 #include "ansi_text.h"
 #include "file_bytes.h"
 #include "pack_error.h"
@@ -18,7 +21,11 @@ std::optional<std::filesystem::path> RelativeExtractPath(const String& file_name
     size_t end = name.find_first_of("\\/", start);
     if (end == std::string::npos) end = name.size();
     const std::string component = name.substr(start, end - start);
-    if (component == "..") return std::nullopt;
+    // Windows drops trailing dots and spaces from a name, so "..." or ".. " climbs as ".." does.
+    if (component.find_first_not_of(". ") == std::string::npos &&
+        std::count(component.begin(), component.end(), '.') >= 2) {
+      return std::nullopt;
+    }
     if (!component.empty() && component != ".") path /= component;
     start = end + 1;
   }
@@ -26,16 +33,45 @@ std::optional<std::filesystem::path> RelativeExtractPath(const String& file_name
   return path;
 }
 
+namespace {
+
+std::string FoldedKey(const std::filesystem::path& path) {
+  std::string key = path.generic_string();
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
+}  // namespace
+
+std::vector<std::optional<std::filesystem::path>> ExtractPaths(const std::vector<PackFile>& files) {
+  std::vector<std::optional<std::filesystem::path>> paths;
+  std::set<std::string> taken;
+  for (const PackFile& file : files) {
+    std::optional<std::filesystem::path> path = RelativeExtractPath(file.Record.FileName);
+    if (path) {
+      const std::filesystem::path name = *path;
+      for (int n = 2; !taken.insert(FoldedKey(*path)).second; ++n) {
+        path = name.parent_path() /
+               (name.stem().string() + " (" + std::to_string(n) + ")" + name.extension().string());
+      }
+    }
+    paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
 void ExtractFiles(const PackProduct& product, const std::filesystem::path& dir) {
   std::vector<std::filesystem::path> targets;
   std::string refused;
-  for (const PackFile& file : product.Files) {
-    const std::optional<std::filesystem::path> relative = RelativeExtractPath(file.Record.FileName);
-    if (!relative) {
-      refused += "\n  " + AnsiToUtf8(file.Record.FileName.c_str());
+  const std::vector<std::optional<std::filesystem::path>> paths = ExtractPaths(product.Files);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (!paths[i]) {
+      refused += "\n  " + AnsiToUtf8(product.Files[i].Record.FileName.c_str());
       continue;
     }
-    targets.push_back(dir / *relative);
+    targets.push_back(dir / *paths[i]);
   }
   if (!refused.empty()) {
     throw PackError("refusing to extract names that would leave " + dir.string() + ":" + refused);

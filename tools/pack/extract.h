@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "product.h"
 
@@ -13,9 +14,14 @@ namespace qelu::pack {
 // component.
 std::optional<std::filesystem::path> RelativeExtractPath(const String& file_name);
 
-// Writes each file's content to dir joined with its FileName, in record order (a later record of
-// the same name replaces an earlier one). Refuses, before writing anything, when any name would
-// leave dir. Throws PackError.
+// The relative host path of each file, in record order: RelativeExtractPath of its name, except
+// that a name an earlier record already took (letter case ignored, as on Windows) gets " (2)", "
+// (3)"... before its extension, so that no record's content replaces another's. nullopt where the
+// name would leave the target folder.
+std::vector<std::optional<std::filesystem::path>> ExtractPaths(const std::vector<PackFile>& files);
+
+// Writes each file's content to dir joined with its path from ExtractPaths. Refuses, before writing
+// anything, when any name would leave dir. Throws PackError.
 void ExtractFiles(const PackProduct& product, const std::filesystem::path& dir);
 
 }  // namespace qelu::pack

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "file_bytes.h"
+#include "manifest.h"
 #include "pack_error.h"
 #include "test_files.h"
 
@@ -25,7 +29,8 @@ TEST(Extract, NamesBecomeFoldersUnderTheTarget) {
 TEST(Extract, NamesThatWouldLeaveTheTargetAreRefused) {
   for (const char* name :
        {"..\\evil.exe", "a\\..\\..\\evil.exe", "a/../../evil", "..", "\\windows\\evil.exe",
-        "/etc/evil", "C:\\evil.exe", "C:evil.exe", "file.txt:stream", ".", "a\\.."}) {
+        "/etc/evil", "C:\\evil.exe", "C:evil.exe", "file.txt:stream", ".", "a\\..", "...\\evil.exe",
+        ".. \\evil.exe", ". .\\evil.exe"}) {
     EXPECT_FALSE(RelativeExtractPath(name)) << name;
   }
 }
@@ -45,6 +50,29 @@ TEST(Extract, OneBadNameWritesNothing) {
   product.Files.pop_back();
   ExtractFiles(product, target);
   EXPECT_TRUE(std::filesystem::exists(target / "good.txt"));
+}
+
+TEST(Extract, RecordsOfOneNameKeepTheirOwnContentForTheNextBuild) {
+  TestFiles files;
+  PackProduct product;
+  const std::pair<const char*, const char*> records[] = {{"bin\\x.dll", "first"},
+                                                         {"bin\\x.dll", "second"},
+                                                         {"BIN\\X.DLL", "third"},
+                                                         {"bin\\x (2).dll", "fourth"}};
+  for (const auto& [name, content] : records) {
+    product.Files.emplace_back();
+    product.Files.back().Record.FileName = name;
+    product.Files.back().Content.assign(content, content + strlen(content));
+  }
+  const std::filesystem::path target = files.dir() / "target";
+  ExtractFiles(product, target);
+  const Json manifest = WriteManifest(product);
+  for (size_t i = 0; i < product.Files.size(); ++i) {
+    const Json& entry = manifest["files"][i];
+    EXPECT_EQ(entry["name"], records[i].first);
+    EXPECT_EQ(ReadFileBytes(target / entry["source"].get<std::string>()), product.Files[i].Content)
+        << entry["source"];
+  }
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ int Build(const std::vector<std::string>& args) {
   if (manifest.empty() || out.empty()) throw UsageError();
   PackProduct product = ReadManifestFile(manifest);
   const std::vector<uint8_t> stub_bytes = ReadFileBytes(stub);
-  const Installer installer = damage != 0 ? DamagedInstaller(std::move(product), stub_bytes, damage)
+  // The product is copied for the damage: its settings still name the volume files below.
+  const Installer installer = damage != 0 ? DamagedInstaller(product, stub_bytes, damage)
                                           : BuildInstaller(product, stub_bytes);
   WriteInstaller(installer, product.Settings, out);
   return 0;

@@ -124,6 +124,11 @@ void ReadBackground(JsonObject& manifest, const std::filesystem::path& base, Arc
     if (!packed) bitmap->Fail(why);
     s.BackgroundBitmap = Blob(*packed);
   }
+  // The picture as an installer made elsewhere stores it, when no .bmp file gives those bytes.
+  if (std::optional<JsonValue> stored = background.Get("bitmap_data")) {
+    if (!s.BackgroundBitmap.IsEmpty()) stored->Fail("give \"bitmap\" or \"bitmap_data\", not both");
+    s.BackgroundBitmap = Blob(stored->Bytes(base));
+  }
   const bool has_bitmap = !s.BackgroundBitmap.IsEmpty();
   s.BitmapSize = static_cast<uint32_t>(
       background.Integer("bitmap_size", 0, kMaxBitmapSize, has_bitmap ? kMaxBitmapSize : 0));

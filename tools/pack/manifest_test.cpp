@@ -155,6 +155,31 @@ TEST_F(ManifestTest, FilesResolveAgainstTheManifestFolderAndOptionsGoByName) {
             "line 1\nline 2\n");  // contents are packed as they are
 }
 
+// Values that qelu-pack itself never writes but an installer made elsewhere may hold: inspect's
+// manifest must read back to the same settings.
+TEST_F(ManifestTest, ValuesOfInstallersMadeElsewhereReadBack) {
+  PackProduct product = Read(R"({"product": {"name": "P"}})");
+  ArchiveSettings& s = product.Settings;
+  const char picture[] = "\x7c\0\0\0 a V5 header, which the installer leaves undrawn";
+  s.BackgroundBitmap = String(picture, sizeof picture - 1);
+  s.ShortcutMode = 7;
+  s.ProgressPosition = 12;
+  s.StretchMode = 9;
+  s.UninstallKeyValues.AddNew().ValueType = 0;
+  s.DeletionSpecs.AddNew().Condition = -1;
+  s.DeletionSpecs[0].Specification = "x.tmp";
+  const Json printed = WriteManifest(product);
+  const PackProduct again = Read(printed.dump());
+  const ArchiveSettings& a = again.Settings;
+  EXPECT_EQ(a.BackgroundBitmap, s.BackgroundBitmap);
+  EXPECT_EQ(a.ShortcutMode, 7);
+  EXPECT_EQ(a.ProgressPosition, 12u);
+  EXPECT_EQ(a.StretchMode, 9u);
+  EXPECT_EQ(a.UninstallKeyValues[0].ValueType, 0);
+  EXPECT_EQ(a.DeletionSpecs[0].Condition, -1);
+  EXPECT_EQ(WriteManifest(again).dump(), printed.dump());
+}
+
 TEST(VersionResource, AFilesOwnVersionIsReadWhenNotGiven) {
   const std::filesystem::path dll = "/usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll";
   if (!std::filesystem::exists(dll)) GTEST_SKIP() << "no Windows DLL to read";

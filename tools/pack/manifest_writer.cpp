@@ -3,6 +3,7 @@
 #include "ansi_text.h"
 #include "bitmap_file.h"
 #include "default_strings.h"
+#include "extract.h"
 #include "manifest.h"
 #include "manifest_fields.h"
 #include "manifest_names.h"
@@ -85,9 +86,16 @@ Json Background(const ArchiveSettings& s) {
   };
   if (!s.BackgroundBitmap.IsEmpty()) {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(s.BackgroundBitmap.c_str());
-    const std::vector<uint8_t> file =
-        FileOfPackedBitmap(std::vector<uint8_t>(bytes, bytes + s.BackgroundBitmap.Length()));
-    background["bitmap"] = Hex(file.data(), file.size());
+    const std::vector<uint8_t> stored(bytes, bytes + s.BackgroundBitmap.Length());
+    const std::vector<uint8_t> file = FileOfPackedBitmap(stored);
+    // A picture that build would refuse as a .bmp file (the installer only leaves it undrawn)
+    // keeps its stored bytes.
+    std::string why;
+    if (PackedBitmapOfFile(file, &why) == stored) {
+      background["bitmap"] = Hex(file.data(), file.size());
+    } else {
+      background["bitmap_data"] = Hex(stored.data(), stored.size());
+    }
   }
   background["bitmap_size"] = s.BitmapSize;
   background["stretch"] = Named(kStretchModeNames, s.StretchMode);
@@ -199,10 +207,12 @@ Json Data(const PackProduct& product) {
   return data;
 }
 
-Json File(const PackFile& file) {
+// source: where extract writes the file's content.
+Json File(const PackFile& file, const std::optional<std::filesystem::path>& extracted) {
   const FileRecord& r = file.Record;
   std::string source = Utf8(r.FileName);
   std::replace(source.begin(), source.end(), '\\', '/');
+  if (extracted) source = extracted->generic_string();
   Json entry = {
       {"source", source},
       {"name", Utf8(r.FileName)},
@@ -257,7 +267,10 @@ Json WriteManifest(const PackProduct& product) {
     manifest["reserved"] = Hex(s.UnusedBytes, sizeof s.UnusedBytes);
   }
   Json files = Json::array();
-  for (const PackFile& file : product.Files) files.push_back(File(file));
+  const std::vector<std::optional<std::filesystem::path>> extracted = ExtractPaths(product.Files);
+  for (size_t i = 0; i < product.Files.size(); ++i) {
+    files.push_back(File(product.Files[i], extracted[i]));
+  }
   manifest["files"] = files;
   return manifest;
 }

@@ -58,8 +58,8 @@ void ResealDataChecksum(Installer& in) {
 void MovePeHeadersToOffset12(Installer& in) {
   constexpr uint32_t kNewOffset = 12;
   const uint32_t old_offset = GetU32(in.Bytes, 60);
-  const size_t size = 24 + GetU16(in.Bytes, old_offset + 20) +
-                      40 * size_t{GetU16(in.Bytes, old_offset + 6)};
+  const size_t size =
+      24 + GetU16(in.Bytes, old_offset + 20) + 40 * size_t{GetU16(in.Bytes, old_offset + 6)};
   std::memmove(&in.Bytes[kNewOffset], &in.Bytes[old_offset], size);
   std::fill(in.Bytes.begin() + kNewOffset + size, in.Bytes.begin() + old_offset + size, 0);
   PutLe(in.Bytes, kNewOffset + 24 + 24, kNewOffset, 4);  // BaseOfData, which is e_lfanew
@@ -149,6 +149,13 @@ const std::map<int, Damage>& Damages() {
        {nullptr,
         [](Installer& in) {
           SetHeaderField(in, 8, HeaderField(in, 8) + static_cast<uint32_t>(in.Bytes.size()));
+        }}},
+      {kCorruptDataBounds,
+       {nullptr,
+        [](Installer& in) {
+          // The data would end one byte before it starts.
+          SetHeaderField(in, kDataEndOffsetOffset,
+                         static_cast<uint32_t>(DataOffset(in) - in.SectionOffset - 1));
         }}},
       {kCorruptSettingsStream,
        {nullptr, [](Installer& in) { in.Bytes[SettingsBlockOffset(in)] ^= 1; }}},
