@@ -63,26 +63,26 @@ def pack(tmp_path):
 
 def test_a_valid_installer_runs_to_its_end_without_a_box(wine, pack):
     result = wine.run(pack(), timeout=300)
-    assert message_boxes(result) == []
+    assert message_boxes(result) == [], result
     assert result.exit_code == 1
 
 
 def test_the_bare_stub_has_no_archive(wine):
     result = wine.run(STUB)
-    assert message_boxes(result) == [("FATAL ERROR", NO_ARCHIVE)]
+    assert message_boxes(result) == [("FATAL ERROR", NO_ARCHIVE)], result
     assert result.exit_code == 1
 
 
 def test_a_newer_format_is_refused(wine, pack):
     result = wine.run(pack(manifest={"header": {"format_version": 1601}}))
-    assert message_boxes(result) == [("FATAL ERROR", TOO_NEW)]
+    assert message_boxes(result) == [("FATAL ERROR", TOO_NEW)], result
     assert result.exit_code == 1
 
 
 @pytest.mark.parametrize("code", DAMAGE_CODES)
 def test_a_damaged_installer_is_refused_with_its_code(wine, pack, code):
     result = wine.run(pack(options=("--test-damage", str(code))), timeout=300)
-    assert message_boxes(result) == [("FATAL ERROR", CORRUPT % code)]
+    assert message_boxes(result) == [("FATAL ERROR", CORRUPT % code)], result
     assert result.exit_code == 1
 
 
