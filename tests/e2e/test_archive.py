@@ -68,20 +68,20 @@ def test_a_valid_installer_runs_to_its_end_without_a_box(wine, pack):
 
 
 def test_the_bare_stub_has_no_archive(wine):
-    result = wine.run(STUB)
+    result = wine.run(STUB, expect_box=True)
     assert message_boxes(result) == [("FATAL ERROR", NO_ARCHIVE)], result
     assert result.exit_code == 1
 
 
 def test_a_newer_format_is_refused(wine, pack):
-    result = wine.run(pack(manifest={"header": {"format_version": 1601}}))
+    result = wine.run(pack(manifest={"header": {"format_version": 1601}}), expect_box=True)
     assert message_boxes(result) == [("FATAL ERROR", TOO_NEW)], result
     assert result.exit_code == 1
 
 
 @pytest.mark.parametrize("code", DAMAGE_CODES)
 def test_a_damaged_installer_is_refused_with_its_code(wine, pack, code):
-    result = wine.run(pack(options=("--test-damage", str(code))), timeout=300)
+    result = wine.run(pack(options=("--test-damage", str(code))), timeout=300, expect_box=True)
     assert message_boxes(result) == [("FATAL ERROR", CORRUPT % code)], result
     assert result.exit_code == 1
 
@@ -125,6 +125,6 @@ def append_a_hole(path):
 def test_an_uninstaller_image_of_1_gib_is_refused(wine, pack, code, damage):
     setup = pack()
     damage(setup)
-    result = wine.run(setup, timeout=300)
+    result = wine.run(setup, timeout=300, expect_box=True)
     assert message_boxes(result) == [("FATAL ERROR", CORRUPT % code)], result
     assert result.exit_code == 1

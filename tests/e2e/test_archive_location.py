@@ -10,6 +10,6 @@ NO_ARCHIVE = (
 
 
 def test_bare_stub_says_that_no_archive_is_present(wine):
-    result = wine.run(STUB)
+    result = wine.run(STUB, expect_box=True)
     assert [(b["caption"], b["text"]) for b in result.boxes] == [("FATAL ERROR", NO_ARCHIVE)]
     assert result.exit_code == 1

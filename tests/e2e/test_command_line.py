@@ -32,7 +32,7 @@ USAGE = (
     ],
 )
 def test_usage_box(wine, command_line, message):
-    result = wine.run(STUB, command_line)
+    result = wine.run(STUB, command_line, expect_box=True)
     assert [(b["caption"], b["text"]) for b in result.boxes] == [("FATAL ERROR", message + USAGE)]
     assert result.exit_code == 1
 
@@ -50,6 +50,6 @@ def test_usage_box(wine, command_line, message):
     ],
 )
 def test_no_usage_box(wine, command_line, boxes):
-    result = wine.run(STUB, command_line)
+    result = wine.run(STUB, command_line, expect_box=bool(boxes))
     assert [(b["caption"], b["text"]) for b in result.boxes] == boxes
     assert result.exit_code == 1

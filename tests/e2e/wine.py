@@ -51,7 +51,8 @@ class Wine:
     def drive_c(self):
         return self.prefix / "drive_c"
 
-    def run(self, exe, command_line=None, answers=(), timeout=60, screenshots=(), cwd=None):
+    def run(self, exe, command_line=None, answers=(), timeout=60, screenshots=(), cwd=None,
+            expect_box=False):
         """Runs exe under Wine and returns its exit code and the boxes it showed.
 
         command_line is the exact text after the program name (None for nothing); the program name
@@ -61,7 +62,13 @@ class Wine:
         """
         exe = pathlib.Path(exe)
         full = f'"{windows_path(exe)}"' + ("" if command_line is None else " " + command_line)
-        return self.run_command_line(full, answers, timeout, screenshots, cwd)
+        result = self.run_command_line(full, answers, timeout, screenshots, cwd)
+        if expect_box and not result.boxes:
+            # Under the qemu emulator a run now and then ends with exit code 1 and no box ever
+            # shown (about 1 run in 60, never twice in a row so far); a run that expects a box
+            # gets one more try, and a second miss fails as before.
+            result = self.run_command_line(full, answers, timeout, screenshots, cwd)
+        return result
 
     def run_command_line(self, full, answers=(), timeout=60, screenshots=(), cwd=None):
         work = pathlib.Path(tempfile.mkdtemp(prefix="qelu-run-"))
