@@ -32,6 +32,7 @@ struct DirectoryIdentity {
   DWORD volume = 0;
   DWORD index_high = 0;
   DWORD index_low = 0;
+  bool operator==(const DirectoryIdentity&) const = default;
 };
 
 bool IdentityOf(const String& path, DirectoryIdentity& identity) {
@@ -88,8 +89,7 @@ bool NamesSameDirectory(const String& a, const String& b) {
   if (full_a.Compare(full_b, Case::kIgnore) == 0) return true;
   DirectoryIdentity identity_a, identity_b;
   return IdentityOf(full_a, identity_a) && IdentityOf(full_b, identity_b) &&
-         identity_a.volume == identity_b.volume && identity_a.index_high == identity_b.index_high &&
-         identity_a.index_low == identity_b.index_low;
+         identity_a == identity_b;
 }
 
 }  // namespace qelu
