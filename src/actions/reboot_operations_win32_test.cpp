@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "actions/reboot_operations.h"
-#include "core/file_system.h"
-#include "core/path_identity.h"
-#include "driver/run.h"
+#include "actions/reboot_operations_win32.h"
+#include "core/file_system_win32.h"
+#include "core/path_identity_win32.h"
+#include "driver/run_win32.h"
 
 namespace qelu {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "actions/restart_windows.h"
+#include "actions/restart_windows_win32.h"
 
 namespace qelu {
 namespace {

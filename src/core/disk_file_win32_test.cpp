@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "core/date_time_win32.h"
-#include "core/disk_file.h"
-#include "core/file_test_support.h"
-#include "driver/death_test_reporters.h"
+#include "core/disk_file_win32.h"
+#include "core/file_test_support_win32.h"
+#include "driver/death_test_reporters_win32.h"
 
 namespace qelu {
 namespace {

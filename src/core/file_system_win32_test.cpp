@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "core/disk_file.h"
-#include "core/file_system.h"
-#include "core/file_test_support.h"
+#include "core/disk_file_win32.h"
+#include "core/file_system_win32.h"
+#include "core/file_test_support_win32.h"
 
 namespace qelu {
 namespace {

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "core/fatal.h"
-#include "driver/death_test_reporters.h"
+#include "driver/death_test_reporters_win32.h"
 
 namespace qelu {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "core/process.h"
-#include "ui/scripted_ui.h"
+#include "core/process_win32.h"
+#include "ui/scripted_ui_win32.h"
 
 namespace qelu {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "core/registry.h"
-#include "driver/run.h"
-#include "ui/scripted_ui.h"
+#include "core/registry_win32.h"
+#include "driver/run_win32.h"
+#include "ui/scripted_ui_win32.h"
 
 namespace qelu {
 namespace {

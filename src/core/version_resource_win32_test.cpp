@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/file_system.h"
-#include "core/file_test_support.h"
-#include "core/version_resource.h"
+#include "core/file_system_win32.h"
+#include "core/file_test_support_win32.h"
+#include "core/version_resource_win32.h"
 #include "core/version_text.h"
 
 namespace qelu {

@@ -1,4 +1,4 @@
-#include "core/retry_pause.h"
+#include "core/retry_pause_win32.h"
 
 #include <windows.h>
 

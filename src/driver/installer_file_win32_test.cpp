@@ -1,10 +1,10 @@
-#include "driver/installer_file.h"
+#include "driver/installer_file_win32.h"
 
 #include <gtest/gtest.h>
 
 #include "core/fatal.h"
-#include "core/file_system.h"
-#include "driver/death_test_reporters.h"
+#include "core/file_system_win32.h"
+#include "driver/death_test_reporters_win32.h"
 
 namespace qelu {
 namespace {

@@ -1,11 +1,11 @@
-#include "core/disk_file.h"
+#include "core/disk_file_win32.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/date_time_win32.h"
-#include "core/file_system.h"
-#include "core/retry_pause.h"
+#include "core/file_system_win32.h"
+#include "core/retry_pause_win32.h"
 
 namespace qelu {
 namespace {

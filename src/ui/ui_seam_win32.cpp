@@ -1,4 +1,4 @@
-#include "ui/ui_seam.h"
+#include "ui/ui_seam_win32.h"
 
 namespace qelu {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ui_seam.h"
+#include "ui/ui_seam_win32.h"
 
 namespace qelu {
 

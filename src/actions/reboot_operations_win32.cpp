@@ -1,10 +1,10 @@
-#include "actions/reboot_operations.h"
+#include "actions/reboot_operations_win32.h"
 
 #include <shellapi.h>
 
-#include "core/disk_file.h"
-#include "core/file_system.h"
-#include "core/path_identity.h"
+#include "core/disk_file_win32.h"
+#include "core/file_system_win32.h"
+#include "core/path_identity_win32.h"
 
 namespace qelu {
 namespace {

@@ -1,10 +1,10 @@
-#include "driver/run.h"
+#include "driver/run_win32.h"
 
 #include <cstdarg>
 
-#include "core/file_system.h"
+#include "core/file_system_win32.h"
 #include "ui/localized_text.h"
-#include "ui/ui_seam.h"
+#include "ui/ui_seam_win32.h"
 
 namespace qelu {
 namespace {

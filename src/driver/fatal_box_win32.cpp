@@ -1,7 +1,7 @@
-#include "driver/fatal_box.h"
+#include "driver/fatal_box_win32.h"
 
-#include "driver/run.h"
-#include "ui/ui_seam.h"
+#include "driver/run_win32.h"
+#include "ui/ui_seam_win32.h"
 
 namespace qelu {
 

@@ -1,4 +1,4 @@
-#include "archive/stop_corrupt_archive.h"
+#include "archive/stop_corrupt_archive_win32.h"
 
 #include "archive/archive_codes.h"
 #include "archive/archive_header.h"

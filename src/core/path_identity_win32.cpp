@@ -1,4 +1,4 @@
-#include "core/path_identity.h"
+#include "core/path_identity_win32.h"
 
 #include <windows.h>
 

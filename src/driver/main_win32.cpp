@@ -1,12 +1,12 @@
 // Entry point of qelu.exe: the installer, or with /u:"name" the uninstaller.
 #include <windows.h>
 
-#include "archive/installer_archive.h"
+#include "archive/installer_archive_win32.h"
 #include "core/fatal.h"
 #include "driver/command_line.h"
-#include "driver/fatal_box.h"
-#include "driver/installer_file.h"
-#include "driver/run.h"
+#include "driver/fatal_box_win32.h"
+#include "driver/installer_file_win32.h"
+#include "driver/run_win32.h"
 
 namespace qelu {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/ui_seam.h"
+#include "ui/ui_seam_win32.h"
 
 namespace qelu {
 

@@ -1,4 +1,4 @@
-#include "core/file_system.h"
+#include "core/file_system_win32.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/date_time_win32.h"
-#include "driver/run.h"
+#include "driver/run_win32.h"
 
 namespace qelu {
 namespace {

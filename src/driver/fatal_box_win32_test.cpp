@@ -1,11 +1,11 @@
-#include "driver/fatal_box.h"
+#include "driver/fatal_box_win32.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "driver/death_test_reporters.h"
-#include "driver/run.h"
+#include "driver/death_test_reporters_win32.h"
+#include "driver/run_win32.h"
 
 namespace qelu {
 namespace {

@@ -1,11 +1,11 @@
-#include "core/process.h"
+#include "core/process_win32.h"
 
 #include <shellapi.h>
 
-#include "core/file_system.h"
+#include "core/file_system_win32.h"
 #include "core/tick_clock.h"
-#include "driver/run.h"
-#include "ui/ui_seam.h"
+#include "driver/run_win32.h"
+#include "ui/ui_seam_win32.h"
 
 namespace qelu {
 namespace {

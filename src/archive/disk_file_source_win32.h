@@ -1,7 +1,7 @@
 #pragma once
 // An open DiskFile as the byte source of the archive location.
 #include "archive/byte_source.h"
-#include "core/disk_file.h"
+#include "core/disk_file_win32.h"
 
 namespace qelu {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/file_system.h"
+#include "core/file_system_win32.h"
 
 namespace qelu {
 namespace {

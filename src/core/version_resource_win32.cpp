@@ -1,4 +1,4 @@
-#include "core/version_resource.h"
+#include "core/version_resource_win32.h"
 
 #include <windows.h>
 

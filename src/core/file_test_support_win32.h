@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/file_system.h"
-#include "core/retry_pause.h"
-#include "driver/run.h"
+#include "core/file_system_win32.h"
+#include "core/retry_pause_win32.h"
+#include "driver/run_win32.h"
 
 namespace qelu {
 

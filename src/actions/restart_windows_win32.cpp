@@ -1,6 +1,6 @@
-#include "actions/restart_windows.h"
+#include "actions/restart_windows_win32.h"
 
-#include "core/file_system.h"
+#include "core/file_system_win32.h"
 
 namespace qelu {
 namespace {

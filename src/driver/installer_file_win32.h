@@ -1,6 +1,6 @@
 #pragma once
 // The installer's own file, from which the archive is read.
-#include "core/disk_file.h"
+#include "core/disk_file_win32.h"
 
 namespace qelu {
 

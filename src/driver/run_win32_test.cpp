@@ -1,11 +1,11 @@
-#include "driver/run.h"
+#include "driver/run_win32.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "driver/death_test_reporters.h"
-#include "ui/scripted_ui.h"
+#include "driver/death_test_reporters_win32.h"
+#include "ui/scripted_ui_win32.h"
 
 namespace qelu {
 namespace {

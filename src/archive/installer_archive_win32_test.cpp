@@ -1,16 +1,16 @@
-#include "archive/installer_archive.h"
+#include "archive/installer_archive_win32.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "archive/archive_codes.h"
-#include "archive/disk_file_source.h"
-#include "archive/stop_corrupt_archive.h"
-#include "core/file_system.h"
-#include "driver/death_test_reporters.h"
-#include "driver/fatal_box.h"
-#include "driver/run.h"
+#include "archive/disk_file_source_win32.h"
+#include "archive/stop_corrupt_archive_win32.h"
+#include "core/file_system_win32.h"
+#include "driver/death_test_reporters_win32.h"
+#include "driver/fatal_box_win32.h"
+#include "driver/run_win32.h"
 #include "ui/localized_text.h"
 
 namespace qelu {

@@ -1,16 +1,16 @@
-#include "archive/installer_archive.h"
+#include "archive/installer_archive_win32.h"
 
 #include <algorithm>
 
 #include "archive/archive_codes.h"
 #include "archive/data_part.h"
-#include "archive/disk_file_source.h"
+#include "archive/disk_file_source_win32.h"
 #include "archive/file_record.h"
-#include "archive/stop_corrupt_archive.h"
+#include "archive/stop_corrupt_archive_win32.h"
 #include "core/fatal.h"
 #include "core/path.h"
-#include "driver/installer_file.h"
-#include "driver/run.h"
+#include "driver/installer_file_win32.h"
+#include "driver/run_win32.h"
 #include "ui/localized_text.h"
 
 namespace qelu {

@@ -1,7 +1,7 @@
-#include "driver/installer_file.h"
+#include "driver/installer_file_win32.h"
 
 #include "core/fatal.h"
-#include "core/file_system.h"
+#include "core/file_system_win32.h"
 
 namespace qelu {
 
