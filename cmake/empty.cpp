@@ -1,1 +1,1 @@
-// Keeps the core object library non-empty in every configuration.
+// Keeps every layer's object library non-empty in every world.

@@ -1,20 +1,18 @@
 # Host build: the portable core's tests under the sanitizers, qelu-pack, benchmarks.
 find_package(GTest REQUIRED)
 # qelu-pack first: its tests join the host test executable.
-if(EXISTS ${CMAKE_SOURCE_DIR}/tools/pack/CMakeLists.txt)
-  add_subdirectory(tools/pack)
-endif()
-get_property(host_tests GLOBAL PROPERTY QELU_HOST_TEST)
-add_executable(qelu_host_tests ${host_tests} $<TARGET_OBJECTS:qelu_core>)
-target_link_libraries(qelu_host_tests GTest::gtest GTest::gtest_main)
-if(TARGET qelu_pack_lib)
-  target_link_libraries(qelu_host_tests qelu_pack_lib)
-endif()
-if(TARGET qelu-pack)
-  # The command-line tests run the tool itself.
-  add_dependencies(qelu_host_tests qelu-pack)
-  target_compile_definitions(qelu_host_tests PRIVATE QELU_PACK="$<TARGET_FILE:qelu-pack>")
-endif()
+add_subdirectory(tools/pack)
+add_executable(qelu_host_tests)
+target_link_libraries(qelu_host_tests PRIVATE GTest::gtest GTest::gtest_main)
+qelu_link_layers(qelu_host_tests)
+# A layer's tests may check it against the authoring tool's writers.
+qelu_link_layer_tests(qelu_host_tests HOST_TEST GTest::gtest qelu_pack_lib)
+get_property(pack_tests GLOBAL PROPERTY QELU_HOST_TEST_pack)
+target_sources(qelu_host_tests PRIVATE ${pack_tests})
+target_link_libraries(qelu_host_tests PRIVATE qelu_pack_lib)
+# The command-line tests run the tool itself.
+add_dependencies(qelu_host_tests qelu-pack)
+target_compile_definitions(qelu_host_tests PRIVATE QELU_PACK="$<TARGET_FILE:qelu-pack>")
 add_test(NAME host_tests COMMAND qelu_host_tests)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/bench/CMakeLists.txt)

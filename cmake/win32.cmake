@@ -1,27 +1,24 @@
 # Win32 build: qelu.exe (the stub), the Win32 test executable and its fixtures.
-get_property(win32_sources GLOBAL PROPERTY QELU_WIN32)
-get_property(stub_main GLOBAL PROPERTY QELU_STUB_MAIN)
-get_property(win32_tests GLOBAL PROPERTY QELU_WIN32_TEST)
+get_property(stub_main GLOBAL PROPERTY QELU_STUB_MAIN_driver)
 
 set(QELU_WIN32_LIBS ole32 oleaut32 uuid comctl32 shell32 version advapi32 gdi32 user32 kernel32)
 # Static C++ runtime and winpthread: the stub must run in a fresh Windows with nothing installed.
 set(QELU_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
-add_library(qelu_win32 OBJECT ${win32_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-
-add_executable(qelu WIN32 ${stub_main} ${CMAKE_SOURCE_DIR}/src/ui/qelu.rc
-               $<TARGET_OBJECTS:qelu_core> $<TARGET_OBJECTS:qelu_win32>)
-target_link_libraries(qelu ${QELU_WIN32_LIBS})
+add_executable(qelu WIN32 ${stub_main} ${CMAKE_SOURCE_DIR}/src/ui/qelu.rc)
+qelu_link_layers(qelu)
+target_link_libraries(qelu PRIVATE ${QELU_WIN32_LIBS})
 target_link_options(qelu PRIVATE ${QELU_STATIC_LINK} -s)
 # Keep the stub where later tools and tests expect it: build/win32/qelu.exe.
 set_target_properties(qelu PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-add_executable(qelu_win32_tests ${win32_tests} ${CMAKE_SOURCE_DIR}/tests/win32_main/win32_test_main.cpp
-               $<TARGET_OBJECTS:qelu_core>
-               $<TARGET_OBJECTS:qelu_win32>)
-target_link_libraries(qelu_win32_tests gtest ${QELU_WIN32_LIBS})
+add_executable(qelu_win32_tests ${CMAKE_SOURCE_DIR}/tests/win32_main/win32_test_main.cpp)
+target_link_libraries(qelu_win32_tests PRIVATE gtest)
+qelu_link_layers(qelu_win32_tests)
+qelu_link_layer_tests(qelu_win32_tests WIN32_TEST gtest)
+target_link_libraries(qelu_win32_tests PRIVATE ${QELU_WIN32_LIBS})
 target_link_options(qelu_win32_tests PRIVATE ${QELU_STATIC_LINK})
 set_target_properties(qelu_win32_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

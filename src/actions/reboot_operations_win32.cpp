@@ -5,6 +5,7 @@
 #include "core/disk_file_win32.h"
 #include "core/file_system_win32.h"
 #include "core/path_identity_win32.h"
+#include "core/seams.h"
 
 namespace qelu {
 namespace {
@@ -22,7 +23,12 @@ DelayedOperationSupport ResolveDelayedOperationSupport() {
 }
 
 // Looked up once, when the program starts.
-DelayedOperationSupport delayed_support = ResolveDelayedOperationSupport();
+const DelayedOperationSupport system_support = ResolveDelayedOperationSupport();
+
+const DelayedOperationSupport& Support() {
+  const DelayedOperationSupport* replacement = CurrentSeams().DelayedOperations;
+  return replacement ? *replacement : system_support;
+}
 
 // On NT the 9x mechanism counts only where its program is present.
 bool WininitPresent() { return FileExists(JoinPath(WindowsDirectory(), "wininit.exe")); }
@@ -30,8 +36,9 @@ bool WininitPresent() { return FileExists(JoinPath(WindowsDirectory(), "wininit.
 // MoveFileExA with MOVEFILE_DELAY_UNTIL_REBOOT, where the NT family has it; false leaves the
 // operation to wininit.ini.
 bool ScheduleWithMoveFileEx(const char* source, const char* target, DWORD flags) {
-  return delayed_support.nt_family && delayed_support.move_file_ex &&
-         delayed_support.move_file_ex(source, target, flags | MOVEFILE_DELAY_UNTIL_REBOOT);
+  const DelayedOperationSupport& support = Support();
+  return support.nt_family && support.move_file_ex &&
+         support.move_file_ex(source, target, flags | MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
 bool RemoveWithShell(const String& path) {
@@ -51,13 +58,7 @@ bool IsReparsePoint(DWORD attributes) {
 
 }  // namespace
 
-DelayedOperationSupport GetDelayedOperationSupport() { return delayed_support; }
-
-DelayedOperationSupport SetDelayedOperationSupport(DelayedOperationSupport support) {
-  const DelayedOperationSupport previous = delayed_support;
-  delayed_support = support;
-  return previous;
-}
+DelayedOperationSupport GetDelayedOperationSupport() { return Support(); }
 
 bool RemoveFile(const String& path, unsigned options) {
   if (path.IsEmpty()) return false;
@@ -65,7 +66,7 @@ bool RemoveFile(const String& path, unsigned options) {
     if (!(options & kRemoveKeepReadOnly)) SetReadOnly(path, false);
     if (options & kRemoveAtRestart) {
       if (ScheduleWithMoveFileEx(path.c_str(), nullptr, 0)) return true;
-      if (delayed_support.nt_family && !WininitPresent()) return false;
+      if (Support().nt_family && !WininitPresent()) return false;
       return AddWininitRename("NUL", ShortPath(path));
     }
     if (options & kRemoveToRecycleBin) return RemoveWithShell(path);
@@ -108,7 +109,7 @@ bool MoveFileWithOptions(const String& source, const String& target, unsigned op
   if (ScheduleWithMoveFileEx(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     return true;
   }
-  if (delayed_support.nt_family) {
+  if (Support().nt_family) {
     const DWORD error = GetLastError();
     if (!WininitPresent()) {
       SetLastError(error);

@@ -44,8 +44,7 @@ struct DelayedOperationSupport {
   bool nt_family;                   // GetVersionExA reports VER_PLATFORM_WIN32_NT
   MoveFileExFunction move_file_ex;  // null when kernel32 has no MoveFileExA
 };
+// What this system offers, unless the seams play another system (core/seams.h).
 DelayedOperationSupport GetDelayedOperationSupport();
-// Replaces the support (tests play other systems with it) and returns the one it replaces.
-DelayedOperationSupport SetDelayedOperationSupport(DelayedOperationSupport support);
 
 }  // namespace qelu

@@ -1,13 +1,15 @@
+#include "actions/reboot_operations_win32.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
-#include "actions/reboot_operations_win32.h"
 #include "core/file_system_win32.h"
 #include "core/path_identity_win32.h"
-#include "driver/run_win32.h"
+#include "core/seams.h"
 
 namespace qelu {
 namespace {
@@ -66,18 +68,16 @@ std::string PendingRenames() {
   return data;
 }
 
-// Each test gets a fresh directory, the run's system paths, and the pending renames, the delayed
-// operation support and wininit.ini as they were.
+// Each test gets a fresh directory, and the pending renames, the delayed operation support and
+// wininit.ini as they were.
 class RebootTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    run_.Paths.InitSystemPaths();
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     dir_ = String::Formatted("%sqelu-reboot-%lu", temp, GetCurrentProcessId());
     CreateDirectoryA(dir_.c_str(), nullptr);
-    saved_support_ = GetDelayedOperationSupport();
-    wininit_ini_ = run_.Paths.WindowsDir() + String("\\wininit.ini");
+    wininit_ini_ = WindowsDirectory() + String("\\wininit.ini");
     saved_wininit_ = ReadFileText(wininit_ini_);
     RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_ALL_ACCESS, &session_manager_);
     saved_renames_size_ = 0;
@@ -95,11 +95,17 @@ class RebootTest : public ::testing::Test {
     const auto move_file_ex = reinterpret_cast<MoveFileExFunction>(reinterpret_cast<void (*)()>(
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "MoveFileExA")));
     ASSERT_NE(move_file_ex, nullptr);
-    SetDelayedOperationSupport({true, move_file_ex});
+    Play({true, move_file_ex});
+  }
+  // Plays a system with support until the test ends.
+  void Play(DelayedOperationSupport support) {
+    played_support_ = support;
+    played_.reset();
+    played_.emplace(Seams{.DelayedOperations = &played_support_});
   }
 
   void TearDown() override {
-    SetDelayedOperationSupport(saved_support_);
+    played_.reset();
     if (had_renames_) {
       RegSetValueExA(session_manager_, kPendingRenames, 0, REG_MULTI_SZ,
                      reinterpret_cast<const BYTE*>(saved_renames_.data()), saved_renames_size_);
@@ -112,7 +118,7 @@ class RebootTest : public ::testing::Test {
     } else {
       WriteFileText(wininit_ini_, saved_wininit_);
     }
-    DeleteFileA((run_.Paths.WindowsDir() + String("\\wininit.exe")).c_str());
+    DeleteFileA((WindowsDirectory() + String("\\wininit.exe")).c_str());
     ClearTree(dir_);
   }
   static void ClearTree(const String& dir) {
@@ -142,12 +148,11 @@ class RebootTest : public ::testing::Test {
     return path;
   }
 
-  qelu::Run run_;
-  ScopedRun scoped_run_{run_};
   String dir_;
   String wininit_ini_;
   std::string saved_wininit_;
-  DelayedOperationSupport saved_support_{};
+  DelayedOperationSupport played_support_{};
+  std::optional<ScopedSeams> played_;
   HKEY session_manager_ = nullptr;
   bool had_renames_ = false;
   std::string saved_renames_;
@@ -245,22 +250,22 @@ TEST_F(RebootTest, RemoveFileNowAndAtRestart) {
 }
 
 TEST_F(RebootTest, NtWithoutMoveFileExNeedsWininitExe) {
-  SetDelayedOperationSupport({true, nullptr});
+  Play({true, nullptr});
   const String file = MakeFile("f.txt", "x");
   const String other = MakeFile("g.txt", "y");
-  ASSERT_FALSE(Exists(run_.Paths.WindowsDir() + String("\\wininit.exe")));
+  ASSERT_FALSE(Exists(WindowsDirectory() + String("\\wininit.exe")));
   EXPECT_FALSE(RemoveFile(file, kRemoveAtRestart));
   EXPECT_FALSE(MoveFileWithOptions(file, other, kMoveAtRestart));
   EXPECT_EQ(ReadFileText(wininit_ini_), saved_wininit_);
 
-  WriteFileText(run_.Paths.WindowsDir() + String("\\wininit.exe"), "MZ");
+  WriteFileText(WindowsDirectory() + String("\\wininit.exe"), "MZ");
   EXPECT_TRUE(RemoveFile(file, kRemoveAtRestart));
   const std::string ini = ReadFileText(wininit_ini_);
   EXPECT_NE(ini.find("[rename]\r\nNUL=" + Short(file)), std::string::npos) << ini;
 }
 
 TEST_F(RebootTest, NinetyFiveFamilyUsesWininitIni) {
-  SetDelayedOperationSupport({false, GetDelayedOperationSupport().move_file_ex});
+  Play({false, GetDelayedOperationSupport().move_file_ex});
   const String source = MakeFile("new.dll", "new");
   const String target = MakeFile("old.dll", "old");
   const std::string renames_before = PendingRenames();
@@ -345,7 +350,7 @@ TEST_F(RebootTest, RemovesATreeWithReadOnlyFiles) {
 }
 
 TEST_F(RebootTest, RefusesRootsAndTheWindowsDirectoryHoweverSpelled) {
-  const String windows = run_.Paths.WindowsDir();
+  const String windows = WindowsDirectory();
   String upper = windows;
   upper.Uppercase();
   const String drive = windows.Middle(0, 2);

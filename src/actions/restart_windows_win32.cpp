@@ -1,12 +1,10 @@
 #include "actions/restart_windows_win32.h"
 
 #include "core/file_system_win32.h"
+#include "core/seams.h"
 
 namespace qelu {
 namespace {
-
-BOOL WINAPI CallExitWindowsEx(UINT flags, DWORD reason) { return ExitWindowsEx(flags, reason); }
-ExitWindowsFunction exit_windows = CallExitWindowsEx;
 
 // The token functions are looked up at run time: Windows 9x has no security and its advapi32
 // may lack them, in which case the privilege is simply not touched.
@@ -57,12 +55,6 @@ void AdjustShutdownPrivilege(bool enable) {
 
 }  // namespace
 
-ExitWindowsFunction SetExitWindowsFunction(ExitWindowsFunction function) {
-  const ExitWindowsFunction previous = exit_windows;
-  exit_windows = function ? function : CallExitWindowsEx;
-  return previous;
-}
-
 UINT RestartFlags(int kind, bool force) {
   UINT flags;
   switch (kind) {
@@ -84,7 +76,9 @@ UINT RestartFlags(int kind, bool force) {
 
 bool RestartWindows(int kind, bool force) {
   AdjustShutdownPrivilege(true);
-  const bool done = exit_windows(RestartFlags(kind, force), 0) != 0;
+  const UINT flags = RestartFlags(kind, force);
+  const auto exit_windows = CurrentSeams().ExitWindows;
+  const bool done = (exit_windows ? exit_windows(flags, 0) : ExitWindowsEx(flags, 0)) != 0;
   AdjustShutdownPrivilege(false);
   return done;
 }

@@ -18,10 +18,7 @@ bool RestartWindows(int kind, bool force);
 
 // The EWX_* flags that RestartWindows passes for kind and force.
 UINT RestartFlags(int kind, bool force);
-
-// The call that ends the session. Tests replace it, so that nothing leaves the test prefix, and
-// restore the previous one; null restores ExitWindowsEx.
-using ExitWindowsFunction = BOOL(WINAPI*)(UINT flags, DWORD reason);
-ExitWindowsFunction SetExitWindowsFunction(ExitWindowsFunction function);
+// The call that ends the session is ExitWindowsEx; tests replace it through the seams
+// (core/seams.h), so that nothing leaves the test prefix.
 
 }  // namespace qelu

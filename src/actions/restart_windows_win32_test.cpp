@@ -1,9 +1,11 @@
+#include "actions/restart_windows_win32.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <vector>
 
-#include "actions/restart_windows_win32.h"
+#include "core/seams.h"
 
 namespace qelu {
 namespace {
@@ -40,19 +42,15 @@ struct Call {
 std::vector<Call> calls;
 BOOL answer = TRUE;
 
-BOOL WINAPI FakeExitWindows(UINT flags, DWORD reason) {
+int FakeExitWindows(unsigned flags, unsigned long reason) {
   calls.push_back({flags, reason, ShutdownPrivilegeEnabled()});
   return answer;
 }
 
 class RestartTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    calls.clear();
-    previous_ = SetExitWindowsFunction(FakeExitWindows);
-  }
-  void TearDown() override { SetExitWindowsFunction(previous_); }
-  ExitWindowsFunction previous_ = nullptr;
+  void SetUp() override { calls.clear(); }
+  ScopedSeams fake_{Seams{.ExitWindows = FakeExitWindows}};
 };
 
 TEST_F(RestartTest, FlagsForEachKind) {

@@ -1,7 +1,9 @@
 #pragma once
-// The additive 32-bit checksum that guards the settings block, the stub bytes, the data part and
-// every file's content.
+// The corrupt-archive codes of the checksum tests. The checksum itself (core/checksum.h) guards the
+// settings block, the stub bytes, the data part and every file's content.
 #include <cstdint>
+
+#include "core/checksum.h"
 
 namespace qelu {
 
@@ -10,9 +12,5 @@ inline constexpr int kCorruptSettingsChecksum = 25;
 inline constexpr int kCorruptStubChecksum = 40;
 inline constexpr int kCorruptDataChecksum = 55;
 inline constexpr int kCorruptFileChecksum = 100;
-
-// The checksum of length bytes at data. A null pointer or a length of 0 or less gives the seed
-// value 0x79E2BC9D.
-uint32_t ArchiveChecksum(const void* data, int64_t length);
 
 }  // namespace qelu

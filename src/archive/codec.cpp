@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "archive/little_endian.h"
+#include "core/little_endian.h"
 
 namespace qelu {
 namespace {

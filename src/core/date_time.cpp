@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "core/seams.h"
+
 namespace qelu {
 namespace {
 
@@ -44,7 +46,7 @@ class RuntimeClock : public LocalClock {
 };
 
 const RuntimeClock runtime_clock;
-const LocalClock* current_clock = &runtime_clock;
+const LocalClock* platform_clock = &runtime_clock;
 
 }  // namespace
 
@@ -221,13 +223,12 @@ int CompareDateTimes(const DateTime& a, const DateTime& b) {
 
 // ---- The clock
 
-const LocalClock* SetLocalClock(const LocalClock* clock) {
-  const LocalClock* previous = current_clock;
-  current_clock = clock ? clock : &runtime_clock;
-  return previous;
-}
+void SetPlatformClock(const LocalClock* clock) { platform_clock = clock ? clock : &runtime_clock; }
 
-const LocalClock& CurrentLocalClock() { return *current_clock; }
+const LocalClock& CurrentLocalClock() {
+  const LocalClock* replacement = CurrentSeams().Clock;
+  return replacement ? *replacement : *platform_clock;
+}
 
 int CurrentYear() { return CurrentLocalClock().Now().year; }
 

@@ -90,8 +90,10 @@ class LocalClock {
   virtual int ZoneOffsetMinutes() const = 0;
 };
 
-// Installs a clock and returns the one it replaces; null restores the C runtime's clock.
-const LocalClock* SetLocalClock(const LocalClock* clock);
+// The platform's clock, installed once when the program starts (null: the C runtime's). Tests
+// replace the clock through the seams (core/seams.h), not here.
+void SetPlatformClock(const LocalClock* clock);
+// The seams' clock, else the platform's.
 const LocalClock& CurrentLocalClock();
 int CurrentYear();
 int LocalZoneOffset();

@@ -239,7 +239,6 @@ TEST(LocalClock, ZoneOffsetTextSignsHoursAndMinutes) {
 }
 
 TEST(LocalClock, TheRuntimeClockAnswersWhenNoneIsInstalled) {
-  const LocalClock* installed = SetLocalClock(nullptr);
   DateTime now = CurrentLocalClock().Now();
   EXPECT_GE(now.year, 2000);
   EXPECT_GE(now.month, 1);
@@ -247,7 +246,6 @@ TEST(LocalClock, TheRuntimeClockAnswersWhenNoneIsInstalled) {
   int offset = LocalZoneOffset();
   EXPECT_GE(offset, -14 * 60);
   EXPECT_LE(offset, 14 * 60);
-  SetLocalClock(installed);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ namespace {
 // The platform clock replaces the C runtime's before any code of the program asks for the time.
 const Win32Clock win32_clock;
 struct InstallWin32Clock {
-  InstallWin32Clock() { SetLocalClock(&win32_clock); }
+  InstallWin32Clock() { SetPlatformClock(&win32_clock); }
 } install_win32_clock;
 
 }  // namespace

@@ -1,11 +1,12 @@
+#include "core/disk_file_win32.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "core/date_time_win32.h"
-#include "core/disk_file_win32.h"
+#include "core/death_test_reporters_win32.h"
 #include "core/file_test_support_win32.h"
-#include "driver/death_test_reporters_win32.h"
 
 namespace qelu {
 namespace {
@@ -14,7 +15,6 @@ using Pauses = std::vector<unsigned>;
 
 class DiskFileTest : public ::testing::Test {
  protected:
-  TestRun run_;
   ScratchDirectory scratch_;
   RecordedPauses pauses_;
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/date_time_win32.h"
-#include "driver/run_win32.h"
+#include "core/system_paths.h"
 
 namespace qelu {
 namespace {
@@ -34,13 +34,6 @@ bool IsNtPlatform() {
   OSVERSIONINFOA version{};
   version.dwOSVersionInfoSize = sizeof(version);
   return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
-}
-
-SystemPaths& PathsOfRun() {
-  Run* run = CurrentRun();
-  if (!run) QELU_INTERNAL_ERROR();
-  run->Paths.InitSystemPaths();
-  return run->Paths;
 }
 
 // Names that no file can have; listings pass over them as over "." and "..".
@@ -72,8 +65,8 @@ String SystemErrorText(DWORD code) {
   return text;
 }
 
-const String& TemporaryDirectory() { return PathsOfRun().TempDir(); }
-const String& WindowsDirectory() { return PathsOfRun().WindowsDir(); }
+const String& TemporaryDirectory() { return ProcessSystemPaths().TempDir(); }
+const String& WindowsDirectory() { return ProcessSystemPaths().WindowsDir(); }
 
 // ---- Attributes
 

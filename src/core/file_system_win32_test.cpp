@@ -1,10 +1,11 @@
+#include "core/file_system_win32.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "core/disk_file_win32.h"
-#include "core/file_system_win32.h"
 #include "core/file_test_support_win32.h"
 
 namespace qelu {
@@ -12,7 +13,6 @@ namespace {
 
 class FileSystemTest : public ::testing::Test {
  protected:
-  TestRun run_;
   ScratchDirectory scratch_;
 };
 

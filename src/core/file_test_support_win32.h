@@ -10,7 +10,7 @@
 
 #include "core/file_system_win32.h"
 #include "core/retry_pause_win32.h"
-#include "driver/run_win32.h"
+#include "core/seams.h"
 
 namespace qelu {
 
@@ -88,11 +88,8 @@ inline std::string Std(const String& s) { return std::string(s.c_str(), s.Length
 // Records the pauses instead of sleeping through them.
 class RecordedPauses {
  public:
-  RecordedPauses() : previous_(SetPauseFunction(Record)) { current_ = this; }
-  ~RecordedPauses() {
-    SetPauseFunction(previous_);
-    current_ = nullptr;
-  }
+  RecordedPauses() : in_force_(Seams{.Pause = Record}) { current_ = this; }
+  ~RecordedPauses() { current_ = nullptr; }
   RecordedPauses(const RecordedPauses&) = delete;
   RecordedPauses& operator=(const RecordedPauses&) = delete;
 
@@ -101,18 +98,7 @@ class RecordedPauses {
  private:
   static void Record(unsigned milliseconds) { current_->pauses.push_back(milliseconds); }
   static inline RecordedPauses* current_ = nullptr;
-  PauseFunction previous_;
-};
-
-// A run in force with its system paths, for the operations that need the temporary directory.
-class TestRun {
- public:
-  TestRun() : scoped_(run_) { run_.Paths.InitSystemPaths(); }
-  Run& Get() { return run_; }
-
- private:
-  Run run_;
-  ScopedRun scoped_;
+  ScopedSeams in_force_;
 };
 
 }  // namespace qelu

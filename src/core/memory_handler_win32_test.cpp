@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/death_test_reporters_win32.h"
 #include "core/fatal.h"
-#include "driver/death_test_reporters_win32.h"
 
 namespace qelu {
 namespace {

@@ -39,6 +39,12 @@ String TrimmedWithoutTrailingBackslash(const String& path) {
 
 }  // namespace
 
+void DropTrailingBackslash(String& directory) {
+  const int length = directory.Length();
+  const bool bare_root = length == 1 || (length == 3 && directory.c_str()[1] == ':');
+  if (!bare_root) directory.DropLastIf('\\');
+}
+
 int DirectorySeparatorPosition(const String& path) {
   return SeparatorPositionWithin(path, path.Length());
 }

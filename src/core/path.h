@@ -36,6 +36,9 @@ bool RemoveExtension(String& path);
 void RemoveDirectoryPart(String& path);
 // False when the text is blank or already has an extension; a missing dot is supplied.
 bool AddExtension(String& path, const char* extension);
+// Directory values carry no trailing backslash, except a bare root: "C:\" without it would name the
+// current directory of drive C.
+void DropTrailingBackslash(String& directory);
 // At the last backslash (the directory keeps it), else after a drive's ':'; otherwise the whole
 // text is the name. False when the name comes out empty.
 bool SplitPath(const String& path, String& directory, String& name);

@@ -76,6 +76,25 @@ TEST(Path, SpecificationLineDirectoryStopsAtTheFirstSemicolon) {
   EXPECT_EQ(S(DirectoryPart("C:\\dir\\*.tmp;sub\\*.bak")), "C:\\dir\\*.tmp;sub");
 }
 
+TEST(Path, DropTrailingBackslashKeepsBareRoots) {
+  struct Case {
+    const char* directory;
+    const char* expected;
+  } cases[] = {
+      {"C:\\", "C:\\"},
+      {"\\", "\\"},
+      {"C:\\Temp\\", "C:\\Temp"},
+      {"C:\\Temp", "C:\\Temp"},
+      {"\\\\srv\\tmp\\", "\\\\srv\\tmp"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    String directory(c.directory);
+    DropTrailingBackslash(directory);
+    EXPECT_EQ(S(directory), c.expected) << c.directory;
+  }
+}
+
 TEST(Path, EditsOfAPath) {
   String path("C:\\dir\\file.txt");
   EXPECT_TRUE(RemoveExtension(path));

@@ -3,9 +3,9 @@
 #include <shellapi.h>
 
 #include "core/file_system_win32.h"
+#include "core/run_win32.h"
 #include "core/tick_clock.h"
-#include "driver/run_win32.h"
-#include "ui/ui_seam_win32.h"
+#include "core/user_interface_win32.h"
 
 namespace qelu {
 namespace {

@@ -1,8 +1,9 @@
+#include "core/process_win32.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "core/process_win32.h"
-#include "ui/scripted_ui_win32.h"
+#include "core/scripted_ui_win32.h"
 
 namespace qelu {
 namespace {

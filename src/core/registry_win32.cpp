@@ -1,7 +1,7 @@
 #include "core/registry_win32.h"
 
-#include "driver/run_win32.h"
-#include "ui/ui_seam_win32.h"
+#include "core/run_win32.h"
+#include "core/user_interface_win32.h"
 
 namespace qelu {
 namespace {

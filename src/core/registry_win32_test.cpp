@@ -1,9 +1,10 @@
+#include "core/registry_win32.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "core/registry_win32.h"
-#include "driver/run_win32.h"
-#include "ui/scripted_ui_win32.h"
+#include "core/run_win32.h"
+#include "core/scripted_ui_win32.h"
 
 namespace qelu {
 namespace {
@@ -299,7 +300,9 @@ TEST_F(RegistryDeathTest, RequiredValueEndsTheProcessNamingKeyAndValue) {
   Value v;
   // The death test runs in a child process of its own, whose key name has another number, and
   // whose stderr may turn each line break into CR LF.
-  SetApplicationName("Qelu Test");
+  qelu::Run run;
+  run.ApplicationName = "Qelu Test";
+  ScopedRun scope(run);
   EXPECT_EXIT(key.Read("Version", v, RegRequired), ::testing::ExitedWithCode(1),
               "required by Qelu Test, but is invalid or does not exist:\\s*"
               "HKEY_CURRENT_USER.Software.QeluRegistryTest\\d*Version\\s*"

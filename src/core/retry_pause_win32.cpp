@@ -2,21 +2,16 @@
 
 #include <windows.h>
 
+#include "core/seams.h"
+
 namespace qelu {
-namespace {
 
-void SleepFor(unsigned milliseconds) { Sleep(milliseconds); }
-
-PauseFunction pause_function = SleepFor;
-
-}  // namespace
-
-void PauseBeforeRetry(unsigned milliseconds) { pause_function(milliseconds); }
-
-PauseFunction SetPauseFunction(PauseFunction function) {
-  const PauseFunction previous = pause_function;
-  pause_function = function ? function : SleepFor;
-  return previous;
+void PauseBeforeRetry(unsigned milliseconds) {
+  if (auto pause = CurrentSeams().Pause) {
+    pause(milliseconds);
+  } else {
+    Sleep(milliseconds);
+  }
 }
 
 }  // namespace qelu

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "archive/checksum.h"
+#include "core/checksum.h"
 #include "core/byte_reader.h"
 #include "core/string_chars.h"
 

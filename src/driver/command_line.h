@@ -2,22 +2,10 @@
 // The command line of the stub, read without any platform call: the tokenizer, the meaning of each
 // atom, the installer's own path as the process command line names it, and the usage text. Nothing
 // here ends the process; the entry point turns a usage message into the usage box.
+#include "core/command_line_values.h"
 #include "core/string.h"
 
 namespace qelu {
-
-// The run-wide values that the command line sets.
-struct CommandLineValues {
-  bool AutomaticMode = false;    // "/a"
-  bool UninstallMode = false;    // any atom beginning with "U"
-  String UninstallTarget;        // "/u:"
-  String InstallDir;             // "/d:"
-  String ProductName;            // "/n:"
-  String RunOnExit;              // "/r:"
-  String PreInstallBatchExtra;   // "/b1:"
-  String PostInstallBatchExtra;  // "/b2:"
-  String ExitBatchExtra;         // "/b3:"
-};
 
 // Atoms after this many are ignored without a message.
 inline constexpr int kMaxCommandLineAtoms = 19;

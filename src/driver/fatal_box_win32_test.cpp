@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 
-#include "driver/death_test_reporters_win32.h"
-#include "driver/run_win32.h"
+#include "core/death_test_reporters_win32.h"
+#include "core/run_win32.h"
+#include "core/seams.h"
 
 namespace qelu {
 namespace {
@@ -14,8 +15,7 @@ TEST(FatalBoxDeathTest, TaskModalErrorBoxWithoutOwnerBeforeAnyWindow) {
   EXPECT_EXIT(
       {
         StderrUi ui;
-        SetUi(&ui);
-        SetCurrentRun(nullptr);
+        ScopedSeams seams(Seams{.Ui = &ui});
         ShowFatalBoxAndExit("Vector<String>[3]\nmax_index = 2");
       },
       testing::ExitedWithCode(1),
@@ -27,9 +27,9 @@ TEST(FatalBoxDeathTest, OwnedByTheProgressDialogWhileItExists) {
   EXPECT_EXIT(
       {
         StderrUi ui;
-        SetUi(&ui);
-        static qelu::Run run;
-        SetCurrentRun(&run);
+        ScopedSeams seams(Seams{.Ui = &ui});
+        qelu::Run run;
+        ScopedRun scope(run);
         run.MainWindow = reinterpret_cast<HWND>(0x1111);
         run.ProgressDialogWindow = reinterpret_cast<HWND>(0x2222);
         SetFatalSink(ShowFatalBoxAndExit);
@@ -37,7 +37,18 @@ TEST(FatalBoxDeathTest, OwnedByTheProgressDialogWhileItExists) {
       },
       testing::ExitedWithCode(1),
       "box owner=2222 caption=FATAL ERROR flags=0x2010 text=Internal Fatal Error<CR><LF>"
-      "Module: fatal_box_test\\.cpp<CR><LF>Line: \\d+\\|");
+      "Module: fatal_box_win32_test\\.cpp<CR><LF>Line: \\d+\\|");
+}
+
+TEST(ShowUsageAndExitDeathTest, FormatsTheMessageAsTypedAndEndsThroughTheFatalPath) {
+  EXPECT_EXIT(
+      {
+        SetFatalSink(PrintFatalTextAndExit);
+        ShowUsageAndExit("Illegal command line atom:\n%s%n");
+      },
+      testing::ExitedWithCode(1),
+      "fatal text=Illegal command line atom:<LF>%s%n<CR><LF><CR><LF>Usage:<CR><LF>"
+      "qelu_win32_tests\\.exe \\[/a\\]");
 }
 
 }  // namespace

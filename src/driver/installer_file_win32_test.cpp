@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/death_test_reporters_win32.h"
 #include "core/fatal.h"
 #include "core/file_system_win32.h"
-#include "driver/death_test_reporters_win32.h"
 
 namespace qelu {
 namespace {

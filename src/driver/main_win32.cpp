@@ -1,12 +1,13 @@
 // Entry point of qelu.exe: the installer, or with /u:"name" the uninstaller.
 #include <windows.h>
 
-#include "archive/installer_archive_win32.h"
 #include "core/fatal.h"
+#include "core/run_win32.h"
+#include "core/system_paths.h"
 #include "driver/command_line.h"
 #include "driver/fatal_box_win32.h"
+#include "driver/installer_archive_win32.h"
 #include "driver/installer_file_win32.h"
-#include "driver/run_win32.h"
 
 namespace qelu {
 namespace {
@@ -25,10 +26,10 @@ EarlyStart early_start __attribute__((init_priority(101)));
 [[noreturn]] void TakeInstallRoad(Run& run, InstallerFile& file) { RunArchive(run, file); }
 
 [[noreturn]] void Main(HINSTANCE instance, const char* command_line) {
-  SetApplicationName("QELU Setup");
   Run run;
+  run.ApplicationName = "QELU Setup";
   SetCurrentRun(&run);
-  run.Paths.InitSystemPaths();
+  ProcessSystemPaths();
   OleInitialize(nullptr);
   run.Instance = instance;
 

@@ -1,20 +1,28 @@
 #pragma once
-// Lookup of a string id in the chosen language. The archive's string table fills it in; until a
-// table is loaded every id reads as an empty text, and each caller has its own fixed fallback
-// where it needs one.
+// The archive's string table as the run's source of texts (core/text_source.h): the chosen
+// language's entry of an id, with its placeholders filled in.
 #include "archive/string_table.h"
 #include "core/string.h"
+#include "core/text_source.h"
 
 namespace qelu {
 
-// The text of id in the table's current language, with every "<product>" and then every "<os>"
-// (letter case ignored) replaced. The replacement is made in the stored entry, so a text keeps the
-// product name of its first lookup. An id outside the table reads as an empty text.
-String LocalizedText(int id);
+class StringTableTexts : public TextSource {
+ public:
+  // product_name and windows_dir are read at each lookup and must outlive the texts' use; either
+  // may be null for an empty replacement.
+  StringTableTexts(StringTable& table, const String* product_name, const String* windows_dir)
+      : table_(table), product_name_(product_name), windows_dir_(windows_dir) {}
 
-// Makes table the one LocalizedText reads (null: none). product_name and windows_dir are read at
-// each lookup and must outlive the table's use.
-void SetLocalizedTextTable(StringTable* table, const String* product_name,
-                           const String* windows_dir);
+  // The text of id in the table's current language, with every "<product>" and then every "<os>"
+  // (letter case ignored) replaced. The replacement is made in the stored entry, so a text keeps
+  // the product name of its first lookup. An id outside the table reads as an empty text.
+  String Text(int id) override;
+
+ private:
+  StringTable& table_;
+  const String* product_name_;
+  const String* windows_dir_;
+};
 
 }  // namespace qelu

@@ -20,24 +20,28 @@ StringTable TwoLanguages() {
   return table;
 }
 
-TEST(LocalizedText, ReadsTheCurrentLanguageWithPlaceholdersReplaced) {
+TEST(StringTableTexts, ReadTheCurrentLanguageWithPlaceholdersReplaced) {
   StringTable table = TwoLanguages();
   String product("Widget");
   String windows("C:\\WINDOWS");
-  SetLocalizedTextTable(&table, &product, &windows);
-  EXPECT_EQ(LocalizedText(0), "Welcome to Widget in C:\\WINDOWS");
-  EXPECT_EQ(LocalizedText(1), "");
-  EXPECT_EQ(LocalizedText(2), "");
-  EXPECT_EQ(LocalizedText(-1), "");
+  StringTableTexts texts(table, &product, &windows);
+  EXPECT_EQ(texts.Text(0), "Welcome to Widget in C:\\WINDOWS");
+  EXPECT_EQ(texts.Text(1), "");
+  EXPECT_EQ(texts.Text(2), "");
+  EXPECT_EQ(texts.Text(-1), "");
   // The entry keeps the name of its first lookup.
   product = "Gadget";
-  EXPECT_EQ(LocalizedText(0), "Welcome to Widget in C:\\WINDOWS");
+  EXPECT_EQ(texts.Text(0), "Welcome to Widget in C:\\WINDOWS");
   table.CurrentLanguage = 0;
-  EXPECT_EQ(LocalizedText(0), "Willkommen bei Gadget");
+  EXPECT_EQ(texts.Text(0), "Willkommen bei Gadget");
   table.CurrentLanguage = 2;
-  EXPECT_EQ(LocalizedText(0), "");
-  SetLocalizedTextTable(nullptr, nullptr, nullptr);
-  EXPECT_EQ(LocalizedText(0), "");
+  EXPECT_EQ(texts.Text(0), "");
+}
+
+TEST(StringTableTexts, NoReplacementsGiveEmptyPlaceholders) {
+  StringTable table = TwoLanguages();
+  StringTableTexts texts(table, nullptr, nullptr);
+  EXPECT_EQ(texts.Text(0), "Welcome to  in ");
 }
 
 }  // namespace

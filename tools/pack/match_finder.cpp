@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "archive/little_endian.h"
+#include "core/little_endian.h"
 
 namespace qelu {
 

@@ -1,7 +1,7 @@
 #include "tools/pack/stream_writer.h"
 
 #include "archive/codec.h"
-#include "archive/little_endian.h"
+#include "core/little_endian.h"
 
 namespace qelu {
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The three process-wide system paths: the Windows directory, the temporary directory and the
-// command interpreter. Computed once at the start of the run, read-only afterwards.
+// command interpreter. Computed once at the start of the run, read-only afterwards. The file layer
+// needs the first two, so they live here rather than with the directory variables.
 #include "core/string.h"
 
 namespace qelu {
@@ -23,6 +24,10 @@ class SystemPaths {
   String temp_dir_;
   String command_interpreter_;
 };
+
+// The paths of this process, computed on first use; the entry point asks first, before anything
+// can change the environment they come from.
+const SystemPaths& ProcessSystemPaths();
 
 // The command interpreter from the expansion of "%comspec%" (empty when the expansion failed): that
 // path, or command.com in the Windows directory when there is none, in double quotes when it holds

@@ -1,7 +1,8 @@
 #pragma once
 // Every message box and modal dialog of the system goes through this seam. The real implementation
-// calls MessageBoxA and DialogBoxParamA; Win32 tests install a scripted one (tests see
-// scripted_ui.h) so that every question, refusal and error text is testable without a screen.
+// calls MessageBoxA and DialogBoxParamA; Win32 tests install a scripted one through the seams
+// (core/scripted_ui_win32.h) so that every question, refusal and error text is testable without a
+// screen.
 #include <windows.h>
 
 namespace qelu {
@@ -16,9 +17,7 @@ class UserInterface {
                             DLGPROC procedure, LPARAM parameter) = 0;
 };
 
-// The interface in force: the real one unless a test installed another.
+// The interface in force: the seams' one, else the real one.
 UserInterface& Ui();
-// Installs ui (nullptr restores the real one) and returns the one it replaces.
-UserInterface* SetUi(UserInterface* ui);
 
 }  // namespace qelu

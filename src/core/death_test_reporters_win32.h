@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/ui_seam_win32.h"
+#include "core/user_interface_win32.h"
 
 namespace qelu {
 

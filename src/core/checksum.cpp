@@ -1,6 +1,6 @@
-#include "archive/checksum.h"
+#include "core/checksum.h"
 
-#include "archive/little_endian.h"
+#include "core/little_endian.h"
 
 namespace qelu {
 

@@ -1,4 +1,4 @@
-#include "archive/installer_archive_win32.h"
+#include "driver/installer_archive_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,12 @@
 
 #include "archive/archive_codes.h"
 #include "archive/disk_file_source_win32.h"
-#include "archive/stop_corrupt_archive_win32.h"
+#include "core/death_test_reporters_win32.h"
 #include "core/file_system_win32.h"
-#include "driver/death_test_reporters_win32.h"
+#include "core/run_win32.h"
+#include "core/seams.h"
 #include "driver/fatal_box_win32.h"
-#include "driver/run_win32.h"
+#include "driver/stop_corrupt_archive_win32.h"
 #include "ui/localized_text.h"
 
 namespace qelu {
@@ -19,8 +20,7 @@ namespace {
 // Boxes go to stderr through the stub's own fatal sink, so the parent sees the real end.
 void ReportBoxes() {
   static StderrUi ui;
-  SetUi(&ui);
-  SetCurrentRun(nullptr);
+  static ScopedSeams seams(Seams{.Ui = &ui});
   SetFatalSink(ShowFatalBoxAndExit);
 }
 
@@ -44,7 +44,10 @@ TEST(StopCorruptArchiveDeathTest, LocalizedTextKeepsEveryOtherPercentAsWritten) 
         table.StringCount = 14;
         table.Texts.SetSize(14);
         table.Texts[13] = "Defekt %s%n (%d) 100%";
-        SetLocalizedTextTable(&table, nullptr, nullptr);
+        static StringTableTexts texts(table, nullptr, nullptr);
+        static qelu::Run run;
+        static ScopedRun scope(run);
+        run.Texts = &texts;
         StopCorruptArchive(100);
       },
       testing::ExitedWithCode(1), "text=Defekt %s%n \\(100\\) 100%\\|");

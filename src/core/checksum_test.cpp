@@ -1,4 +1,4 @@
-#include "archive/checksum.h"
+#include "core/checksum.h"
 
 #include <gtest/gtest.h>
 

@@ -5,19 +5,22 @@
 //
 // The entry point builds one Run and makes it the run in force; the helpers below work on the run
 // in force because Win32 callbacks (window procedures, the fatal sink) cannot be handed one. A test
-// builds its own Run and installs it with ScopedRun.
+// builds its own Run and installs it with ScopedRun. Every layer leans on these helpers, so they
+// live at the bottom; what they need from above (the chosen language's texts) is handed in.
 #include <windows.h>
 
 #include <cstdint>
 
+#include "core/command_line_values.h"
 #include "core/fatal.h"
 #include "core/string.h"
-#include "desktop/system_paths.h"
-#include "driver/command_line.h"
+#include "core/text_source.h"
 
 namespace qelu {
 
 struct Run : CommandLineValues {
+  // The fixed name of the program, shown in the registry's fatal message.
+  const char* ApplicationName = "";
   // The installer's path as the process command line names it (stored as "InstallSource").
   String InstallerPath;
   // The 64-bit option word of the archive, or of the Uninstall key for the uninstaller.
@@ -26,7 +29,8 @@ struct Run : CommandLineValues {
   HWND ProgressDialogWindow = nullptr;  // the modeless progress dialog while it exists
   HINSTANCE Instance = nullptr;         // as passed to the entry point
   DWORD PaceMark = 0;                   // GetTickCount at the start of the current progress phase
-  SystemPaths Paths;
+  // The chosen language's texts, handed in once the archive's string table is read.
+  TextSource* Texts = nullptr;
 };
 
 // The run in force, or null before the entry point made one.
@@ -34,7 +38,7 @@ Run* CurrentRun();
 // Makes run the run in force (null for none) and returns the previous one.
 Run* SetCurrentRun(Run* run);
 
-// Makes a test's own run the run in force for its lifetime.
+// Makes a run the run in force for the scope's lifetime.
 class ScopedRun {
  public:
   explicit ScopedRun(Run& run) : previous_(SetCurrentRun(&run)) {}
@@ -46,9 +50,12 @@ class ScopedRun {
   Run* previous_;
 };
 
-// The fixed name of the program, shown in the registry's fatal message.
+// The run's ApplicationName; empty without a run.
 const char* ApplicationName();
-void SetApplicationName(const char* name);
+
+// The text of id in the chosen language; empty while no texts were handed to the run, or for an id
+// they do not hold.
+String LocalizedText(int id);
 
 // The owner of every box: the progress dialog while it exists, else the background window, else
 // none.
@@ -76,9 +83,6 @@ void WaitCursorOff();
 // process. format must be a literal; a text from outside goes through ShowErrorText.
 void ShowError(const char* format, ...) QELU_PRINTF(1, 2);
 void ShowErrorText(const String& text);
-
-// The usage box through the fatal path: message is shown as given, followed by the usage text.
-[[noreturn]] void ShowUsageAndExit(const char* message);
 
 // Asks whether to cancel (localized strings 28 and 20); Yes ends the process, No returns.
 void AskCancel();

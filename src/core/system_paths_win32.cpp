@@ -1,8 +1,8 @@
-#include "desktop/system_paths.h"
-
 #include <windows.h>
 
 #include "core/file_system_win32.h"
+#include "core/path.h"
+#include "core/system_paths.h"
 
 namespace qelu {
 namespace {
@@ -39,11 +39,17 @@ String SystemTempPath() {
   dir.SetLength(static_cast<int>(size) + 1);
   DWORD n = GetTempPathA(size + 1, dir.Buffer());
   dir.SetLength(n <= size ? static_cast<int>(n) : 0);
-  dir.DropLastIf('\\');
+  DropTrailingBackslash(dir);
   return dir;
 }
 
 }  // namespace
+
+const SystemPaths& ProcessSystemPaths() {
+  static SystemPaths paths;
+  paths.InitSystemPaths();
+  return paths;
+}
 
 void SystemPaths::InitSystemPaths() {
   if (initialised_) return;

@@ -1,4 +1,4 @@
-#include "archive/installer_archive_win32.h"
+#include "driver/installer_archive_win32.h"
 
 #include <algorithm>
 
@@ -6,11 +6,12 @@
 #include "archive/data_part.h"
 #include "archive/disk_file_source_win32.h"
 #include "archive/file_record.h"
-#include "archive/stop_corrupt_archive_win32.h"
 #include "core/fatal.h"
+#include "core/file_system_win32.h"
 #include "core/path.h"
+#include "core/run_win32.h"
 #include "driver/installer_file_win32.h"
-#include "driver/run_win32.h"
+#include "driver/stop_corrupt_archive_win32.h"
 #include "ui/localized_text.h"
 
 namespace qelu {
@@ -30,7 +31,7 @@ class InstallerSettingsHooks : public SettingsHooks {
     run_.ProductFlags = settings.ProductFlags;
     if (settings.ProductFlags & kFlagAutomatic) run_.AutomaticMode = true;
   }
-  String WindowsDirectory() override { return run_.Paths.WindowsDir(); }
+  String WindowsDirectory() override { return qelu::WindowsDirectory(); }
   void MakeAbsolute(String& path, const String& base) override { qelu::MakeAbsolute(path, base); }
 
  private:
@@ -85,7 +86,8 @@ void ReadHeaderAndSettings(Run& run, InstallerArchive& archive) {
   RequireArchiveOk(ReadArchiveSettings(block.data.get(), block.size, archive.Header, context,
                                        &archive.Settings));
   run.ProductName = archive.Settings.ProductName;
-  SetLocalizedTextTable(&archive.Settings.Strings, &run.ProductName, &run.Paths.WindowsDir());
+  archive.Texts.emplace(archive.Settings.Strings, &run.ProductName, &WindowsDirectory());
+  run.Texts = &*archive.Texts;
 }
 
 void BuildUninstaller(ByteSource& file, InstallerArchive& archive) {

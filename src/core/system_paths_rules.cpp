@@ -1,4 +1,4 @@
-#include "desktop/system_paths.h"
+#include "core/system_paths.h"
 
 namespace qelu {
 

@@ -1,16 +1,14 @@
-#include "driver/run_win32.h"
+#include "core/run_win32.h"
 
 #include <cstdarg>
 
 #include "core/file_system_win32.h"
-#include "ui/localized_text.h"
-#include "ui/ui_seam_win32.h"
+#include "core/user_interface_win32.h"
 
 namespace qelu {
 namespace {
 
 Run* run_in_force = nullptr;
-const char* application_name = "";
 
 // ProductFlags bit: error boxes are shown even in automatic mode.
 constexpr uint64_t kErrorsInAutomaticMode = uint64_t{1} << 35;
@@ -31,8 +29,14 @@ Run* SetCurrentRun(Run* run) {
   return previous;
 }
 
-const char* ApplicationName() { return application_name; }
-void SetApplicationName(const char* name) { application_name = name ? name : ""; }
+const char* ApplicationName() {
+  return run_in_force && run_in_force->ApplicationName ? run_in_force->ApplicationName : "";
+}
+
+String LocalizedText(int id) {
+  if (!run_in_force || !run_in_force->Texts) return String();
+  return run_in_force->Texts->Text(id);
+}
 
 HWND BoxOwner() {
   if (!run_in_force) return nullptr;
@@ -108,10 +112,6 @@ void ShowErrorText(const String& text) {
   String caption = LocalizedText(kErrorCaption);
   if (caption.IsEmpty()) caption = "Error";
   Ui().ShowMessageBox(BoxOwner(), text.c_str(), caption.c_str(), MB_ICONERROR);
-}
-
-void ShowUsageAndExit(const char* message) {
-  FatalWithText(UsageText(message, ProgramName().c_str()).c_str());
 }
 
 void AskCancel() {

@@ -1,4 +1,6 @@
-#include "ui/ui_seam_win32.h"
+#include "core/user_interface_win32.h"
+
+#include "core/seams.h"
 
 namespace qelu {
 namespace {
@@ -15,16 +17,12 @@ class WindowsUserInterface : public UserInterface {
 };
 
 WindowsUserInterface real_ui;
-UserInterface* current_ui = &real_ui;
 
 }  // namespace
 
-UserInterface& Ui() { return *current_ui; }
-
-UserInterface* SetUi(UserInterface* ui) {
-  UserInterface* previous = current_ui;
-  current_ui = ui ? ui : &real_ui;
-  return previous;
+UserInterface& Ui() {
+  UserInterface* replacement = CurrentSeams().Ui;
+  return replacement ? *replacement : real_ui;
 }
 
 }  // namespace qelu

@@ -1,10 +1,10 @@
-#include "archive/stop_corrupt_archive_win32.h"
+#include "driver/stop_corrupt_archive_win32.h"
 
 #include "archive/archive_codes.h"
 #include "archive/archive_header.h"
 #include "archive/corrupt_text.h"
 #include "core/fatal.h"
-#include "ui/localized_text.h"
+#include "core/run_win32.h"
 
 namespace qelu {
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "archive/archive_header.h"
 #include "archive/archive_settings.h"
@@ -12,6 +13,7 @@
 #include "archive/codec.h"
 #include "archive/pe_section.h"
 #include "core/string.h"
+#include "ui/localized_text.h"
 
 namespace qelu {
 
@@ -33,6 +35,8 @@ struct InstallerArchive {
   ByteBuffer ExpandedData;
   const uint8_t* Records = nullptr;
   int64_t RecordsSize = 0;
+  // The run's texts, from the settings' string table once it is read.
+  std::optional<StringTableTexts> Texts;
 };
 
 // The bytes of the loaded section that may be read: its memory inside the module's image, as far

@@ -1,11 +1,11 @@
-#include "driver/run_win32.h"
+#include "core/run_win32.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "driver/death_test_reporters_win32.h"
-#include "ui/scripted_ui_win32.h"
+#include "core/death_test_reporters_win32.h"
+#include "core/scripted_ui_win32.h"
 
 namespace qelu {
 namespace {
@@ -227,17 +227,6 @@ TEST(ShutdownAndExitDeathTest, DestroysTheDialogThenTheMinimizedMainWindowAndExi
       },
       testing::ExitedWithCode(1),
       "destroyed progress \\(minimized=0\\)\\|destroyed main \\(minimized=1\\)\\|");
-}
-
-TEST(ShowUsageAndExitDeathTest, FormatsTheMessageAsTypedAndEndsThroughTheFatalPath) {
-  EXPECT_EXIT(
-      {
-        SetFatalSink(PrintFatalTextAndExit);
-        ShowUsageAndExit("Illegal command line atom:\n%s%n");
-      },
-      testing::ExitedWithCode(1),
-      "fatal text=Illegal command line atom:<LF>%s%n<CR><LF><CR><LF>Usage:<CR><LF>"
-      "qelu_win32_tests\\.exe \\[/a\\]");
 }
 
 }  // namespace

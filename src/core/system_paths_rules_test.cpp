@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "desktop/system_paths.h"
+#include "core/system_paths.h"
 
 namespace qelu {
 namespace {

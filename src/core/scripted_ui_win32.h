@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/ui_seam_win32.h"
+#include "core/seams.h"
+#include "core/user_interface_win32.h"
 
 namespace qelu {
 
@@ -47,11 +48,10 @@ class ScriptedUi : public UserInterface {
 class ScopedScriptedUi {
  public:
   ScriptedUi ui;
-  ScopedScriptedUi() : previous_(SetUi(&ui)) {}
-  ~ScopedScriptedUi() { SetUi(previous_); }
+  ScopedScriptedUi() : in_force_(Seams{.Ui = &ui}) {}
 
  private:
-  UserInterface* previous_;
+  ScopedSeams in_force_;
 };
 
 }  // namespace qelu

@@ -1,7 +1,7 @@
-#include "desktop/system_paths.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include "core/system_paths.h"
 
 namespace qelu {
 namespace {
@@ -20,7 +20,7 @@ TEST(SystemPaths, ComputedOnceFromTheSystem) {
   EXPECT_STREQ(paths.WindowsDir().c_str(), windows);
 
   EXPECT_FALSE(paths.TempDir().IsEmpty());
-  EXPECT_FALSE(paths.TempDir().LastIs('\\'));
+  EXPECT_TRUE(!paths.TempDir().LastIs('\\') || paths.TempDir().Length() == 3);
   EXPECT_TRUE(IsDirectory(paths.TempDir())) << paths.TempDir().c_str();
 
   char comspec[MAX_PATH] = "";
@@ -33,6 +33,19 @@ TEST(SystemPaths, ComputedOnceFromTheSystem) {
   paths.InitSystemPaths();
   SetEnvironmentVariableA("COMSPEC", comspec);
   EXPECT_EQ(paths.CommandInterpreter(), before);
+}
+
+TEST(SystemPaths, ADriveRootAsTemporaryDirectoryKeepsItsBackslash) {
+  char tmp[MAX_PATH] = "", temp[MAX_PATH] = "";
+  GetEnvironmentVariableA("TMP", tmp, MAX_PATH);
+  GetEnvironmentVariableA("TEMP", temp, MAX_PATH);
+  SetEnvironmentVariableA("TMP", "C:\\");
+  SetEnvironmentVariableA("TEMP", "C:\\");
+  SystemPaths paths;
+  paths.InitSystemPaths();
+  SetEnvironmentVariableA("TMP", tmp[0] ? tmp : nullptr);
+  SetEnvironmentVariableA("TEMP", temp[0] ? temp : nullptr);
+  EXPECT_STREQ(paths.TempDir().c_str(), "C:\\");
 }
 
 TEST(SystemPaths, FallsBackToCommandComWithoutComspec) {

@@ -1,0 +1,12 @@
+#pragma once
+// The additive 32-bit checksum that guards the archive's settings block, stub bytes, data part and
+// file contents. String hashing uses it too, so that hashed keys agree with stored checksums.
+#include <cstdint>
+
+namespace qelu {
+
+// The checksum of length bytes at data. A null pointer or a length of 0 or less gives the seed
+// value 0x79E2BC9D.
+uint32_t ArchiveChecksum(const void* data, int64_t length);
+
+}  // namespace qelu
