@@ -91,7 +91,7 @@ class RebootTest : public ::testing::Test {
   }
   // The NT family with MoveFileExA, whatever version the system reports (the test command also
   // runs these tests with Wine set to "win98").
-  static void PlayNtFamily() {
+  void PlayNtFamily() {
     const auto move_file_ex = reinterpret_cast<MoveFileExFunction>(reinterpret_cast<void (*)()>(
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "MoveFileExA")));
     ASSERT_NE(move_file_ex, nullptr);
