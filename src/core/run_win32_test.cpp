@@ -181,6 +181,18 @@ TEST(PaceStep, AutomaticModeNeitherWaitsNorPumps) {
   DrainQueue();
 }
 
+// A lower bound only: a slow machine may wait longer, never shorter.
+TEST(PaceStep, WaitsUntilThePhaseLastedTheRequestedTime) {
+  for (DWORD already_passed : {0u, 200u}) {
+    qelu::Run run;
+    ScopedRun scope(run);
+    DrainQueue();
+    run.PaceMark = GetTickCount() - already_passed;
+    PaceStep(300);
+    EXPECT_GE(GetTickCount() - run.PaceMark, 300u) << already_passed;
+  }
+}
+
 TEST(PaceStep, PumpsAndStopsOnceThePhaseLastedLongEnough) {
   qelu::Run run;
   ScopedRun scope(run);
