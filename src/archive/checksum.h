@@ -5,12 +5,6 @@
 
 namespace qelu {
 
-// Corrupt-archive codes of the checksum tests.
-inline constexpr int kCorruptSettingsChecksum = 25;
-inline constexpr int kCorruptStubChecksum = 40;
-inline constexpr int kCorruptDataChecksum = 55;
-inline constexpr int kCorruptFileChecksum = 100;
-
 // The checksum of length bytes at data. A null pointer or a length of 0 or less gives the seed
 // value 0x79E2BC9D.
 uint32_t ArchiveChecksum(const void* data, int64_t length);

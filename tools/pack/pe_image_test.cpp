@@ -45,10 +45,11 @@ TEST(PeImage, TheInstallersOwnWalkFindsTheSectionAndTheUninstallerIsTheStubAgain
   const std::vector<uint8_t> installer = Appended(stub, 100);
   MemoryByteSource source(installer.data(), static_cast<int64_t>(installer.size()));
   ArchiveSection section;
-  ASSERT_EQ(LocateArchiveSection(source, &section), kArchiveOk);
+  ASSERT_EQ(LocateArchiveSection(source, &section), ArchiveCode::kOk);
   EXPECT_EQ(section.PointerToRawData, stub.size());
   String image;
-  ASSERT_EQ(BuildUninstallerImage(source, section, UninstallerImageInput(), &image), kArchiveOk);
+  ASSERT_EQ(BuildUninstallerImage(source, section, UninstallerImageInput(), &image),
+            ArchiveCode::kOk);
   PutLe(stub, GetU32(stub, 60) + 24 + 64, 0, 4);  // the only change: the image checksum
   ASSERT_EQ(static_cast<size_t>(image.Length()), stub.size());
   EXPECT_EQ(std::memcmp(image.c_str(), stub.data(), stub.size()), 0);
