@@ -6,7 +6,7 @@
 
 #include "archive/archive_codes.h"
 #include "archive/file_record.h"
-#include "archive/le_bytes.h"
+#include "archive/little_endian.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -7,7 +7,7 @@
 
 #include "archive/archive_codes.h"
 #include "archive/checksum.h"
-#include "archive/le_bytes.h"
+#include "archive/little_endian.h"
 
 namespace qelu {
 namespace {

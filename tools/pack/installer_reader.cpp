@@ -4,9 +4,9 @@
 #include "archive/archive_settings.h"
 #include "archive/data_part.h"
 #include "archive/file_record.h"
+#include "archive/little_endian.h"
 #include "file_bytes.h"
 #include "installer_builder.h"
-#include "le_bytes.h"
 #include "pack_error.h"
 
 namespace qelu::pack {
@@ -51,7 +51,7 @@ std::vector<uint8_t> DataPart(const std::filesystem::path& path, const std::vect
     const std::filesystem::path volume =
         path.parent_path() / VolumeFileName(settings.VolumeBaseName, number);
     const std::vector<uint8_t> bytes = ReadFileBytes(volume);
-    if (bytes.size() <= 4 || GetU32(bytes, 0) != identity) {
+    if (bytes.size() <= 4 || LoadU32(bytes.data()) != identity) {
       throw PackError(volume.string() + " is not volume " + std::to_string(number));
     }
     if (static_cast<int64_t>(data.size() + bytes.size() - 4) > h.DataSize) {

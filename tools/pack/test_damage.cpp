@@ -34,10 +34,10 @@ size_t SectionHeaderOffset(const Installer& in) {
 }
 
 uint32_t HeaderField(const Installer& in, size_t offset) {
-  return GetU32(in.Bytes, in.SectionOffset + offset);
+  return LoadU32(&in.Bytes[in.SectionOffset + offset]);
 }
 void SetHeaderField(Installer& in, size_t offset, uint32_t value) {
-  PutLe(in.Bytes, in.SectionOffset + offset, value, 4);
+  StoreU32(&in.Bytes[in.SectionOffset + offset], value);
 }
 
 size_t SettingsBlockOffset(const Installer& in) {
@@ -57,25 +57,25 @@ void ResealDataChecksum(Installer& in) {
 // optional header, on BaseOfData, which the loader does not use; it is set to the same 12.
 void MovePeHeadersToOffset12(Installer& in) {
   constexpr uint32_t kNewOffset = 12;
-  const uint32_t old_offset = GetU32(in.Bytes, 60);
+  const uint32_t old_offset = LoadU32(&in.Bytes[60]);
   const size_t size =
-      24 + GetU16(in.Bytes, old_offset + 20) + 40 * size_t{GetU16(in.Bytes, old_offset + 6)};
+      24 + LoadU16(&in.Bytes[old_offset + 20]) + 40 * size_t{LoadU16(&in.Bytes[old_offset + 6])};
   std::memmove(&in.Bytes[kNewOffset], &in.Bytes[old_offset], size);
   std::fill(in.Bytes.begin() + kNewOffset + size, in.Bytes.begin() + old_offset + size, 0);
-  PutLe(in.Bytes, kNewOffset + 24 + 24, kNewOffset, 4);  // BaseOfData, which is e_lfanew
+  StoreU32(&in.Bytes[kNewOffset + 24 + 24], kNewOffset);  // BaseOfData, which is e_lfanew
 }
 
 const std::map<ArchiveCode, Damage>& Damages() {
   static const std::map<ArchiveCode, Damage> damages = {
       {ArchiveCode::kCorruptPeOffset, {nullptr, MovePeHeadersToOffset12}},
       {ArchiveCode::kCorruptSectionPointer,
-       {nullptr, [](Installer& in) { PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0, 4); }}},
+       {nullptr, [](Installer& in) { StoreU32(&in.Bytes[SectionHeaderOffset(in) + 20], 0); }}},
       {ArchiveCode::kCorruptSectionSeek,
        {nullptr,
         [](Installer& in) {
           // No raw size, so that the loader has nothing to read from the impossible offset.
-          PutLe(in.Bytes, SectionHeaderOffset(in) + 16, 0, 4);
-          PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0x80000000u, 4);
+          StoreU32(&in.Bytes[SectionHeaderOffset(in) + 16], 0);
+          StoreU32(&in.Bytes[SectionHeaderOffset(in) + 20], 0x80000000u);
         }}},
       // No damage for code 35: the stub part is short only when the section's raw data starts past
       // the end of the file, and then the loader refuses the program before it runs.
