@@ -50,7 +50,7 @@ std::optional<std::vector<uint8_t>> PackedBitmapOfFile(const std::vector<uint8_t
 
 std::vector<uint8_t> FileOfPackedBitmap(const std::vector<uint8_t>& packed) {
   std::vector<uint8_t> file(kFileHeaderSize, 0);
-  StoreU16(&file[0], kBitmapSignature);
+  StoreU16(file.data(), kBitmapSignature);
   StoreU32(&file[2], packed.size() + kFileHeaderSize);
   StoreU32(&file[10], BitsOffset(packed) + kFileHeaderSize);
   file.insert(file.end(), packed.begin(), packed.end());

@@ -25,7 +25,7 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
 // A 2 x 2 picture of 24 bits.
 std::string TinyBitmap() {
   std::vector<uint8_t> file(14 + 40 + 16, 0);
-  StoreU16(&file[0], 19778);
+  StoreU16(file.data(), 19778);
   StoreU32(&file[2], file.size());
   StoreU32(&file[10], 54);
   StoreU32(&file[14], 40);
