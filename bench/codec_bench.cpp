@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/checksum.h"
+#include "core/checksum.h"
 #include "archive/codec.h"
 #include "tools/pack/compressor.h"
 

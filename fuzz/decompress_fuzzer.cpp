@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "archive/checksum.h"
+#include "core/checksum.h"
 #include "archive/codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,7 +8,7 @@
 #include "archive/archive_codes.h"
 #include "archive/archive_header.h"
 #include "archive/archive_settings.h"
-#include "archive/checksum.h"
+#include "core/checksum.h"
 
 namespace {
 
@@ -26,7 +26,13 @@ void ReadSettings(const uint8_t* block, int64_t size, const qelu::ArchiveHeader&
   context.InstallerFileSize = 1 << 20;
   context.Hooks = derive ? &environment : nullptr;
   qelu::ArchiveSettings settings;
-  qelu::ReadArchiveSettings(block, size, header, context, &settings);
+  if (qelu::ReadArchiveSettings(block, size, header, context, &settings) !=
+      qelu::ArchiveCode::kOk) {
+    return;
+  }
+  // Accepted settings carry a complete string table, so every lookup of the installer finds a text.
+  const qelu::StringTable& table = settings.Strings;
+  if (table.Texts.Count() != table.StringCount * table.LanguageCount()) __builtin_trap();
 }
 
 }  // namespace
@@ -40,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qelu::ArchiveHeader header;
     qelu::ByteBuffer block;
     if (qelu::ReadArchiveHeader(data, static_cast<int64_t>(size), &header, &block) ==
-        qelu::kArchiveOk) {
+        qelu::ArchiveCode::kOk) {
       ReadSettings(block.data.get(), block.size, header, (mode & 2) != 0);
     }
   } else {

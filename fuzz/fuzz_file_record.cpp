@@ -6,7 +6,7 @@
 
 #include "archive/archive_codes.h"
 #include "archive/file_record.h"
-#include "archive/le_bytes.h"
+#include "core/little_endian.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qelu::FileRecordCursor cursor{data + start, static_cast<int64_t>(size - start), 0};
   for (int i = 0; i < count; ++i) {
     qelu::FileRecord record;
-    if (qelu::ReadFileRecord(header, i, cursor, &record) != qelu::kArchiveOk) break;
+    if (qelu::ReadFileRecord(header, i, cursor, &record) != qelu::ArchiveCode::kOk) break;
     if (cursor.Position > cursor.Size) __builtin_trap();
   }
   return 0;

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qelu::MemoryByteSource file(data, static_cast<int64_t>(size));
   qelu::ArchiveSection section;
-  if (qelu::LocateArchiveSection(file, &section) != qelu::kArchiveOk) return 0;
+  if (qelu::LocateArchiveSection(file, &section) != qelu::ArchiveCode::kOk) return 0;
   const qelu::String patch("PATCH");
   qelu::UninstallerImageInput input;
   input.TestStubChecksum = (section.VirtualAddress & 1) != 0;
@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input.PatchOffset = section.VirtualAddress >> 1;
   input.Patch = &patch;
   qelu::String image;
-  const int code = qelu::BuildUninstallerImage(file, section, input, &image);
-  if (code == qelu::kArchiveOk && image.Length() > static_cast<int64_t>(size)) __builtin_trap();
+  const qelu::ArchiveCode code = qelu::BuildUninstallerImage(file, section, input, &image);
+  if (code == qelu::ArchiveCode::kOk && image.Length() > static_cast<int64_t>(size)) {
+    __builtin_trap();
+  }
   return 0;
 }

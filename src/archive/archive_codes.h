@@ -1,59 +1,76 @@
 #pragma once
-// The numbered codes with which a damaged archive is refused, and the fixed English texts of the
-// archive's other ends. Readers return these codes; only the installer's driver turns a code into
-// StopCorruptArchive. The checksum and stream codes live beside their algorithms (checksum.h,
-// codec.h).
-#include "archive/checksum.h"
-#include "archive/codec.h"
+// What an archive reader found: every reader returns an ArchiveCode, and only the installer's
+// driver turns a failure into StopCorruptArchive. The fixed English texts of the archive's other
+// ends live here too.
+#include <cstdint>
+#include <ostream>
 
 namespace qelu {
 
-inline constexpr int kArchiveOk = 0;
+// The numbered corrupt-archive codes carry the number the user is shown; ArchiveCodeNumber gives
+// it. The type is [[nodiscard]] so that no reader's verdict can be dropped unread.
+enum class [[nodiscard]] ArchiveCode : int{
+    kOk = 0,
 
-// Not corrupt-archive codes: the two other ends of reading an archive, each with its own text.
-inline constexpr int kNoArchiveSection = -1;     // kNoArchiveText
-inline constexpr int kArchiveFormatTooNew = -2;  // FormatVersionMessage
+    // Not corrupt-archive codes: the two other ends of reading an archive, each with its own text.
+    kNoArchiveSection = -1,  // kNoArchiveText
+    kFormatTooNew = -2,      // FormatVersionMessage
 
-inline constexpr int kCorruptNegativeContentSize = 5;
-inline constexpr int kCorruptSectionPointer = 9;  // PointerToRawData is 0
-inline constexpr int kCorruptSectionSeek = 10;    // PointerToRawData is no valid file position
-inline constexpr int kCorruptStepDelay = 19;
-inline constexpr int kCorruptArchiveMagic = 20;
-inline constexpr int kCorruptVolumeBaseName = 21;
-inline constexpr int kCorruptSettingsSize = 22;
-inline constexpr int kCorruptPatchOffset = 23;
-inline constexpr int kCorruptLicenseCount = 24;
-inline constexpr int kCorruptReadmeCount = 26;
-inline constexpr int kCorruptFileCount = 27;
-inline constexpr int kCorruptFileSizeEntry = 28;
-inline constexpr int kCorruptDataSize = 29;
-inline constexpr int kCorruptLanguageCount = 30;
-inline constexpr int kCorruptStringCount = 31;
-inline constexpr int kCorruptSettingsEnd = 32;
-inline constexpr int kCorruptStubRead = 35;
-inline constexpr int kCorruptAssociationCount = 36;
-inline constexpr int kCorruptUninstallValueCount = 37;
-inline constexpr int kCorruptDeletionCount = 38;
-inline constexpr int kCorruptBitmapSize = 39;
-inline constexpr int kCorruptTrailingRead = 42;
-inline constexpr int kCorruptPeOffset = 43;
-inline constexpr int kCorruptSectionCount = 44;
-inline constexpr int kCorruptDataEndOffset = 45;
-// The header, the file sizes or the compressed settings block would run past the section's end.
-inline constexpr int kCorruptHeaderBounds = 46;
-inline constexpr int kCorruptShortcutCount = 48;
-// DataEndOffset lies below DataStart, or past the end of the mapped section.
-inline constexpr int kCorruptDataBounds = 49;
-inline constexpr int kCorruptVolumeRead = 50;
-// More data bytes than DataSize: the installer file after the data start, or a volume.
-inline constexpr int kCorruptDataOverflow = 51;
-inline constexpr int kCorruptDeletionDate = 65;
-inline constexpr int kCorruptEmptyFileName = 70;
-inline constexpr int kCorruptNegativeFileSize = 71;
-inline constexpr int kCorruptFileTooLarge = 72;
-// A file record would run past the end of the data part.
-inline constexpr int kCorruptRecordBounds = 73;
-inline constexpr int kCorruptDestinationKind = 110;
+    kCorruptNegativeContentSize = 5,
+    kCorruptSectionPointer = 9,  // PointerToRawData is 0
+    kCorruptSectionSeek = 10,    // PointerToRawData is no valid file position
+    kCorruptStepDelay = 19,
+    kCorruptArchiveMagic = 20,
+    kCorruptVolumeBaseName = 21,
+    kCorruptSettingsSize = 22,
+    kCorruptPatchOffset = 23,
+    kCorruptLicenseCount = 24,
+    kCorruptSettingsChecksum = 25,
+    kCorruptReadmeCount = 26,
+    kCorruptFileCount = 27,
+    kCorruptFileSizeEntry = 28,
+    kCorruptDataSize = 29,
+    kCorruptLanguageCount = 30,
+    kCorruptStringCount = 31,
+    kCorruptSettingsEnd = 32,
+    kCorruptStubRead = 35,
+    kCorruptAssociationCount = 36,
+    kCorruptUninstallValueCount = 37,
+    kCorruptDeletionCount = 38,
+    kCorruptBitmapSize = 39,
+    kCorruptStubChecksum = 40,
+    kCorruptTrailingRead = 42,
+    kCorruptPeOffset = 43,
+    kCorruptSectionCount = 44,
+    kCorruptDataEndOffset = 45,
+    // The header, the file sizes or the compressed settings block would run past the section's end.
+    kCorruptHeaderBounds = 46,
+    kCorruptSettingsStream = 47,
+    kCorruptShortcutCount = 48,
+    // DataEndOffset lies below DataStart, or past the end of the mapped section.
+    kCorruptDataBounds = 49,
+    kCorruptVolumeRead = 50,
+    // More data bytes than DataSize: the installer file after the data start, or a volume.
+    kCorruptDataOverflow = 51,
+    kCorruptDataChecksum = 55,
+    kCorruptDataStream = 60,
+    kCorruptDeletionDate = 65,
+    kCorruptEmptyFileName = 70,
+    kCorruptNegativeFileSize = 71,
+    kCorruptFileTooLarge = 72,
+    // A file record would run past the end of the data part.
+    kCorruptRecordBounds = 73,
+    kCorruptFileChecksum = 100,
+    kCorruptDestinationKind = 110,
+};
+
+// The number shown for code ("Error code: %d") and written by the authoring tool.
+constexpr int ArchiveCodeNumber(ArchiveCode code) { return static_cast<int>(code); }
+
+// Test failures and tools show a code by its number.
+inline std::ostream& operator<<(std::ostream& out, ArchiveCode code) {
+  return out << ArchiveCodeNumber(code);
+}
 
 // Sizes, counts and offsets that reach this limit are refused before anything is allocated.
 inline constexpr int64_t kMaxArchiveBlock = int64_t{1} << 30;

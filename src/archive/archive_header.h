@@ -3,6 +3,7 @@
 // block that follows it.
 #include <cstdint>
 
+#include "archive/archive_codes.h"
 #include "archive/codec.h"
 #include "core/containers.h"
 #include "core/string.h"
@@ -31,10 +32,10 @@ struct ArchiveHeader {
 };
 
 // Reads and checks the header at the start of section (size bytes may be read), then unscrambles
-// and decompresses the settings block into *settings_block. Returns kArchiveOk, a corrupt-archive
-// code, or kArchiveFormatTooNew (header->FormatVersion then names the version).
-int ReadArchiveHeader(const uint8_t* section, int64_t size, ArchiveHeader* header,
-                      ByteBuffer* settings_block);
+// and decompresses the settings block into *settings_block. Returns kOk, a corrupt-archive code, or
+// kFormatTooNew (header->FormatVersion then names the version).
+ArchiveCode ReadArchiveHeader(const uint8_t* section, int64_t size, ArchiveHeader* header,
+                              ByteBuffer* settings_block);
 
 // The message for a FormatVersion above this system's.
 String FormatVersionMessage(int32_t format_version);

@@ -15,11 +15,11 @@ using test::SectionFields;
 const Bytes kSettings = {'s', 'e', 't', 't', 'i', 'n', 'g', 's', 0, 1, 2, 3};
 const Bytes kData = {1, 2, 3, 4, 5, 6, 7};
 
-int Read(const Bytes& section, ArchiveHeader* header, ByteBuffer* block) {
+ArchiveCode Read(const Bytes& section, ArchiveHeader* header, ByteBuffer* block) {
   return ReadArchiveHeader(section.data(), static_cast<int64_t>(section.size()), header, block);
 }
 
-int ReadWith(SectionFields fields) {
+ArchiveCode ReadWith(SectionFields fields) {
   ArchiveHeader header;
   ByteBuffer block;
   return Read(SectionBytes(kSettings, kData, fields), &header, &block);
@@ -32,7 +32,7 @@ TEST(ReadArchiveHeader, ReadsEveryFieldAndTheSettingsBlock) {
   const Bytes section = SectionBytes(kSettings, kData, fields);
   ArchiveHeader h;
   ByteBuffer block;
-  ASSERT_EQ(Read(section, &h, &block), kArchiveOk);
+  ASSERT_EQ(Read(section, &h, &block), ArchiveCode::kOk);
   EXPECT_EQ(h.ArchiveMagic, kArchiveMagic);
   EXPECT_EQ(h.FormatVersion, 1600);
   EXPECT_EQ(h.SettingsChecksum, ArchiveChecksum(kSettings.data(), kSettings.size()));
@@ -53,37 +53,44 @@ TEST(ReadArchiveHeader, RangeTestsAndTheirCodes) {
   struct Case {
     const char* what;
     void (*change)(SectionFields&);
-    int code;
+    ArchiveCode code;
   };
   const Case cases[] = {
-      {"magic", [](SectionFields& f) { f.magic = 0xA4F23DE4; }, kCorruptArchiveMagic},
-      {"version 1600", [](SectionFields& f) { f.format_version = 1600; }, kArchiveOk},
-      {"older version", [](SectionFields& f) { f.format_version = 100; }, kArchiveOk},
-      {"version 1601", [](SectionFields& f) { f.format_version = 1601; }, kArchiveFormatTooNew},
-      {"version 1700", [](SectionFields& f) { f.format_version = 1700; }, kArchiveFormatTooNew},
+      {"magic", [](SectionFields& f) { f.magic = 0xA4F23DE4; }, ArchiveCode::kCorruptArchiveMagic},
+      {"version 1600", [](SectionFields& f) { f.format_version = 1600; }, ArchiveCode::kOk},
+      {"older version", [](SectionFields& f) { f.format_version = 100; }, ArchiveCode::kOk},
+      {"version 1601", [](SectionFields& f) { f.format_version = 1601; },
+       ArchiveCode::kFormatTooNew},
+      {"version 1700", [](SectionFields& f) { f.format_version = 1700; },
+       ArchiveCode::kFormatTooNew},
       {"settings size 0", [](SectionFields& f) { f.settings_compressed_size = 0; },
-       kCorruptSettingsSize},
+       ArchiveCode::kCorruptSettingsSize},
       {"settings size 50 MiB", [](SectionFields& f) { f.settings_compressed_size = 52428800; },
-       kCorruptSettingsSize},
+       ArchiveCode::kCorruptSettingsSize},
       {"settings size past the section",
-       [](SectionFields& f) { f.settings_compressed_size = 52428799; }, kCorruptHeaderBounds},
+       [](SectionFields& f) { f.settings_compressed_size = 52428799; },
+       ArchiveCode::kCorruptHeaderBounds},
       {"negative data end", [](SectionFields& f) { f.data_end_offset = 0x80000000; },
-       kCorruptDataEndOffset},
+       ArchiveCode::kCorruptDataEndOffset},
       {"negative file count", [](SectionFields& f) { f.file_count = 0xFFFFFFFF; },
-       kCorruptFileCount},
+       ArchiveCode::kCorruptFileCount},
       {"file count past the section", [](SectionFields& f) { f.file_count = 1000; },
-       kCorruptHeaderBounds},
-      {"negative data size", [](SectionFields& f) { f.data_size = 0x80000000; }, kCorruptDataSize},
-      {"data size 2^30", [](SectionFields& f) { f.data_size = 1 << 30; }, kCorruptDataSize},
-      {"data size 2^30 - 1", [](SectionFields& f) { f.data_size = (1 << 30) - 1; }, kArchiveOk},
+       ArchiveCode::kCorruptHeaderBounds},
+      {"negative data size", [](SectionFields& f) { f.data_size = 0x80000000; },
+       ArchiveCode::kCorruptDataSize},
+      {"data size 2^30", [](SectionFields& f) { f.data_size = 1 << 30; },
+       ArchiveCode::kCorruptDataSize},
+      {"data size 2^30 - 1", [](SectionFields& f) { f.data_size = (1 << 30) - 1; },
+       ArchiveCode::kOk},
       {"file size 2^30",
        [](SectionFields& f) {
          f.file_sizes = {1, 1u << 30};
        },
-       kCorruptFileSizeEntry},
+       ArchiveCode::kCorruptFileSizeEntry},
       {"negative file size", [](SectionFields& f) { f.file_sizes = {0x80000000}; },
-       kCorruptFileSizeEntry},
-      {"file size 2^30 - 1", [](SectionFields& f) { f.file_sizes = {(1u << 30) - 1}; }, kArchiveOk},
+       ArchiveCode::kCorruptFileSizeEntry},
+      {"file size 2^30 - 1", [](SectionFields& f) { f.file_sizes = {(1u << 30) - 1}; },
+       ArchiveCode::kOk},
   };
   for (const Case& c : cases) {
     SectionFields fields;
@@ -99,12 +106,12 @@ TEST(ReadArchiveHeader, SectionsCutShortAreRefused) {
   ByteBuffer block;
   for (size_t cut = 0; cut < data_start; ++cut) {
     const Bytes part(section.begin(), section.begin() + cut);
-    EXPECT_EQ(Read(part, &h, &block), kCorruptHeaderBounds) << cut;
+    EXPECT_EQ(Read(part, &h, &block), ArchiveCode::kCorruptHeaderBounds) << cut;
   }
-  EXPECT_EQ(ReadArchiveHeader(nullptr, 100, &h, &block), kCorruptHeaderBounds);
+  EXPECT_EQ(ReadArchiveHeader(nullptr, 100, &h, &block), ArchiveCode::kCorruptHeaderBounds);
   // The data part is not the header's business.
   const Bytes no_data(section.begin(), section.begin() + data_start);
-  EXPECT_EQ(Read(no_data, &h, &block), kArchiveOk);
+  EXPECT_EQ(Read(no_data, &h, &block), ArchiveCode::kOk);
 }
 
 TEST(ReadArchiveHeader, DamagedSettingsStreamIsCode47) {
@@ -112,11 +119,11 @@ TEST(ReadArchiveHeader, DamagedSettingsStreamIsCode47) {
   ByteBuffer block;
   Bytes section = SectionBytes(kSettings, kData);
   section[36 + 5] ^= 0x40;  // the size field of the stream
-  EXPECT_EQ(Read(section, &h, &block), kCorruptSettingsStream);
+  EXPECT_EQ(Read(section, &h, &block), ArchiveCode::kCorruptSettingsStream);
   // Another key unscrambles the stream into noise.
   section = SectionBytes(kSettings, kData);
   section[12] ^= 0x01;
-  EXPECT_EQ(Read(section, &h, &block), kCorruptSettingsStream);
+  EXPECT_EQ(Read(section, &h, &block), ArchiveCode::kCorruptSettingsStream);
 }
 
 TEST(FormatVersionMessage, ShowsBothVersionsWithOneDecimal) {

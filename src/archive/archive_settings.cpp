@@ -1,7 +1,7 @@
 #include "archive/archive_settings.h"
 
 #include "archive/archive_codes.h"
-#include "archive/checksum.h"
+#include "core/checksum.h"
 #include "archive/settings_reader.h"
 
 namespace qelu {
@@ -18,11 +18,11 @@ bool ReadTexts(SettingsReader& reader, uint32_t limit, Vector<String>& texts) {
   return true;
 }
 
-int ReadDeletionSpecs(SettingsReader& reader, Vector<FileDeletion>& specs) {
+ArchiveCode ReadDeletionSpecs(SettingsReader& reader, Vector<FileDeletion>& specs) {
   for (;;) {
     String specification = reader.Str();
-    if (specification == kDeletionListEnd) return kArchiveOk;
-    if (specs.Count() == kMaxDeletionSpecs) return kCorruptDeletionCount;
+    if (specification == kDeletionListEnd) return ArchiveCode::kOk;
+    if (specs.Count() == kMaxDeletionSpecs) return ArchiveCode::kCorruptDeletionCount;
     FileDeletion& spec = specs.AddNew();
     spec.Specification = static_cast<String&&>(specification);
     spec.Condition = static_cast<int8_t>(reader.U8());
@@ -75,17 +75,19 @@ bool ReadUninstallValues(SettingsReader& reader, Vector<UninstallData>& values) 
   return true;
 }
 
-int ReadStringTable(SettingsReader& reader, StringTable& table) {
+ArchiveCode ReadStringTable(SettingsReader& reader, StringTable& table) {
   const uint8_t language_count = reader.U8();
-  if (language_count < 1 || language_count > kMaxLanguageCount) return kCorruptLanguageCount;
+  if (language_count < 1 || language_count > kMaxLanguageCount) {
+    return ArchiveCode::kCorruptLanguageCount;
+  }
   const uint32_t string_count = reader.U32();
   if (string_count < 1 || string_count > static_cast<uint32_t>(kMaxStringCount)) {
-    return kCorruptStringCount;
+    return ArchiveCode::kCorruptStringCount;
   }
   // Every text and name takes at least its NUL and the end marker four bytes: a block too short
   // for them can only end in a wrong end marker, so no table is built for it.
   const int64_t texts = int64_t{language_count} * string_count;
-  if (reader.Remaining() < language_count + texts + 4) return kCorruptSettingsEnd;
+  if (reader.Remaining() < language_count + texts + 4) return ArchiveCode::kCorruptSettingsEnd;
 
   table.LanguageNames.SetSize(language_count);
   for (int i = 0; i < language_count; ++i) {
@@ -99,7 +101,7 @@ int ReadStringTable(SettingsReader& reader, StringTable& table) {
     text = reader.Str();
     text.NormaliseLineEndings();
   }
-  return kArchiveOk;
+  return ArchiveCode::kOk;
 }
 
 // The derived values that need nothing but the settings read so far.
@@ -143,8 +145,8 @@ void DeriveDefaultInstallDir(ArchiveSettings& s, SettingsHooks& hooks) {
 
 }  // namespace
 
-int ReadArchiveSettings(const uint8_t* block, int64_t length, const ArchiveHeader& header,
-                        const SettingsContext& context, ArchiveSettings* settings) {
+ArchiveCode ReadArchiveSettings(const uint8_t* block, int64_t length, const ArchiveHeader& header,
+                                const SettingsContext& context, ArchiveSettings* settings) {
   *settings = ArchiveSettings();
   ArchiveSettings& s = *settings;
   SettingsHooks* hooks = context.Hooks;
@@ -154,10 +156,12 @@ int ReadArchiveSettings(const uint8_t* block, int64_t length, const ArchiveHeade
   s.TaskbarText = r.Str();
   s.ProgressPosition = r.U32();
   if (hooks != nullptr) hooks->EarlySettingsRead(s);
-  if (ArchiveChecksum(block, length) != header.SettingsChecksum) return kCorruptSettingsChecksum;
+  if (ArchiveChecksum(block, length) != header.SettingsChecksum) {
+    return ArchiveCode::kCorruptSettingsChecksum;
+  }
 
   s.StepDelay = r.U16();
-  if (s.StepDelay > kMaxStepDelay) return kCorruptStepDelay;
+  if (s.StepDelay > kMaxStepDelay) return ArchiveCode::kCorruptStepDelay;
   s.ShortcutMode = r.U8();
   s.UninstallerFileTime = r.Time();
   s.Publisher = r.Str();
@@ -174,13 +178,13 @@ int ReadArchiveSettings(const uint8_t* block, int64_t length, const ArchiveHeade
   s.DisplayVersion = r.Str();
   s.ProductRegistry = r.Str();
   s.BitmapSize = r.U32();
-  if (s.BitmapSize > kMaxBitmapSize) return kCorruptBitmapSize;
+  if (s.BitmapSize > kMaxBitmapSize) return ArchiveCode::kCorruptBitmapSize;
   s.StretchMode = r.U32();
-  if (!ReadTexts(r, kMaxTextPages, s.LicenseTexts)) return kCorruptLicenseCount;
-  if (!ReadTexts(r, kMaxTextPages, s.ReadmeTexts)) return kCorruptReadmeCount;
+  if (!ReadTexts(r, kMaxTextPages, s.LicenseTexts)) return ArchiveCode::kCorruptLicenseCount;
+  if (!ReadTexts(r, kMaxTextPages, s.ReadmeTexts)) return ArchiveCode::kCorruptReadmeCount;
   s.UninstallSubdir = r.Str();
   s.VolumeBaseName = r.Str();
-  if (s.VolumeBaseName.IsBlank()) return kCorruptVolumeBaseName;
+  if (s.VolumeBaseName.IsBlank()) return ArchiveCode::kCorruptVolumeBaseName;
   s.UninstallerFileName = r.Str();
   s.UninstallKeyName = r.Str();
   if (hooks != nullptr) FallBackToProductName(s, s.UninstallKeyName);
@@ -212,20 +216,24 @@ int ReadArchiveSettings(const uint8_t* block, int64_t length, const ArchiveHeade
   if (s.ProductFlags & kFlagUninstall) {
     s.UninstallerPatchOffset = r.U32();
     const int32_t offset = static_cast<int32_t>(s.UninstallerPatchOffset);
-    if (offset < 0 || offset > context.InstallerFileSize) return kCorruptPatchOffset;
+    if (offset < 0 || offset > context.InstallerFileSize) return ArchiveCode::kCorruptPatchOffset;
     if (offset > 0) {
       s.UninstallerPatchLength = r.U32();
       s.UninstallerPatch = r.Bytes(s.UninstallerPatchLength);
     }
   }
-  if (int code = ReadDeletionSpecs(r, s.DeletionSpecs); code != kArchiveOk) return code;
-  if (!ReadAssociations(r, s.FileAssociations)) return kCorruptAssociationCount;
-  if (!ReadShortcuts(r, s.ShortcutSpecs)) return kCorruptShortcutCount;
-  if (!ReadUninstallValues(r, s.UninstallKeyValues)) return kCorruptUninstallValueCount;
-  if (int code = ReadStringTable(r, s.Strings); code != kArchiveOk) return code;
+  if (ArchiveCode code = ReadDeletionSpecs(r, s.DeletionSpecs); code != ArchiveCode::kOk) {
+    return code;
+  }
+  if (!ReadAssociations(r, s.FileAssociations)) return ArchiveCode::kCorruptAssociationCount;
+  if (!ReadShortcuts(r, s.ShortcutSpecs)) return ArchiveCode::kCorruptShortcutCount;
+  if (!ReadUninstallValues(r, s.UninstallKeyValues)) {
+    return ArchiveCode::kCorruptUninstallValueCount;
+  }
+  if (ArchiveCode code = ReadStringTable(r, s.Strings); code != ArchiveCode::kOk) return code;
   s.SettingsEndMarker = r.U32();
-  if (s.SettingsEndMarker != kSettingsEndMarker) return kCorruptSettingsEnd;
-  return kArchiveOk;
+  if (s.SettingsEndMarker != kSettingsEndMarker) return ArchiveCode::kCorruptSettingsEnd;
+  return ArchiveCode::kOk;
 }
 
 }  // namespace qelu

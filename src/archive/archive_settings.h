@@ -172,8 +172,8 @@ struct SettingsContext {
 
 // Reads the decompressed settings block (block, length) into *settings, in the block's order, with
 // the range tests, the settings checksum against header.SettingsChecksum and the derived values.
-// Returns kArchiveOk or a corrupt-archive code.
-int ReadArchiveSettings(const uint8_t* block, int64_t length, const ArchiveHeader& header,
-                        const SettingsContext& context, ArchiveSettings* settings);
+// Returns kOk or a corrupt-archive code.
+ArchiveCode ReadArchiveSettings(const uint8_t* block, int64_t length, const ArchiveHeader& header,
+                                const SettingsContext& context, ArchiveSettings* settings);
 
 }  // namespace qelu

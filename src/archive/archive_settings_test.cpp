@@ -17,8 +17,8 @@ using test::ValidSettings;
 
 constexpr int64_t kFileSize = 100000;
 
-int ReadBlock(const Bytes& block, ArchiveSettings* out, SettingsHooks* hooks = nullptr,
-              const char* command_line_name = "") {
+ArchiveCode ReadBlock(const Bytes& block, ArchiveSettings* out, SettingsHooks* hooks = nullptr,
+                      const char* command_line_name = "") {
   ArchiveHeader header;
   header.SettingsChecksum = ArchiveChecksum(block.data(), static_cast<int64_t>(block.size()));
   SettingsContext context;
@@ -29,7 +29,7 @@ int ReadBlock(const Bytes& block, ArchiveSettings* out, SettingsHooks* hooks = n
                              out);
 }
 
-int Read(const ArchiveSettings& s, ArchiveSettings* out = nullptr) {
+ArchiveCode Read(const ArchiveSettings& s, ArchiveSettings* out = nullptr) {
   ArchiveSettings ignored;
   return ReadBlock(SettingsBytes(s), out ? out : &ignored);
 }
@@ -37,7 +37,7 @@ int Read(const ArchiveSettings& s, ArchiveSettings* out = nullptr) {
 TEST(ReadArchiveSettings, ReadsEveryFieldAsStored) {
   const ArchiveSettings s = ValidSettings();
   ArchiveSettings r;
-  ASSERT_EQ(Read(s, &r), kArchiveOk);
+  ASSERT_EQ(Read(s, &r), ArchiveCode::kOk);
   // The writer and the reader see the same fields: writing what was read gives the same bytes.
   EXPECT_EQ(SettingsBytes(r), SettingsBytes(s));
   EXPECT_EQ(r.ProductFlags, s.ProductFlags);
@@ -76,78 +76,84 @@ TEST(ReadArchiveSettings, RangeTestsAndTheirCodes) {
   struct Case {
     const char* what;
     void (*change)(ArchiveSettings&);
-    int code;
+    ArchiveCode code;
   };
   const Case cases[] = {
-      {"step delay 9999", [](ArchiveSettings& s) { s.StepDelay = 9999; }, kArchiveOk},
-      {"step delay 10000", [](ArchiveSettings& s) { s.StepDelay = 10000; }, kCorruptStepDelay},
-      {"bitmap size 100", [](ArchiveSettings& s) { s.BitmapSize = 100; }, kArchiveOk},
-      {"bitmap size 101", [](ArchiveSettings& s) { s.BitmapSize = 101; }, kCorruptBitmapSize},
-      {"20 licenses", [](ArchiveSettings& s) { s.LicenseTexts.SetSize(20); }, kArchiveOk},
-      {"21 licenses", [](ArchiveSettings& s) { s.LicenseTexts.SetSize(21); }, kCorruptLicenseCount},
-      {"20 readmes", [](ArchiveSettings& s) { s.ReadmeTexts.SetSize(20); }, kArchiveOk},
-      {"21 readmes", [](ArchiveSettings& s) { s.ReadmeTexts.SetSize(21); }, kCorruptReadmeCount},
+      {"step delay 9999", [](ArchiveSettings& s) { s.StepDelay = 9999; }, ArchiveCode::kOk},
+      {"step delay 10000", [](ArchiveSettings& s) { s.StepDelay = 10000; },
+       ArchiveCode::kCorruptStepDelay},
+      {"bitmap size 100", [](ArchiveSettings& s) { s.BitmapSize = 100; }, ArchiveCode::kOk},
+      {"bitmap size 101", [](ArchiveSettings& s) { s.BitmapSize = 101; },
+       ArchiveCode::kCorruptBitmapSize},
+      {"20 licenses", [](ArchiveSettings& s) { s.LicenseTexts.SetSize(20); }, ArchiveCode::kOk},
+      {"21 licenses", [](ArchiveSettings& s) { s.LicenseTexts.SetSize(21); },
+       ArchiveCode::kCorruptLicenseCount},
+      {"20 readmes", [](ArchiveSettings& s) { s.ReadmeTexts.SetSize(20); }, ArchiveCode::kOk},
+      {"21 readmes", [](ArchiveSettings& s) { s.ReadmeTexts.SetSize(21); },
+       ArchiveCode::kCorruptReadmeCount},
       {"empty volume name", [](ArchiveSettings& s) { s.VolumeBaseName = ""; },
-       kCorruptVolumeBaseName},
+       ArchiveCode::kCorruptVolumeBaseName},
       {"blank volume name", [](ArchiveSettings& s) { s.VolumeBaseName = " \t\r\n"; },
-       kCorruptVolumeBaseName},
+       ArchiveCode::kCorruptVolumeBaseName},
       {"patch at the file's end", [](ArchiveSettings& s) { s.UninstallerPatchOffset = kFileSize; },
-       kArchiveOk},
+       ArchiveCode::kOk},
       {"patch past the file's end",
-       [](ArchiveSettings& s) { s.UninstallerPatchOffset = kFileSize + 1; }, kCorruptPatchOffset},
+       [](ArchiveSettings& s) { s.UninstallerPatchOffset = kFileSize + 1; },
+       ArchiveCode::kCorruptPatchOffset},
       {"negative patch offset", [](ArchiveSettings& s) { s.UninstallerPatchOffset = 0x80000000; },
-       kCorruptPatchOffset},
-      {"1001 deletions", [](ArchiveSettings& s) { s.DeletionSpecs.SetSize(1001); }, kArchiveOk},
+       ArchiveCode::kCorruptPatchOffset},
+      {"1001 deletions", [](ArchiveSettings& s) { s.DeletionSpecs.SetSize(1001); },
+       ArchiveCode::kOk},
       {"1002 deletions", [](ArchiveSettings& s) { s.DeletionSpecs.SetSize(1002); },
-       kCorruptDeletionCount},
+       ArchiveCode::kCorruptDeletionCount},
       {"10000 associations", [](ArchiveSettings& s) { s.FileAssociations.SetSize(10000); },
-       kArchiveOk},
+       ArchiveCode::kOk},
       {"10001 associations", [](ArchiveSettings& s) { s.FileAssociations.SetSize(10001); },
-       kCorruptAssociationCount},
+       ArchiveCode::kCorruptAssociationCount},
       {"10001 shortcuts", [](ArchiveSettings& s) { s.ShortcutSpecs.SetSize(10001); },
-       kCorruptShortcutCount},
+       ArchiveCode::kCorruptShortcutCount},
       {"10001 uninstall values", [](ArchiveSettings& s) { s.UninstallKeyValues.SetSize(10001); },
-       kCorruptUninstallValueCount},
+       ArchiveCode::kCorruptUninstallValueCount},
       {"no language",
        [](ArchiveSettings& s) {
          s.Strings.LanguageNames.SetSize(0);
          s.Strings.Texts.SetSize(0);
        },
-       kCorruptLanguageCount},
+       ArchiveCode::kCorruptLanguageCount},
       {"101 languages",
        [](ArchiveSettings& s) {
          s.Strings.LanguageNames.SetSize(101);
          s.Strings.Texts.SetSize(101 * 3);
        },
-       kCorruptLanguageCount},
+       ArchiveCode::kCorruptLanguageCount},
       {"100 languages",
        [](ArchiveSettings& s) {
          s.Strings.LanguageNames.SetSize(100);
          s.Strings.Texts.SetSize(100 * 3);
        },
-       kArchiveOk},
+       ArchiveCode::kOk},
       {"no string",
        [](ArchiveSettings& s) {
          s.Strings.StringCount = 0;
          s.Strings.Texts.SetSize(0);
        },
-       kCorruptStringCount},
+       ArchiveCode::kCorruptStringCount},
       {"10001 strings",
        [](ArchiveSettings& s) {
          s.Strings.StringCount = 10001;
          s.Strings.Texts.SetSize(10001);
        },
-       kCorruptStringCount},
+       ArchiveCode::kCorruptStringCount},
       {"10000 strings",
        [](ArchiveSettings& s) {
          s.Strings.StringCount = 10000;
          s.Strings.Texts.SetSize(10000);
        },
-       kArchiveOk},
+       ArchiveCode::kOk},
       {"end marker", [](ArchiveSettings& s) { s.SettingsEndMarker = 0xD3E82B96; },
-       kCorruptSettingsEnd},
+       ArchiveCode::kCorruptSettingsEnd},
       {"one text too few", [](ArchiveSettings& s) { s.Strings.Texts.SetSize(2); },
-       kCorruptSettingsEnd},
+       ArchiveCode::kCorruptSettingsEnd},
   };
   for (const Case& c : cases) {
     ArchiveSettings s = ValidSettings();
@@ -161,24 +167,24 @@ TEST(ReadArchiveSettings, OptionalFieldsFollowTheirFlags) {
   ArchiveSettings s = ValidSettings();
   s.ProductFlags &= ~kFlagUninstall;
   ArchiveSettings r;
-  ASSERT_EQ(Read(s, &r), kArchiveOk);
+  ASSERT_EQ(Read(s, &r), ArchiveCode::kOk);
   EXPECT_EQ(r.UninstallerPatchOffset, 0u);
   EXPECT_EQ(r.DeletionSpecs[0].Specification, "%InstallDir%\\old.dll");
   // A patch offset of 0 carries neither length nor bytes.
   s = ValidSettings();
   s.UninstallerPatchOffset = 0;
-  ASSERT_EQ(Read(s, &r), kArchiveOk);
+  ASSERT_EQ(Read(s, &r), ArchiveCode::kOk);
   EXPECT_TRUE(r.UninstallerPatch.IsEmpty());
   // The master product's name is there only with its flag.
   s = ValidSettings();
   s.ProductFlags |= kFlagMasterProduct;
   s.MasterProductName = "Base Suite";
-  ASSERT_EQ(Read(s, &r), kArchiveOk);
+  ASSERT_EQ(Read(s, &r), ArchiveCode::kOk);
   EXPECT_EQ(r.MasterProductName, "Base Suite");
   // No bitmap: the next field follows the length at once.
   s = ValidSettings();
   s.BackgroundBitmap.Clear();
-  ASSERT_EQ(Read(s, &r), kArchiveOk);
+  ASSERT_EQ(Read(s, &r), ArchiveCode::kOk);
   EXPECT_TRUE(r.BackgroundBitmap.IsEmpty());
 }
 
@@ -198,7 +204,7 @@ TEST(ReadArchiveSettings, NegativeLengthsReadNothing) {
     damaged[at] = 0xFB;  // -5
     std::fill(damaged.begin() + at + 1, damaged.begin() + at + 4, 0xFF);
     ArchiveSettings r;
-    EXPECT_EQ(ReadBlock(damaged, &r), kArchiveOk) << at;
+    EXPECT_EQ(ReadBlock(damaged, &r), ArchiveCode::kOk) << at;
     EXPECT_TRUE(r.BackgroundBitmap.IsEmpty());
     EXPECT_TRUE(r.DesktopFolderIcon.IsEmpty());
     EXPECT_EQ(r.PreInstallBatch, "echo pre");
@@ -226,7 +232,7 @@ TEST(ReadArchiveSettings, ChecksumIsTestedAfterTheFirstThreeFields) {
   ArchiveSettings r;
   EXPECT_EQ(
       ReadArchiveSettings(block.data(), static_cast<int64_t>(block.size()), header, context, &r),
-      kCorruptSettingsChecksum);
+      ArchiveCode::kCorruptSettingsChecksum);
   EXPECT_EQ(hooks.calls, 1);
   EXPECT_EQ(hooks.flags, ValidSettings().ProductFlags);
   EXPECT_EQ(hooks.taskbar, "Setup");
@@ -244,13 +250,16 @@ TEST(ReadArchiveSettings, BlocksCutShortAreCaughtByLaterTests) {
   const size_t texts = text.find("English") + 8;
   struct Case {
     size_t cut;
-    int code;
+    ArchiveCode code;
   };
   const Case cases[] = {
-      {deletions - 1, kCorruptDeletionCount},       {deletions + 5, kCorruptDeletionCount},
-      {after_deletions - 3, kCorruptDeletionCount}, {after_deletions, kCorruptLanguageCount},
-      {after_deletions + 7, kCorruptLanguageCount}, {texts + 3, kCorruptSettingsEnd},
-      {block.size() - 1, kCorruptSettingsEnd},
+      {deletions - 1, ArchiveCode::kCorruptDeletionCount},
+      {deletions + 5, ArchiveCode::kCorruptDeletionCount},
+      {after_deletions - 3, ArchiveCode::kCorruptDeletionCount},
+      {after_deletions, ArchiveCode::kCorruptLanguageCount},
+      {after_deletions + 7, ArchiveCode::kCorruptLanguageCount},
+      {texts + 3, ArchiveCode::kCorruptSettingsEnd},
+      {block.size() - 1, ArchiveCode::kCorruptSettingsEnd},
   };
   for (const Case& c : cases) {
     const Bytes cut(block.begin(), block.begin() + c.cut);
@@ -261,7 +270,7 @@ TEST(ReadArchiveSettings, BlocksCutShortAreCaughtByLaterTests) {
   for (size_t cut = 0; cut < block.size(); ++cut) {
     const Bytes part(block.begin(), block.begin() + cut);
     ArchiveSettings r;
-    EXPECT_NE(ReadBlock(part, &r), kArchiveOk) << cut;
+    EXPECT_NE(ReadBlock(part, &r), ArchiveCode::kOk) << cut;
   }
 }
 
@@ -276,12 +285,12 @@ TEST(ReadArchiveSettings, StringTableNormalisesLineEndsAndPicksEnglish) {
   s.Strings.Texts.SetSize(4);
   s.Strings.Texts[1] = "a\nb\rc\n\rd\r\ne";
   ArchiveSettings r;
-  ASSERT_EQ(Read(s, &r), kArchiveOk);
+  ASSERT_EQ(Read(s, &r), ArchiveCode::kOk);
   EXPECT_EQ(r.Strings.CurrentLanguage, 3);
   EXPECT_EQ(*r.Strings.Entry(0, 1), "a\r\nb\r\nc\r\nd\r\ne");
   s.Strings.LanguageNames[1] = "ENGLISH";
   s.Strings.LanguageNames[3] = "Englisch";
-  ASSERT_EQ(Read(s, &r), kArchiveOk);
+  ASSERT_EQ(Read(s, &r), ArchiveCode::kOk);
   EXPECT_EQ(r.Strings.CurrentLanguage, 0);
 }
 
@@ -351,7 +360,8 @@ TEST(ReadArchiveSettings, DerivedValues) {
     c.change(s);
     FakeEnvironment hooks;
     ArchiveSettings r;
-    ASSERT_EQ(ReadBlock(SettingsBytes(s), &r, &hooks, c.command_line_name), kArchiveOk) << c.what;
+    ASSERT_EQ(ReadBlock(SettingsBytes(s), &r, &hooks, c.command_line_name), ArchiveCode::kOk)
+        << c.what;
     EXPECT_EQ(r.ProductName, c.product) << c.what;
     EXPECT_EQ(r.SharedDir, c.shared) << c.what;
     EXPECT_EQ(r.ProductStartMenu, c.start_menu) << c.what;
@@ -370,7 +380,7 @@ TEST(ReadArchiveSettings, MasterNameAndMonoColor) {
   s.BottomColor = s.TopColor;
   FakeEnvironment hooks;
   ArchiveSettings r;
-  ASSERT_EQ(ReadBlock(SettingsBytes(s), &r, &hooks), kArchiveOk);
+  ASSERT_EQ(ReadBlock(SettingsBytes(s), &r, &hooks), ArchiveCode::kOk);
   EXPECT_EQ(r.MasterProductName, "Widget");
   EXPECT_TRUE(r.MonoColor);
 }
@@ -380,7 +390,7 @@ TEST(ReadArchiveSettings, SharedFolderIsCreatedBeforeLaterFieldsAreTested) {
   s.LicenseTexts.SetSize(21);
   FakeEnvironment hooks;
   ArchiveSettings r;
-  EXPECT_EQ(ReadBlock(SettingsBytes(s), &r, &hooks), kCorruptLicenseCount);
+  EXPECT_EQ(ReadBlock(SettingsBytes(s), &r, &hooks), ArchiveCode::kCorruptLicenseCount);
   EXPECT_EQ(hooks.created, std::vector<std::string>{"C:\\Common\\Example Ltd"});
 }
 

@@ -25,7 +25,7 @@ class BitReader {
     const int64_t byte = position_ >> 3;
     uint64_t word;
     if (byte + 8 <= size_) {
-      word = LoadLe64(data_ + byte);
+      word = LoadU64(data_ + byte);
     } else {
       word = 0;
       for (int64_t i = byte; i < size_; ++i) word |= uint64_t{data_[i]} << (8 * (i - byte));
@@ -53,7 +53,7 @@ class BitReader {
   void CopyBytes(uint8_t* out, int64_t count, const uint8_t* out_end) {
     const int shift = position_ & 7;
     while (count > 0 && (position_ >> 3) + 8 <= size_ && out_end - out >= 8) {
-      StoreLe64(out, LoadLe64(data_ + (position_ >> 3)) >> shift);
+      StoreU64(out, LoadU64(data_ + (position_ >> 3)) >> shift);
       const int64_t step = count < 7 ? count : 7;
       out += step;
       count -= step;
@@ -140,8 +140,8 @@ const char* DecompressErrorName(DecompressError error) {
 DecompressError ReadStreamSize(const uint8_t* stream, int64_t length, int64_t* size) {
   if (stream == nullptr || length <= 4) return DecompressError::kNoStream;
   if (length < kStreamHeaderSize) return DecompressError::kShortHeader;
-  if (LoadLe32(stream) != kStreamMagic) return DecompressError::kBadMagic;
-  const int64_t declared = static_cast<int32_t>(LoadLe32(stream + 4));
+  if (LoadU32(stream) != kStreamMagic) return DecompressError::kBadMagic;
+  const int64_t declared = static_cast<int32_t>(LoadU32(stream + 4));
   if (declared < 0 || declared > kMaxDecompressedSize) return DecompressError::kSizeOutOfRange;
   *size = declared;
   return DecompressError::kNone;

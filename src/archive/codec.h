@@ -12,10 +12,6 @@ inline constexpr int kStreamHeaderSize = 8;
 // Sizes from 2^30 up are refused before anything is allocated.
 inline constexpr int64_t kMaxDecompressedSize = (int64_t{1} << 30) - 1;
 
-// Corrupt-archive codes of the two compressed blocks.
-inline constexpr int kCorruptSettingsStream = 47;
-inline constexpr int kCorruptDataStream = 60;
-
 enum class DecompressError : int {
   kNone = 0,
   kNoStream = 1,            // a null buffer or one of 4 bytes or fewer

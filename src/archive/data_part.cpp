@@ -1,45 +1,48 @@
 #include "archive/data_part.h"
 
 #include "archive/archive_codes.h"
-#include "archive/checksum.h"
+#include "core/checksum.h"
 #include "core/fatal.h"
 
 namespace qelu {
 
-int PlanDataPart(const ArchiveHeader& header, const ArchiveSettings& settings,
-                 const ArchiveSection& section, int64_t mapped_size, DataPartPlan* plan) {
+ArchiveCode PlanDataPart(const ArchiveHeader& header, const ArchiveSettings& settings,
+                         const ArchiveSection& section, int64_t mapped_size, DataPartPlan* plan) {
   *plan = DataPartPlan();
   if (settings.ReadDataFromFile == 0) {
     if (header.DataEndOffset < header.DataStart || header.DataEndOffset > mapped_size) {
-      return kCorruptDataBounds;
+      return ArchiveCode::kCorruptDataBounds;
     }
     plan->Have = header.DataEndOffset - header.DataStart;
-    return kArchiveOk;
+    return ArchiveCode::kOk;
   }
   plan->InSection = false;
   plan->FileOffset = int64_t{section.PointerToRawData} + header.DataStart;
   plan->Have = section.InstallerFileSize - plan->FileOffset;
-  if (plan->Have < 0) return kCorruptDataBounds;
+  if (plan->Have < 0) return ArchiveCode::kCorruptDataBounds;
   // Everything after the data start is data; more than DataSize would not fit the buffer.
-  if (plan->Have > header.DataSize) return kCorruptDataOverflow;
-  return kArchiveOk;
+  if (plan->Have > header.DataSize) return ArchiveCode::kCorruptDataOverflow;
+  return ArchiveCode::kOk;
 }
 
-int CheckDataPart(const uint8_t* data, const ArchiveHeader& header, const ArchiveSettings& settings,
-                  ByteBuffer* expanded, const uint8_t** records, int64_t* records_size) {
-  if (ArchiveChecksum(data, header.DataSize) != header.DataChecksum) return kCorruptDataChecksum;
+ArchiveCode CheckDataPart(const uint8_t* data, const ArchiveHeader& header,
+                          const ArchiveSettings& settings, ByteBuffer* expanded,
+                          const uint8_t** records, int64_t* records_size) {
+  if (ArchiveChecksum(data, header.DataSize) != header.DataChecksum) {
+    return ArchiveCode::kCorruptDataChecksum;
+  }
   *records = data;
   *records_size = header.DataSize;
   if ((settings.ProductFlags & kFlagCompressedData) == 0 || header.DataSize == 0) {
-    return kArchiveOk;
+    return ArchiveCode::kOk;
   }
   WithoutMemoryHandler size_from_file;
   if (Decompress(data, header.DataSize, expanded) != DecompressError::kNone) {
-    return kCorruptDataStream;
+    return ArchiveCode::kCorruptDataStream;
   }
   *records = expanded->data.get();
   *records_size = expanded->size;
-  return kArchiveOk;
+  return ArchiveCode::kOk;
 }
 
 }  // namespace qelu

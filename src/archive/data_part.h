@@ -3,6 +3,7 @@
 // complete: the data checksum and, for compressed data, the decompression.
 #include <cstdint>
 
+#include "archive/archive_codes.h"
 #include "archive/archive_header.h"
 #include "archive/archive_settings.h"
 #include "archive/codec.h"
@@ -20,14 +21,16 @@ struct DataPartPlan {
 };
 
 // Plans the reading of the data part. mapped_size: the bytes of the section that may be read in
-// place. Returns kArchiveOk, kCorruptDataBounds or kCorruptDataOverflow.
-int PlanDataPart(const ArchiveHeader& header, const ArchiveSettings& settings,
-                 const ArchiveSection& section, int64_t mapped_size, DataPartPlan* plan);
+// place. Returns kOk, kCorruptDataBounds or kCorruptDataOverflow.
+ArchiveCode PlanDataPart(const ArchiveHeader& header, const ArchiveSettings& settings,
+                         const ArchiveSection& section, int64_t mapped_size, DataPartPlan* plan);
 
 // Tests the data checksum of the complete data part (data, header.DataSize bytes) and decompresses
 // it when the settings say so. On success *records and *records_size give the bytes from which the
-// file records are read: data itself, or *expanded. Returns kArchiveOk, 55 or 60.
-int CheckDataPart(const uint8_t* data, const ArchiveHeader& header, const ArchiveSettings& settings,
-                  ByteBuffer* expanded, const uint8_t** records, int64_t* records_size);
+// file records are read: data itself, or *expanded. Returns kOk, kCorruptDataChecksum or
+// kCorruptDataStream.
+ArchiveCode CheckDataPart(const uint8_t* data, const ArchiveHeader& header,
+                          const ArchiveSettings& settings, ByteBuffer* expanded,
+                          const uint8_t** records, int64_t* records_size);
 
 }  // namespace qelu

@@ -16,21 +16,21 @@ TEST(PlanDataPart, Bounds) {
     uint8_t from_file;
     int32_t data_end;
     int64_t file_size;
-    int code;
+    ArchiveCode code;
     int64_t have;
   };
   // DataStart 100, DataSize 50, section at file offset 1000, 400 bytes mapped.
   const Case cases[] = {
-      {"in the section", 0, 150, 0, kArchiveOk, 50},
-      {"in the section, partly", 0, 120, 0, kArchiveOk, 20},
-      {"nothing in the section", 0, 100, 0, kArchiveOk, 0},
-      {"end below the start", 0, 99, 0, kCorruptDataBounds, 0},
-      {"end past the section", 0, 401, 0, kCorruptDataBounds, 0},
-      {"end at the section's end", 0, 400, 0, kArchiveOk, 300},
-      {"from the file", 1, 0, 1150, kArchiveOk, 50},
-      {"from the file, partly", 1, 0, 1110, kArchiveOk, 10},
-      {"file ends before the data", 1, 0, 1099, kCorruptDataBounds, 0},
-      {"file holds more than the data", 1, 0, 1151, kCorruptDataOverflow, 0},
+      {"in the section", 0, 150, 0, ArchiveCode::kOk, 50},
+      {"in the section, partly", 0, 120, 0, ArchiveCode::kOk, 20},
+      {"nothing in the section", 0, 100, 0, ArchiveCode::kOk, 0},
+      {"end below the start", 0, 99, 0, ArchiveCode::kCorruptDataBounds, 0},
+      {"end past the section", 0, 401, 0, ArchiveCode::kCorruptDataBounds, 0},
+      {"end at the section's end", 0, 400, 0, ArchiveCode::kOk, 300},
+      {"from the file", 1, 0, 1150, ArchiveCode::kOk, 50},
+      {"from the file, partly", 1, 0, 1110, ArchiveCode::kOk, 10},
+      {"file ends before the data", 1, 0, 1099, ArchiveCode::kCorruptDataBounds, 0},
+      {"file holds more than the data", 1, 0, 1151, ArchiveCode::kCorruptDataOverflow, 0},
   };
   for (const Case& c : cases) {
     ArchiveHeader header;
@@ -44,7 +44,7 @@ TEST(PlanDataPart, Bounds) {
     section.InstallerFileSize = c.file_size;
     DataPartPlan plan;
     EXPECT_EQ(PlanDataPart(header, settings, section, 400, &plan), c.code) << c.what;
-    if (c.code != kArchiveOk) continue;
+    if (c.code != ArchiveCode::kOk) continue;
     EXPECT_EQ(plan.Have, c.have) << c.what;
     EXPECT_EQ(plan.InSection, c.from_file == 0) << c.what;
     if (c.from_file) {
@@ -54,7 +54,7 @@ TEST(PlanDataPart, Bounds) {
 }
 
 struct Checked {
-  int code;
+  ArchiveCode code;
   Bytes records;
 };
 
@@ -69,7 +69,7 @@ Checked Check(const Bytes& data, uint64_t flags, int64_t checksum_delta = 0) {
   int64_t size = 0;
   Checked result;
   result.code = CheckDataPart(data.data(), header, settings, &expanded, &records, &size);
-  if (result.code == kArchiveOk) result.records.assign(records, records + size);
+  if (result.code == ArchiveCode::kOk) result.records.assign(records, records + size);
   return result;
 }
 
@@ -80,14 +80,14 @@ TEST(CheckDataPart, ChecksumThenDecompression) {
   broken[4] = 99;  // the size no longer matches the tokens
 
   EXPECT_EQ(Check(plain, 0).records, plain);
-  EXPECT_EQ(Check(plain, 0, 1).code, kCorruptDataChecksum);
+  EXPECT_EQ(Check(plain, 0, 1).code, ArchiveCode::kCorruptDataChecksum);
   EXPECT_EQ(Check(stream, kFlagCompressedData).records, plain);
   EXPECT_EQ(Check(stream, 0).records, stream);
-  EXPECT_EQ(Check(broken, kFlagCompressedData).code, kCorruptDataStream);
-  EXPECT_EQ(Check(broken, kFlagCompressedData, 1).code, kCorruptDataChecksum);
+  EXPECT_EQ(Check(broken, kFlagCompressedData).code, ArchiveCode::kCorruptDataStream);
+  EXPECT_EQ(Check(broken, kFlagCompressedData, 1).code, ArchiveCode::kCorruptDataChecksum);
   // An empty data part is not decompressed.
   const Checked empty = Check({}, kFlagCompressedData);
-  EXPECT_EQ(empty.code, kArchiveOk);
+  EXPECT_EQ(empty.code, ArchiveCode::kOk);
   EXPECT_TRUE(empty.records.empty());
 }
 

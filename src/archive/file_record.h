@@ -2,6 +2,7 @@
 // The records of the files to install, read in order from the (decompressed) data part.
 #include <cstdint>
 
+#include "archive/archive_codes.h"
 #include "archive/archive_settings.h"
 #include "core/string.h"
 
@@ -55,8 +56,8 @@ struct FileRecordCursor {
 
 // Reads record index (0-based; its content size is header.FileSizes[index]) at the cursor and
 // advances the cursor past it. pump, when given, runs once between the content checksum and the
-// time stamp. Returns kArchiveOk or code 70, 71, 72, 100 or kCorruptRecordBounds.
-int ReadFileRecord(const ArchiveHeader& header, int index, FileRecordCursor& cursor,
-                   FileRecord* record, void (*pump)() = nullptr);
+// time stamp. Returns kOk or code 70, 71, 72, 100 or kCorruptRecordBounds.
+ArchiveCode ReadFileRecord(const ArchiveHeader& header, int index, FileRecordCursor& cursor,
+                           FileRecord* record, void (*pump)() = nullptr);
 
 }  // namespace qelu

@@ -44,7 +44,7 @@ TEST(ReadFileRecord, ReadsRecordsInOrderWithTheShortcutIconOnlyWhenFlagged) {
   FileRecordCursor cursor{data.data(), static_cast<int64_t>(data.size()), 0};
 
   FileRecord r;
-  ASSERT_EQ(ReadFileRecord(header, 0, cursor, &r), kArchiveOk);
+  ASSERT_EQ(ReadFileRecord(header, 0, cursor, &r), ArchiveCode::kOk);
   EXPECT_EQ(r.FileName, "a.exe");
   EXPECT_EQ(r.DestinationKind, kDestinationStartupShortcut);
   EXPECT_EQ(r.FileFlags, kFileStartMenuShortcut);
@@ -60,7 +60,7 @@ TEST(ReadFileRecord, ReadsRecordsInOrderWithTheShortcutIconOnlyWhenFlagged) {
   EXPECT_EQ(r.DestinationOverride, "other.exe");
   EXPECT_EQ(r.ShortcutWorkingDir, "%InstallDir%");
 
-  ASSERT_EQ(ReadFileRecord(header, 1, cursor, &r), kArchiveOk);
+  ASSERT_EQ(ReadFileRecord(header, 1, cursor, &r), ArchiveCode::kOk);
   EXPECT_EQ(r.FileName, "sub\\b.txt");
   EXPECT_EQ(r.ContentSize, 0);
   EXPECT_EQ(r.ContentChecksum, 0x79E2BC9Du);
@@ -77,14 +77,14 @@ TEST(ReadFileRecord, Codes) {
     const char* name;
     uint32_t size;
     int64_t checksum;
-    int code;
+    ArchiveCode code;
   };
   const Case cases[] = {
-      {"empty name", "", 3, -1, kCorruptEmptyFileName},
-      {"negative size", "f", 0x80000000u, -1, kCorruptNegativeFileSize},
-      {"size 2^30", "f", 1u << 30, -1, kCorruptFileTooLarge},
-      {"checksum", "f", 3, 0x12345678, kCorruptFileChecksum},
-      {"size past the data", "f", 1000, -1, kCorruptRecordBounds},
+      {"empty name", "", 3, -1, ArchiveCode::kCorruptEmptyFileName},
+      {"negative size", "f", 0x80000000u, -1, ArchiveCode::kCorruptNegativeFileSize},
+      {"size 2^30", "f", 1u << 30, -1, ArchiveCode::kCorruptFileTooLarge},
+      {"checksum", "f", 3, 0x12345678, ArchiveCode::kCorruptFileChecksum},
+      {"size past the data", "f", 1000, -1, ArchiveCode::kCorruptRecordBounds},
   };
   for (const Case& c : cases) {
     const Bytes data = RecordBytes(Record(c.name, 0), {'x', 'y', 'z'}, c.checksum);
@@ -102,7 +102,7 @@ TEST(ReadFileRecord, EveryCutOfARecordIsRefused) {
     for (size_t cut = 0; cut < data.size(); ++cut) {
       FileRecordCursor cursor{data.data(), static_cast<int64_t>(cut), 0};
       FileRecord r;
-      EXPECT_EQ(ReadFileRecord(header, 0, cursor, &r), kCorruptRecordBounds) << cut;
+      EXPECT_EQ(ReadFileRecord(header, 0, cursor, &r), ArchiveCode::kCorruptRecordBounds) << cut;
       EXPECT_EQ(cursor.Position, 0);
     }
   }
@@ -113,7 +113,7 @@ TEST(ReadFileRecord, AnIndexWithoutASizeIsRefused) {
   const ArchiveHeader header = HeaderWithSizes({0});
   FileRecordCursor cursor{data.data(), static_cast<int64_t>(data.size()), 0};
   FileRecord r;
-  EXPECT_EQ(ReadFileRecord(header, 1, cursor, &r), kCorruptRecordBounds);
+  EXPECT_EQ(ReadFileRecord(header, 1, cursor, &r), ArchiveCode::kCorruptRecordBounds);
 }
 
 int pumps = 0;
@@ -126,10 +126,11 @@ TEST(ReadFileRecord, PumpsOnceAfterTheChecksum) {
   FileRecord r;
   pumps = 0;
   FileRecordCursor cursor{data.data(), static_cast<int64_t>(data.size()), 0};
-  ASSERT_EQ(ReadFileRecord(header, 0, cursor, &r, CountPump), kArchiveOk);
+  ASSERT_EQ(ReadFileRecord(header, 0, cursor, &r, CountPump), ArchiveCode::kOk);
   EXPECT_EQ(pumps, 1);
   FileRecordCursor bad_cursor{bad.data(), static_cast<int64_t>(bad.size()), 0};
-  EXPECT_EQ(ReadFileRecord(header, 0, bad_cursor, &r, CountPump), kCorruptFileChecksum);
+  EXPECT_EQ(ReadFileRecord(header, 0, bad_cursor, &r, CountPump),
+            ArchiveCode::kCorruptFileChecksum);
   EXPECT_EQ(pumps, 1);
 }
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "archive/archive_codes.h"
-#include "archive/checksum.h"
-#include "archive/le_bytes.h"
+#include "core/checksum.h"
+#include "core/little_endian.h"
 
 namespace qelu {
 namespace {
@@ -56,68 +56,68 @@ void RemoveSectionHeader(String& image, const ArchiveSection& section) {
 
 }  // namespace
 
-int LocateArchiveSection(ByteSource& file, ArchiveSection* section) {
+ArchiveCode LocateArchiveSection(ByteSource& file, ArchiveSection* section) {
   *section = ArchiveSection();
   section->InstallerFileSize = file.Size();
 
   uint32_t pe = 0;
   if (!ReadU16At(file, kPeOffsetField, &pe) || pe < kMinPeOffset || pe > kMaxPeOffset) {
-    return kCorruptPeOffset;
+    return ArchiveCode::kCorruptPeOffset;
   }
   section->PeOffset = pe;
 
   uint32_t count = 0;
   if (!ReadU16At(file, int64_t{pe} + kNumberOfSectionsField, &count) ||
       count < static_cast<uint32_t>(kMinSections) || count > static_cast<uint32_t>(kMaxSections)) {
-    return kCorruptSectionCount;
+    return ArchiveCode::kCorruptSectionCount;
   }
   section->NumberOfSections = static_cast<int>(count);
 
   // The whole section table must lie in the file, wherever SizeOfOptionalHeader puts it.
   uint32_t optional_size = 0;
   if (!ReadU16At(file, int64_t{pe} + kSizeOfOptionalHeaderField, &optional_size)) {
-    return kCorruptSectionCount;
+    return ArchiveCode::kCorruptSectionCount;
   }
   const int64_t table = int64_t{pe} + kOptionalHeaderStart + optional_size;
   if (section->InstallerFileSize < 0 ||
       table + int64_t{count} * kSectionHeaderSize > section->InstallerFileSize) {
-    return kCorruptSectionCount;
+    return ArchiveCode::kCorruptSectionCount;
   }
 
   int64_t header = table;
   int index = 0;
   for (;; ++index, header += kSectionHeaderSize) {
-    if (index == section->NumberOfSections) return kNoArchiveSection;
+    if (index == section->NumberOfSections) return ArchiveCode::kNoArchiveSection;
     uint8_t name[8];
-    if (!file.ReadAt(header, name, sizeof name)) return kCorruptSectionCount;
+    if (!file.ReadAt(header, name, sizeof name)) return ArchiveCode::kCorruptSectionCount;
     if (IsArchiveSectionName(name)) break;
   }
   section->SectionIndex = index;
   section->SectionHeaderOffset = header;
 
   uint8_t fields[16];
-  if (!file.ReadAt(header + 8, fields, sizeof fields)) return kCorruptSectionCount;
+  if (!file.ReadAt(header + 8, fields, sizeof fields)) return ArchiveCode::kCorruptSectionCount;
   section->VirtualSize = LoadU32(fields);
   section->VirtualAddress = LoadU32(fields + 4);
   section->SizeOfRawData = LoadU32(fields + 8);
   section->PointerToRawData = LoadU32(fields + 12);
 
-  if (section->PointerToRawData == 0) return kCorruptSectionPointer;
+  if (section->PointerToRawData == 0) return ArchiveCode::kCorruptSectionPointer;
   // A file position is a signed 32-bit value: a larger pointer cannot be sought.
-  if (section->PointerToRawData > 0x7FFFFFFFu) return kCorruptSectionSeek;
-  return kArchiveOk;
+  if (section->PointerToRawData > 0x7FFFFFFFu) return ArchiveCode::kCorruptSectionSeek;
+  return ArchiveCode::kOk;
 }
 
-int BuildUninstallerImage(ByteSource& file, const ArchiveSection& section,
-                          const UninstallerImageInput& input, String* image) {
+ArchiveCode BuildUninstallerImage(ByteSource& file, const ArchiveSection& section,
+                                  const UninstallerImageInput& input, String* image) {
   image->Clear();
   const int64_t stub_size = section.PointerToRawData;
   if (!Resize(*image, stub_size) || !file.ReadAt(0, image->Buffer(), stub_size)) {
     image->Clear();
-    return kCorruptStubRead;
+    return ArchiveCode::kCorruptStubRead;
   }
   if (input.TestStubChecksum && ArchiveChecksum(image->c_str(), stub_size) != input.StubChecksum) {
-    return kCorruptStubChecksum;
+    return ArchiveCode::kCorruptStubChecksum;
   }
 
   const int64_t tail_offset = stub_size + int64_t{section.SizeOfRawData};
@@ -125,7 +125,7 @@ int BuildUninstallerImage(ByteSource& file, const ArchiveSection& section,
   if (tail > 0) {
     if (!Resize(*image, stub_size + tail) ||
         !file.ReadAt(tail_offset, image->Buffer() + stub_size, tail)) {
-      return kCorruptTrailingRead;
+      return ArchiveCode::kCorruptTrailingRead;
     }
   }
 
@@ -147,7 +147,7 @@ int BuildUninstallerImage(ByteSource& file, const ArchiveSection& section,
     std::memcpy(bytes + input.PatchOffset, input.Patch->c_str(),
                 static_cast<size_t>(input.Patch->Length()));
   }
-  return kArchiveOk;
+  return ArchiveCode::kOk;
 }
 
 }  // namespace qelu

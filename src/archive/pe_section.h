@@ -3,6 +3,7 @@
 // without that section.
 #include <cstdint>
 
+#include "archive/archive_codes.h"
 #include "archive/byte_source.h"
 #include "core/string.h"
 
@@ -36,10 +37,10 @@ struct ArchiveSection {
   uint32_t PointerToRawData = 0;
 };
 
-// Walks the section table for ".qelu". Returns kArchiveOk, kNoArchiveSection or a corrupt-archive
-// code (43, 44, 9, 10). Every read is tested against the file: a section table that runs past the
+// Walks the section table for ".qelu". Returns kOk, kNoArchiveSection or a corrupt-archive code
+// (43, 44, 9, 10). Every read is tested against the file: a section table that runs past the
 // end of the file is code 44.
-int LocateArchiveSection(ByteSource& file, ArchiveSection* section);
+ArchiveCode LocateArchiveSection(ByteSource& file, ArchiveSection* section);
 
 // What building the uninstaller image needs from the settings.
 struct UninstallerImageInput {
@@ -50,8 +51,8 @@ struct UninstallerImageInput {
 };
 
 // The installer file without the archive section, with the PE headers adjusted. Returns
-// kArchiveOk or code 35, 40 or 42; *image is then the uninstaller executable.
-int BuildUninstallerImage(ByteSource& file, const ArchiveSection& section,
-                          const UninstallerImageInput& input, String* image);
+// kOk or code 35, 40 or 42; *image is then the uninstaller executable.
+ArchiveCode BuildUninstallerImage(ByteSource& file, const ArchiveSection& section,
+                                  const UninstallerImageInput& input, String* image);
 
 }  // namespace qelu

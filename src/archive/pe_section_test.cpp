@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "archive/archive_codes.h"
-#include "archive/checksum.h"
-#include "archive/le_bytes.h"
+#include "core/checksum.h"
+#include "core/little_endian.h"
 
 namespace qelu {
 namespace {
@@ -60,7 +60,7 @@ std::vector<Section> FourSections(const char* last = ".qelu") {
           {last, 0x400, 0xA00}};
 }
 
-int Locate(const Bytes& file, ArchiveSection* section) {
+ArchiveCode Locate(const Bytes& file, ArchiveSection* section) {
   MemoryByteSource source(file.data(), static_cast<int64_t>(file.size()));
   return LocateArchiveSection(source, section);
 }
@@ -68,7 +68,7 @@ int Locate(const Bytes& file, ArchiveSection* section) {
 TEST(LocateArchiveSection, FindsTheSectionAndItsFields) {
   Bytes file = MakePe(FourSections());
   ArchiveSection s;
-  ASSERT_EQ(Locate(file, &s), kArchiveOk);
+  ASSERT_EQ(Locate(file, &s), ArchiveCode::kOk);
   EXPECT_EQ(s.InstallerFileSize, static_cast<int64_t>(file.size()));
   EXPECT_EQ(s.PeOffset, kPe);
   EXPECT_EQ(s.NumberOfSections, 4);
@@ -88,22 +88,24 @@ TEST(LocateArchiveSection, ComparesTheNameAsText) {
                         {".qelux", false}, {"qelu", false},  {".Qelu", false}};
   for (const Case& c : cases) {
     ArchiveSection s;
-    EXPECT_EQ(Locate(MakePe(FourSections(c.name)), &s), c.found ? kArchiveOk : kNoArchiveSection)
+    EXPECT_EQ(Locate(MakePe(FourSections(c.name)), &s),
+              c.found ? ArchiveCode::kOk : ArchiveCode::kNoArchiveSection)
         << c.name;
   }
   // Only the bytes up to the terminator count.
   Bytes file = MakePe(FourSections());
   std::memcpy(&file[kTable + 3 * 40], ".qelu\0xy", 8);
   ArchiveSection s;
-  EXPECT_EQ(Locate(file, &s), kArchiveOk);
+  EXPECT_EQ(Locate(file, &s), ArchiveCode::kOk);
 }
 
 TEST(LocateArchiveSection, RangeOfThePeOffset) {
   const struct {
     uint32_t pe;
-    int code;
-  } cases[] = {{63, kCorruptPeOffset},   {64, kNoArchiveSection}, {4096, kNoArchiveSection},
-               {4097, kCorruptPeOffset}, {0, kCorruptPeOffset},   {0xFFFF, kCorruptPeOffset}};
+    ArchiveCode code;
+  } cases[] = {{63, ArchiveCode::kCorruptPeOffset},    {64, ArchiveCode::kNoArchiveSection},
+               {4096, ArchiveCode::kNoArchiveSection}, {4097, ArchiveCode::kCorruptPeOffset},
+               {0, ArchiveCode::kCorruptPeOffset},     {0xFFFF, ArchiveCode::kCorruptPeOffset}};
   for (const auto& c : cases) {
     Bytes file(8192, 0);
     StoreU16(&file[60], static_cast<uint16_t>(c.pe));
@@ -112,18 +114,18 @@ TEST(LocateArchiveSection, RangeOfThePeOffset) {
     EXPECT_EQ(Locate(file, &s), c.code) << c.pe;
   }
   ArchiveSection s;
-  EXPECT_EQ(Locate(Bytes(61, 0), &s), kCorruptPeOffset);
+  EXPECT_EQ(Locate(Bytes(61, 0), &s), ArchiveCode::kCorruptPeOffset);
 }
 
 TEST(LocateArchiveSection, RangeOfTheSectionCount) {
   const struct {
     uint16_t count;
-    int code;
-  } cases[] = {{3, kCorruptSectionCount},
-               {4, kNoArchiveSection},
-               {99, kNoArchiveSection},
-               {100, kCorruptSectionCount},
-               {0, kCorruptSectionCount}};
+    ArchiveCode code;
+  } cases[] = {{3, ArchiveCode::kCorruptSectionCount},
+               {4, ArchiveCode::kNoArchiveSection},
+               {99, ArchiveCode::kNoArchiveSection},
+               {100, ArchiveCode::kCorruptSectionCount},
+               {0, ArchiveCode::kCorruptSectionCount}};
   for (const auto& c : cases) {
     Bytes file = MakePe({}, 8192);
     StoreU16(&file[kPe + 6], c.count);
@@ -134,28 +136,28 @@ TEST(LocateArchiveSection, RangeOfTheSectionCount) {
   Bytes file(kPe + 7, 0);
   StoreU16(&file[60], kPe);
   ArchiveSection s;
-  EXPECT_EQ(Locate(file, &s), kCorruptSectionCount);
+  EXPECT_EQ(Locate(file, &s), ArchiveCode::kCorruptSectionCount);
 }
 
 TEST(LocateArchiveSection, ASectionTableBeyondTheFileIsRefused) {
   Bytes file = MakePe(FourSections());
   StoreU16(&file[kPe + 20], 0xFFFF);  // SizeOfOptionalHeader moves the table past the end
   ArchiveSection s;
-  EXPECT_EQ(Locate(file, &s), kCorruptSectionCount);
+  EXPECT_EQ(Locate(file, &s), ArchiveCode::kCorruptSectionCount);
   Bytes short_table = MakePe(FourSections());
   short_table.resize(kTable + 40 * 3 + 20);  // the last header is cut
-  EXPECT_EQ(Locate(short_table, &s), kCorruptSectionCount);
+  EXPECT_EQ(Locate(short_table, &s), ArchiveCode::kCorruptSectionCount);
 }
 
 TEST(LocateArchiveSection, PointerToRawDataMustBeAFilePosition) {
   Bytes file = MakePe(FourSections());
   ArchiveSection s;
   StoreU32(&file[kTable + 3 * 40 + 20], 0);
-  EXPECT_EQ(Locate(file, &s), kCorruptSectionPointer);
+  EXPECT_EQ(Locate(file, &s), ArchiveCode::kCorruptSectionPointer);
   StoreU32(&file[kTable + 3 * 40 + 20], 0x80000000u);
-  EXPECT_EQ(Locate(file, &s), kCorruptSectionSeek);
+  EXPECT_EQ(Locate(file, &s), ArchiveCode::kCorruptSectionSeek);
   StoreU32(&file[kTable + 3 * 40 + 20], 0x7FFFFFFFu);
-  EXPECT_EQ(Locate(file, &s), kArchiveOk);
+  EXPECT_EQ(Locate(file, &s), ArchiveCode::kOk);
 }
 
 // Reads fail from a given offset on, as a file that shrank would.
@@ -176,10 +178,10 @@ class FailingSource : public ByteSource {
   int64_t size_;
 };
 
-int Build(const Bytes& file, const UninstallerImageInput& input, String* image) {
+ArchiveCode Build(const Bytes& file, const UninstallerImageInput& input, String* image) {
   MemoryByteSource source(file.data(), static_cast<int64_t>(file.size()));
   ArchiveSection s;
-  EXPECT_EQ(LocateArchiveSection(source, &s), kArchiveOk);
+  EXPECT_EQ(LocateArchiveSection(source, &s), ArchiveCode::kOk);
   return BuildUninstallerImage(source, s, input, image);
 }
 
@@ -190,7 +192,7 @@ Bytes ImageBytes(const String& image) {
 TEST(BuildUninstallerImage, LastSectionLeavesTheStubWithAdjustedHeaders) {
   Bytes file = MakePe(FourSections());
   String image;
-  ASSERT_EQ(Build(file, {}, &image), kArchiveOk);
+  ASSERT_EQ(Build(file, {}, &image), ArchiveCode::kOk);
   Bytes expected(file.begin(), file.begin() + 0xA00);
   StoreU16(&expected[kPe + 6], 3);
   StoreU32(&expected[kPe + 32], kInitializedData - 0x400);
@@ -208,7 +210,7 @@ TEST(BuildUninstallerImage, LaterSectionsMoveUpAndTrailingBytesAreKept) {
   Bytes file = MakePe(sections);
   file.push_back(0x5A);  // trailing data after the last section
   String image;
-  ASSERT_EQ(Build(file, {}, &image), kArchiveOk);
+  ASSERT_EQ(Build(file, {}, &image), ArchiveCode::kOk);
   Bytes got = ImageBytes(image);
   ASSERT_EQ(got.size(), file.size() - 0x400);
   EXPECT_EQ(LoadU16(&got[kPe + 6]), 4);
@@ -230,9 +232,9 @@ TEST(BuildUninstallerImage, PatchIsAppliedOnlyWhenItFits) {
   Bytes file = MakePe(FourSections());
   String patch("XYZ");
   String image;
-  ASSERT_EQ(Build(file, {false, 0, 0x9FD, &patch}, &image), kArchiveOk);
+  ASSERT_EQ(Build(file, {false, 0, 0x9FD, &patch}, &image), ArchiveCode::kOk);
   EXPECT_EQ(std::memcmp(image.c_str() + 0x9FD, "XYZ", 3), 0);
-  ASSERT_EQ(Build(file, {false, 0, 0x9FE, &patch}, &image), kArchiveOk);
+  ASSERT_EQ(Build(file, {false, 0, 0x9FE, &patch}, &image), ArchiveCode::kOk);
   EXPECT_EQ(static_cast<uint8_t>(image.c_str()[0x9FE]), 0xA2);
   EXPECT_EQ(image.Length(), 0xA00);
 }
@@ -241,9 +243,9 @@ TEST(BuildUninstallerImage, StubChecksumIsTestedOnlyWhenAsked) {
   Bytes file = MakePe(FourSections());
   const uint32_t sum = ArchiveChecksum(file.data(), 0xA00);
   String image;
-  EXPECT_EQ(Build(file, {true, sum, 0, nullptr}, &image), kArchiveOk);
-  EXPECT_EQ(Build(file, {true, sum + 1, 0, nullptr}, &image), kCorruptStubChecksum);
-  EXPECT_EQ(Build(file, {false, sum + 1, 0, nullptr}, &image), kArchiveOk);
+  EXPECT_EQ(Build(file, {true, sum, 0, nullptr}, &image), ArchiveCode::kOk);
+  EXPECT_EQ(Build(file, {true, sum + 1, 0, nullptr}, &image), ArchiveCode::kCorruptStubChecksum);
+  EXPECT_EQ(Build(file, {false, sum + 1, 0, nullptr}, &image), ArchiveCode::kOk);
 }
 
 TEST(BuildUninstallerImage, ReadFailures) {
@@ -252,30 +254,30 @@ TEST(BuildUninstallerImage, ReadFailures) {
   ArchiveSection s;
   {
     MemoryByteSource source(file.data(), static_cast<int64_t>(file.size()));
-    ASSERT_EQ(LocateArchiveSection(source, &s), kArchiveOk);
+    ASSERT_EQ(LocateArchiveSection(source, &s), ArchiveCode::kOk);
   }
   String image;
   // The file is shorter than the section's offset.
   FailingSource short_file(file, 0x900, 0x900);
-  EXPECT_EQ(BuildUninstallerImage(short_file, s, {}, &image), kCorruptStubRead);
+  EXPECT_EQ(BuildUninstallerImage(short_file, s, {}, &image), ArchiveCode::kCorruptStubRead);
   // The bytes after the section cannot be read.
   FailingSource lost_tail(file, static_cast<int64_t>(file.size()), file.size() + 16);
   s.InstallerFileSize = lost_tail.Size();
-  EXPECT_EQ(BuildUninstallerImage(lost_tail, s, {}, &image), kCorruptTrailingRead);
+  EXPECT_EQ(BuildUninstallerImage(lost_tail, s, {}, &image), ArchiveCode::kCorruptTrailingRead);
 }
 
 TEST(BuildUninstallerImage, ImagesTooLargeForAStringAreRefused) {
   Bytes file = MakePe(FourSections());
   ArchiveSection s;
   MemoryByteSource source(file.data(), static_cast<int64_t>(file.size()));
-  ASSERT_EQ(LocateArchiveSection(source, &s), kArchiveOk);
+  ASSERT_EQ(LocateArchiveSection(source, &s), ArchiveCode::kOk);
   String image;
   s.PointerToRawData = 0x40000000;
-  EXPECT_EQ(BuildUninstallerImage(source, s, {}, &image), kCorruptStubRead);
+  EXPECT_EQ(BuildUninstallerImage(source, s, {}, &image), ArchiveCode::kCorruptStubRead);
   s.PointerToRawData = 0xA00;
   s.SizeOfRawData = 0;
   s.InstallerFileSize = int64_t{1} << 31;
-  EXPECT_EQ(BuildUninstallerImage(source, s, {}, &image), kCorruptTrailingRead);
+  EXPECT_EQ(BuildUninstallerImage(source, s, {}, &image), ArchiveCode::kCorruptTrailingRead);
 }
 
 }  // namespace

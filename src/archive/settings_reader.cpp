@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "archive/le_bytes.h"
+#include "core/little_endian.h"
 
 namespace qelu {
 

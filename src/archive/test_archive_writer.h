@@ -3,48 +3,23 @@
 // archive section and file records. The real writer is the authoring tool's; this one writes
 // whatever the structures hold, so a test can put any damage into them.
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "archive/archive_header.h"
 #include "archive/archive_settings.h"
-#include "archive/checksum.h"
+#include "core/checksum.h"
 #include "archive/codec.h"
 #include "archive/file_record.h"
+#include "core/little_endian.h"
 
 namespace qelu::test {
 
 using Bytes = std::vector<uint8_t>;
 
-class ByteWriter {
- public:
-  Bytes bytes;
-
-  ByteWriter& U8(uint8_t v) {
-    bytes.push_back(v);
-    return *this;
-  }
-  ByteWriter& U16(uint16_t v) { return U8(v & 0xFF).U8(v >> 8); }
-  ByteWriter& U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
-  ByteWriter& I32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
-  ByteWriter& U64(uint64_t v) { return U32(static_cast<uint32_t>(v)).U32(v >> 32); }
-  ByteWriter& Raw(const void* data, size_t n) {
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    bytes.insert(bytes.end(), p, p + n);
-    return *this;
-  }
-  ByteWriter& Raw(const Bytes& b) { return Raw(b.data(), b.size()); }
-  ByteWriter& Str(const String& s) { return Raw(s.c_str(), s.Length()).U8(0); }
-  ByteWriter& Str(const char* s) { return Raw(s, std::strlen(s)).U8(0); }
-  ByteWriter& Time(const DateTime& t) {
-    return I32(t.year).I32(t.month).I32(t.day).I32(t.hour).I32(t.minute).I32(t.second);
-  }
-};
-
 // A valid stream of the archive's LZ format made of literal runs of up to four bytes.
 inline Bytes LiteralStream(const Bytes& data) {
-  ByteWriter w;
+  FieldWriter w;
   w.U32(kStreamMagic).I32(static_cast<int32_t>(data.size()));
   uint64_t bits = 0;
   int count = 0;
@@ -66,11 +41,11 @@ inline Bytes LiteralStream(const Bytes& data) {
     for (size_t i = 0; i < run; ++i) put(data[at + i], 8);
   }
   if (count > 0) w.U8(static_cast<uint8_t>(bits));
-  return w.bytes;
+  return w.bytes();
 }
 
 inline Bytes SettingsBytes(const ArchiveSettings& s) {
-  ByteWriter w;
+  FieldWriter w;
   w.U64(s.ProductFlags).Str(s.TaskbarText).U32(s.ProgressPosition).U16(s.StepDelay);
   w.U8(s.ShortcutMode).Time(s.UninstallerFileTime).Str(s.Publisher).Str(s.ProductName);
   w.Str(s.SharedDirName).Str(s.ProductStartMenu).Str(s.DefaultInstallDir).Str(s.DisplayVersion);
@@ -82,19 +57,19 @@ inline Bytes SettingsBytes(const ArchiveSettings& s) {
   w.Str(s.UninstallSubdir).Str(s.VolumeBaseName).Str(s.UninstallerFileName);
   w.Str(s.UninstallKeyName).U32(s.TitleColor).U8(s.TitleShadow).U8(s.TitlePosition);
   w.Str(s.TitleFont).U32(s.TopColor).U32(s.BottomColor);
-  w.I32(s.BackgroundBitmap.Length()).Raw(s.BackgroundBitmap.c_str(), s.BackgroundBitmap.Length());
+  w.Blob(s.BackgroundBitmap);
   if (s.ProductFlags & kFlagMasterProduct) w.Str(s.MasterProductName);
   w.Str(s.DesktopFolderName);
-  w.I32(s.DesktopFolderIcon.Length())
-      .Raw(s.DesktopFolderIcon.c_str(), s.DesktopFolderIcon.Length());
+  w.Blob(s.DesktopFolderIcon);
   w.Str(s.PreInstallBatch).Str(s.PostInstallBatch).Str(s.ExitBatch);
-  w.Str(s.UninstallBatch1).Str(s.UninstallBatch2).Raw(s.UnusedBytes, kUnusedSettingsBytes);
+  w.Str(s.UninstallBatch1).Str(s.UninstallBatch2).Bytes(s.UnusedBytes, kUnusedSettingsBytes);
   w.U32(s.ExcludedSystems).U8(s.ReadDataFromFile).U32(s.VolumeId);
   w.Str(s.MinimumUpgradeVersion).Str(s.Password);
   if (s.ProductFlags & kFlagUninstall) {
     w.U32(s.UninstallerPatchOffset);
     if (s.UninstallerPatchOffset != 0) {
-      w.U32(s.UninstallerPatchLength).Raw(s.UninstallerPatch.c_str(), s.UninstallerPatch.Length());
+      w.U32(s.UninstallerPatchLength)
+          .Bytes(s.UninstallerPatch.c_str(), s.UninstallerPatch.Length());
     }
   }
   for (int i = 0; i < s.DeletionSpecs.Count(); ++i) {
@@ -125,7 +100,7 @@ inline Bytes SettingsBytes(const ArchiveSettings& s) {
   for (int i = 0; i < t.LanguageNames.Count(); ++i) w.Str(t.LanguageNames[i]);
   for (int i = 0; i < t.Texts.Count(); ++i) w.Str(t.Texts[i]);
   w.U32(s.SettingsEndMarker);
-  return w.bytes;
+  return w.bytes();
 }
 
 // A small valid settings record: one language, three strings, every list with one entry.
@@ -225,7 +200,7 @@ inline Bytes SectionBytes(const Bytes& settings, const Bytes& data, SectionField
   Bytes stream = LiteralStream(settings);
   ScrambleSettings(stream.data(), stream.size(), key);
   const int64_t data_start = 36 + 4 * static_cast<int64_t>(f.file_sizes.size()) + stream.size();
-  ByteWriter w;
+  FieldWriter w;
   w.U32(f.magic).I32(f.format_version);
   w.U32(static_cast<uint32_t>(f.settings_compressed_size >= 0 ? f.settings_compressed_size
                                                               : stream.size()));
@@ -237,20 +212,20 @@ inline Bytes SectionBytes(const Bytes& settings, const Bytes& data, SectionField
   w.U32(static_cast<uint32_t>(f.data_checksum >= 0 ? f.data_checksum
                                                    : ArchiveChecksum(data.data(), data.size())));
   for (uint32_t size : f.file_sizes) w.U32(size);
-  w.Raw(stream).Raw(data);
-  return w.bytes;
+  w.Bytes(stream).Bytes(data);
+  return w.bytes();
 }
 
 // One file record; content_checksum -1 means the content's own.
 inline Bytes RecordBytes(const FileRecord& r, const Bytes& content, int64_t content_checksum = -1) {
-  ByteWriter w;
-  w.Str(r.FileName).I32(r.DestinationKind).U32(r.FileFlags).U32(r.FileAttributes).Raw(content);
+  FieldWriter w;
+  w.Str(r.FileName).I32(r.DestinationKind).U32(r.FileFlags).U32(r.FileAttributes).Bytes(content);
   w.U32(content_checksum >= 0 ? static_cast<uint32_t>(content_checksum)
                               : ArchiveChecksum(content.data(), content.size()));
   w.Time(r.FileTime).Str(r.VersionText);
   if (r.FileFlags & (kFileDesktopShortcut | kFileStartMenuShortcut)) w.Str(r.ShortcutIcon);
   w.Str(r.ShortcutArguments).Str(r.DestinationOverride).Str(r.ShortcutWorkingDir);
-  return w.bytes;
+  return w.bytes();
 }
 
 }  // namespace qelu::test

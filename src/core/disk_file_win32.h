@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/byte_reader.h"
-#include "core/byte_writer.h"
+#include "core/byte_sink.h"
 #include "core/containers.h"
 #include "core/string.h"
 
@@ -77,7 +77,7 @@ inline constexpr uint32_t kOpenNewTemporary = TempInTempDir;               // 0x
 // Restore position with nothing saved.
 inline constexpr int kNothingSaved = -2147483647 - 1;
 
-class DiskFile : public ByteReader, public ByteWriter {
+class DiskFile : public ByteReader, public ByteSink {
  public:
   DiskFile() = default;
   ~DiskFile() override;

@@ -75,7 +75,7 @@ void LocateArchive(ByteSource& file, InstallerArchive& archive) {
 
 void ReadHeaderAndSettings(Run& run, InstallerArchive& archive) {
   ByteBuffer block;
-  const int header_result =
+  const ArchiveCode header_result =
       ReadArchiveHeader(archive.Base, archive.MappedSize, &archive.Header, &block);
   RequireArchiveOk(header_result, archive.Header.FormatVersion);
   InstallerSettingsHooks hooks(run);
@@ -122,7 +122,7 @@ void ReadDataPart(ByteSource& file, InstallerArchive& archive) {
     }
     if (plan.Have < header.DataSize) {
       // Volume files that would carry the rest are not read by this stub.
-      StopCorruptArchive(kCorruptVolumeRead);
+      StopCorruptArchive(ArchiveCode::kCorruptVolumeRead);
     }
     archive.Data = reinterpret_cast<const uint8_t*>(buffer);
   }

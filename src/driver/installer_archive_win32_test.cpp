@@ -28,7 +28,7 @@ TEST(StopCorruptArchiveDeathTest, EnglishFallbackBeforeTheStringTable) {
   EXPECT_EXIT(
       {
         ReportBoxes();
-        StopCorruptArchive(47);
+        StopCorruptArchive(ArchiveCode::kCorruptSettingsStream);
       },
       testing::ExitedWithCode(1),
       "box owner=0 caption=FATAL ERROR flags=0x2010 text=This installation program is corrupt\\. "
@@ -48,17 +48,17 @@ TEST(StopCorruptArchiveDeathTest, LocalizedTextKeepsEveryOtherPercentAsWritten) 
         static qelu::Run run;
         static ScopedRun scope(run);
         run.Texts = &texts;
-        StopCorruptArchive(100);
+        StopCorruptArchive(ArchiveCode::kCorruptFileChecksum);
       },
       testing::ExitedWithCode(1), "text=Defekt %s%n \\(100\\) 100%\\|");
 }
 
 TEST(RequireArchiveOkDeathTest, TheOtherEndsOfAnArchive) {
-  RequireArchiveOk(kArchiveOk);  // returns
+  RequireArchiveOk(ArchiveCode::kOk);  // returns
   EXPECT_EXIT(
       {
         ReportBoxes();
-        RequireArchiveOk(kNoArchiveSection);
+        RequireArchiveOk(ArchiveCode::kNoArchiveSection);
       },
       testing::ExitedWithCode(1),
       "caption=FATAL ERROR flags=0x2010 text=This program performs installations and "
@@ -68,7 +68,7 @@ TEST(RequireArchiveOkDeathTest, TheOtherEndsOfAnArchive) {
   EXPECT_EXIT(
       {
         ReportBoxes();
-        RequireArchiveOk(kArchiveFormatTooNew, 1700);
+        RequireArchiveOk(ArchiveCode::kFormatTooNew, 1700);
       },
       testing::ExitedWithCode(1),
       "text=The installer version \\(16\\.0\\) does not match the version of QELU \\(17\\.0\\)\\. "
@@ -76,7 +76,7 @@ TEST(RequireArchiveOkDeathTest, TheOtherEndsOfAnArchive) {
   EXPECT_EXIT(
       {
         ReportBoxes();
-        RequireArchiveOk(kCorruptSectionCount);
+        RequireArchiveOk(ArchiveCode::kCorruptSectionCount);
       },
       testing::ExitedWithCode(1), "Error code: 44\\|");
 }

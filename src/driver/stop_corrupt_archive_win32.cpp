@@ -12,18 +12,18 @@ namespace {
 constexpr int kCorruptInstallerText = 13;
 }  // namespace
 
-void StopCorruptArchive(int code) {
+void StopCorruptArchive(ArchiveCode code) {
   const String localized = LocalizedText(kCorruptInstallerText);
   FatalWithText(CorruptArchiveText(&localized, code).c_str());
 }
 
-void RequireArchiveOk(int result, int32_t format_version) {
+void RequireArchiveOk(ArchiveCode result, int32_t format_version) {
   switch (result) {
-    case kArchiveOk:
+    case ArchiveCode::kOk:
       return;
-    case kNoArchiveSection:
+    case ArchiveCode::kNoArchiveSection:
       FatalWithText(kNoArchiveText);
-    case kArchiveFormatTooNew:
+    case ArchiveCode::kFormatTooNew:
       FatalWithText(FormatVersionMessage(format_version).c_str());
     default:
       StopCorruptArchive(result);

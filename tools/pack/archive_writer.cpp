@@ -2,36 +2,26 @@
 
 #include <cstring>
 
-#include "archive/checksum.h"
+#include "core/checksum.h"
 #include "archive/codec.h"
 #include "pack_error.h"
 
 namespace qelu::pack {
 namespace {
 
-void Str(ByteWriter& out, const String& text) {
+void Str(FieldWriter& out, const String& text) {
   if (std::memchr(text.c_str(), 0, static_cast<size_t>(text.Length())) != nullptr) {
     throw PackError("a text holds a NUL byte, which would end it early in the archive");
   }
-  out.Bytes(text.c_str(), static_cast<size_t>(text.Length()));
-  out.U8(0);
+  out.Str(text);
 }
 
-void Blob(ByteWriter& out, const String& bytes) {
-  out.I32(bytes.Length());
-  out.Bytes(bytes.c_str(), static_cast<size_t>(bytes.Length()));
-}
-
-void DateTime(ByteWriter& out, const DateTime& t) {
-  for (int32_t field : {t.year, t.month, t.day, t.hour, t.minute, t.second}) out.I32(field);
-}
-
-void Pages(ByteWriter& out, const Vector<String>& pages) {
+void Pages(FieldWriter& out, const Vector<String>& pages) {
   out.U32(static_cast<uint32_t>(pages.Count()));
   for (const String& page : pages) Str(out, page);
 }
 
-void StringTableBlock(ByteWriter& out, const StringTable& table) {
+void StringTableBlock(FieldWriter& out, const StringTable& table) {
   const int languages = table.LanguageNames.Count();
   if (languages > 255) throw PackError("more languages than the archive's count byte holds");
   out.U8(static_cast<uint8_t>(languages));
@@ -44,7 +34,7 @@ void StringTableBlock(ByteWriter& out, const StringTable& table) {
 }
 
 std::vector<uint8_t> DataPart(const PackProduct& product) {
-  ByteWriter records;
+  FieldWriter records;
   for (const PackFile& file : product.Files) WriteFileRecord(records, file.Record, file.Content);
   std::vector<uint8_t>& plain = records.bytes();
   // An empty data part is never decompressed, so it is stored as it is.
@@ -61,13 +51,13 @@ std::vector<uint8_t> DataPart(const PackProduct& product) {
 }  // namespace
 
 std::vector<uint8_t> WriteSettingsBlock(const ArchiveSettings& s) {
-  ByteWriter out;
+  FieldWriter out;
   out.U64(s.ProductFlags);
   Str(out, s.TaskbarText);
   out.U32(s.ProgressPosition);
   out.U16(s.StepDelay);
   out.U8(s.ShortcutMode);
-  DateTime(out, s.UninstallerFileTime);
+  out.Time(s.UninstallerFileTime);
   for (const String* text : {&s.Publisher, &s.ProductName, &s.SharedDirName, &s.ProductStartMenu,
                              &s.DefaultInstallDir, &s.DisplayVersion, &s.ProductRegistry}) {
     Str(out, *text);
@@ -86,10 +76,10 @@ std::vector<uint8_t> WriteSettingsBlock(const ArchiveSettings& s) {
   Str(out, s.TitleFont);
   out.U32(s.TopColor);
   out.U32(s.BottomColor);
-  Blob(out, s.BackgroundBitmap);
+  out.Blob(s.BackgroundBitmap);
   if (s.ProductFlags & kFlagMasterProduct) Str(out, s.MasterProductName);
   Str(out, s.DesktopFolderName);
-  Blob(out, s.DesktopFolderIcon);
+  out.Blob(s.DesktopFolderIcon);
   for (const String* text : {&s.PreInstallBatch, &s.PostInstallBatch, &s.ExitBatch,
                              &s.UninstallBatch1, &s.UninstallBatch2}) {
     Str(out, *text);
@@ -143,14 +133,14 @@ std::vector<uint8_t> WriteSettingsBlock(const ArchiveSettings& s) {
   return std::move(out.bytes());
 }
 
-void WriteFileRecord(ByteWriter& out, const FileRecord& r, std::span<const uint8_t> content) {
+void WriteFileRecord(FieldWriter& out, const FileRecord& r, std::span<const uint8_t> content) {
   Str(out, r.FileName);
   out.I32(r.DestinationKind);
   out.U32(r.FileFlags);
   out.U32(r.FileAttributes);
   out.Bytes(content.data(), content.size());
   out.U32(ArchiveChecksum(content.data(), static_cast<int64_t>(content.size())));
-  DateTime(out, r.FileTime);
+  out.Time(r.FileTime);
   Str(out, r.VersionText);
   if (r.FileFlags & (kFileDesktopShortcut | kFileStartMenuShortcut)) Str(out, r.ShortcutIcon);
   Str(out, r.ShortcutArguments);
@@ -167,7 +157,7 @@ ArchiveImage WriteArchive(const PackProduct& product, uint32_t section_alignment
 
   const size_t in_installer =
       product.VolumeSize > 0 ? std::min<size_t>(data.size(), product.VolumeSize) : data.size();
-  ByteWriter header;
+  FieldWriter header;
   header.U32(kArchiveMagic);
   header.I32(product.FormatVersion);
   header.U32(0);  // SettingsCompressedSize, below
@@ -191,8 +181,8 @@ ArchiveImage WriteArchive(const PackProduct& product, uint32_t section_alignment
   ArchiveImage image;
   std::vector<uint8_t>& section = image.Section;
   section = std::move(header.bytes());
-  PutLe(section, 8, block.size(), 4);
-  PutLe(section, kDataEndOffsetOffset, padded, 4);
+  StoreU32(&section[8], block.size());
+  StoreU32(&section[kDataEndOffsetOffset], padded);
   section.insert(section.end(), block.begin(), block.end());
   image.DataStart = section.size();
   section.insert(section.end(), data.begin(), data.begin() + in_installer);
@@ -200,7 +190,7 @@ ArchiveImage WriteArchive(const PackProduct& product, uint32_t section_alignment
   uint32_t identity = s.VolumeId;
   for (size_t at = in_installer; at < data.size(); at += product.VolumeSize, ++identity) {
     const size_t size = std::min<size_t>(product.VolumeSize, data.size() - at);
-    ByteWriter volume;
+    FieldWriter volume;
     volume.U32(identity);
     volume.Bytes(data.data() + at, size);
     image.Volumes.push_back(std::move(volume.bytes()));

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "le_bytes.h"
+#include "core/little_endian.h"
 #include "product.h"
 
 namespace qelu::pack {
@@ -14,7 +14,7 @@ namespace qelu::pack {
 std::vector<uint8_t> WriteSettingsBlock(const ArchiveSettings& settings);
 
 // One file record with its content; the record's own Content fields are not used.
-void WriteFileRecord(ByteWriter& out, const FileRecord& record, std::span<const uint8_t> content);
+void WriteFileRecord(FieldWriter& out, const FileRecord& record, std::span<const uint8_t> content);
 
 // Offsets of the header fields that are filled or changed after the archive is laid out.
 inline constexpr size_t kStubChecksumOffset = 16;

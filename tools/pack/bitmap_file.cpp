@@ -1,6 +1,6 @@
 #include "bitmap_file.h"
 
-#include "le_bytes.h"
+#include "core/little_endian.h"
 
 namespace qelu::pack {
 namespace {
@@ -13,16 +13,16 @@ constexpr uint32_t kBitfields = 3;
 // know the header.
 uint64_t BitsOffset(const std::vector<uint8_t>& packed) {
   if (packed.size() <= 12) return 0;
-  const uint32_t header = GetU32(packed, 0);
+  const uint32_t header = LoadU32(packed.data());
   if (header == 12) {
-    const uint16_t bit_count = GetU16(packed, 10);
+    const uint16_t bit_count = LoadU16(&packed[10]);
     return 12 + (bit_count < 16 ? (uint64_t{1} << bit_count) : 0) * 3;
   }
   if (header == 40 && packed.size() >= 40) {
-    const uint16_t bit_count = GetU16(packed, 14);
-    uint64_t entries = GetU32(packed, 32);
+    const uint16_t bit_count = LoadU16(&packed[14]);
+    uint64_t entries = LoadU32(&packed[32]);
     if (entries == 0 && bit_count < 16) entries = uint64_t{1} << bit_count;
-    return (GetU32(packed, 16) == kBitfields ? 52 : 40) + entries * 4;
+    return (LoadU32(&packed[16]) == kBitfields ? 52 : 40) + entries * 4;
   }
   return 0;
 }
@@ -31,7 +31,7 @@ uint64_t BitsOffset(const std::vector<uint8_t>& packed) {
 
 std::optional<std::vector<uint8_t>> PackedBitmapOfFile(const std::vector<uint8_t>& file,
                                                        std::string* why) {
-  if (file.size() < kFileHeaderSize + 12 || GetU16(file, 0) != kBitmapSignature) {
+  if (file.size() < kFileHeaderSize + 12 || LoadU16(file.data()) != kBitmapSignature) {
     *why = "not a .bmp file";
     return std::nullopt;
   }
@@ -41,7 +41,7 @@ std::optional<std::vector<uint8_t>> PackedBitmapOfFile(const std::vector<uint8_t
     *why = "the picture needs a Windows 3 bitmap header (BITMAPINFOHEADER or BITMAPCOREHEADER)";
     return std::nullopt;
   }
-  if (GetU32(file, 10) != bits + kFileHeaderSize || bits > packed.size()) {
+  if (LoadU32(&file[10]) != bits + kFileHeaderSize || bits > packed.size()) {
     *why = "the pixels do not follow the colour table directly";
     return std::nullopt;
   }
@@ -50,9 +50,9 @@ std::optional<std::vector<uint8_t>> PackedBitmapOfFile(const std::vector<uint8_t
 
 std::vector<uint8_t> FileOfPackedBitmap(const std::vector<uint8_t>& packed) {
   std::vector<uint8_t> file(kFileHeaderSize, 0);
-  PutLe(file, 0, kBitmapSignature, 2);
-  PutLe(file, 2, packed.size() + kFileHeaderSize, 4);
-  PutLe(file, 10, BitsOffset(packed) + kFileHeaderSize, 4);
+  StoreU16(file.data(), kBitmapSignature);
+  StoreU32(&file[2], packed.size() + kFileHeaderSize);
+  StoreU32(&file[10], BitsOffset(packed) + kFileHeaderSize);
   file.insert(file.end(), packed.begin(), packed.end());
   return file;
 }

@@ -1,6 +1,6 @@
 #include "installer_builder.h"
 
-#include "archive/checksum.h"
+#include "core/checksum.h"
 #include "archive_writer.h"
 #include "file_bytes.h"
 #include "json_fields.h"
@@ -35,7 +35,7 @@ Installer BuildInstaller(const PackProduct& product, std::span<const uint8_t> st
 void SealStubChecksum(Installer& installer) {
   const uint32_t checksum =
       ArchiveChecksum(installer.Bytes.data(), static_cast<int64_t>(installer.SectionOffset));
-  PutLe(installer.Bytes, installer.SectionOffset + kStubChecksumOffset, checksum, 4);
+  StoreU32(&installer.Bytes[installer.SectionOffset + kStubChecksumOffset], checksum);
 }
 
 std::string VolumeFileName(const String& volume_base_name, int number) {

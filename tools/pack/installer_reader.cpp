@@ -4,25 +4,28 @@
 #include "archive/archive_settings.h"
 #include "archive/data_part.h"
 #include "archive/file_record.h"
+#include "core/little_endian.h"
 #include "file_bytes.h"
 #include "installer_builder.h"
-#include "le_bytes.h"
 #include "pack_error.h"
 
 namespace qelu::pack {
 namespace {
 
-void Check(int code) {
-  if (code == kArchiveOk) return;
-  if (code == kNoArchiveSection) throw PackError("the file holds no installation archive");
-  throw PackError("the installation archive is corrupt: error code " + std::to_string(code));
+void Check(ArchiveCode code) {
+  if (code == ArchiveCode::kOk) return;
+  if (code == ArchiveCode::kNoArchiveSection) {
+    throw PackError("the file holds no installation archive");
+  }
+  throw PackError("the installation archive is corrupt: error code " +
+                  std::to_string(ArchiveCodeNumber(code)));
 }
 
 // The section as the loader maps it: the raw bytes, then zeros up to the virtual size.
 std::vector<uint8_t> MappedSection(const std::vector<uint8_t>& file, const ArchiveSection& s) {
   const uint64_t mapped = s.VirtualSize != 0 ? s.VirtualSize : s.SizeOfRawData;
   const uint64_t raw = std::min<uint64_t>(s.SizeOfRawData, mapped);
-  if (s.PointerToRawData + raw > file.size()) Check(kCorruptStubRead);
+  if (s.PointerToRawData + raw > file.size()) Check(ArchiveCode::kCorruptStubRead);
   std::vector<uint8_t> section(file.begin() + s.PointerToRawData,
                                file.begin() + s.PointerToRawData + raw);
   section.resize(mapped, 0);
@@ -48,11 +51,11 @@ std::vector<uint8_t> DataPart(const std::filesystem::path& path, const std::vect
     const std::filesystem::path volume =
         path.parent_path() / VolumeFileName(settings.VolumeBaseName, number);
     const std::vector<uint8_t> bytes = ReadFileBytes(volume);
-    if (bytes.size() <= 4 || GetU32(bytes, 0) != identity) {
+    if (bytes.size() <= 4 || LoadU32(bytes.data()) != identity) {
       throw PackError(volume.string() + " is not volume " + std::to_string(number));
     }
     if (static_cast<int64_t>(data.size() + bytes.size() - 4) > h.DataSize) {
-      Check(kCorruptDataOverflow);
+      Check(ArchiveCode::kCorruptDataOverflow);
     }
     data.insert(data.end(), bytes.begin() + 4, bytes.end());
   }
@@ -69,9 +72,9 @@ OpenedInstaller ReadInstaller(const std::filesystem::path& path) {
   const std::vector<uint8_t> section = MappedSection(file, in.Section);
 
   ByteBuffer settings;
-  const int header_code = ReadArchiveHeader(section.data(), static_cast<int64_t>(section.size()),
-                                            &in.Header, &settings);
-  if (header_code == kArchiveFormatTooNew) {
+  const ArchiveCode header_code = ReadArchiveHeader(
+      section.data(), static_cast<int64_t>(section.size()), &in.Header, &settings);
+  if (header_code == ArchiveCode::kFormatTooNew) {
     throw PackError(FormatVersionMessage(in.Header.FormatVersion).c_str());
   }
   Check(header_code);

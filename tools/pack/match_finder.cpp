@@ -21,7 +21,7 @@ MatchFinder::MatchFinder(const uint8_t* data, size_t size, const MatchFinderOpti
 }
 
 uint32_t MatchFinder::Hash(size_t position) const {
-  return (LoadLe32(data_ + position) * 2654435761u) >> (32 - hash_bits_);
+  return (LoadU32(data_ + position) * 2654435761u) >> (32 - hash_bits_);
 }
 
 uint32_t MatchFinder::Extend(size_t position, uint32_t distance, uint32_t length) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "le_bytes.h"
+#include "core/little_endian.h"
 #include "pack_error.h"
 
 namespace qelu::pack {
@@ -55,32 +55,32 @@ std::optional<PeImage> ParsePeImage(std::span<const uint8_t> file, std::string* 
   };
   if (file.size() < 64 || file[0] != 'M' || file[1] != 'Z') return fail("no MZ header");
   PeImage pe;
-  pe.PeOffset = GetU32(file, 60);
+  pe.PeOffset = LoadU32(&file[60]);
   if (uint64_t{pe.PeOffset} + 24 > file.size() ||
       std::memcmp(&file[pe.PeOffset], "PE\0\0", 4) != 0) {
     return fail("no PE signature");
   }
-  const size_t sections = GetU16(file, pe.PeOffset + 6);
-  pe.SizeOfOptionalHeader = GetU16(file, pe.PeOffset + 20);
+  const size_t sections = LoadU16(&file[pe.PeOffset + 6]);
+  pe.SizeOfOptionalHeader = LoadU16(&file[pe.PeOffset + 20]);
   const uint32_t optional = pe.PeOffset + 24;
   if (uint64_t{optional} + pe.SizeOfOptionalHeader > file.size() || pe.SizeOfOptionalHeader < 2) {
     return fail("the optional header runs past the end of the file");
   }
-  const uint16_t magic = GetU16(file, optional);
+  const uint16_t magic = LoadU16(&file[optional]);
   if (magic != kPe32Magic && magic != kPe32PlusMagic) return fail("unknown optional header");
   pe.Pe32Plus = magic == kPe32PlusMagic;
   const OptionalLayout layout = LayoutOf(pe.Pe32Plus);
   if (pe.SizeOfOptionalHeader < layout.data_directories) return fail("short optional header");
-  pe.SectionAlignment = GetU32(file, optional + 32);
-  pe.FileAlignment = GetU32(file, optional + 36);
-  pe.SizeOfImage = GetU32(file, optional + 56);
-  pe.SizeOfHeaders = GetU32(file, optional + 60);
+  pe.SectionAlignment = LoadU32(&file[optional + 32]);
+  pe.FileAlignment = LoadU32(&file[optional + 36]);
+  pe.SizeOfImage = LoadU32(&file[optional + 56]);
+  pe.SizeOfHeaders = LoadU32(&file[optional + 60]);
   const uint32_t directories =
-      std::min<uint32_t>(GetU32(file, optional + layout.data_directory_count),
+      std::min<uint32_t>(LoadU32(&file[optional + layout.data_directory_count]),
                          (pe.SizeOfOptionalHeader - layout.data_directories) / 8);
   for (uint32_t i = 0; i < directories; ++i) {
     const uint32_t at = optional + layout.data_directories + 8 * i;
-    pe.DataDirectories.emplace_back(GetU32(file, at), GetU32(file, at + 4));
+    pe.DataDirectories.emplace_back(LoadU32(&file[at]), LoadU32(&file[at + 4]));
   }
   pe.SectionTableOffset = optional + pe.SizeOfOptionalHeader;
   if (uint64_t{pe.SectionTableOffset} + sections * kSectionHeaderSize > file.size()) {
@@ -91,11 +91,11 @@ std::optional<PeImage> ParsePeImage(std::span<const uint8_t> file, std::string* 
     PeSectionHeader s;
     const char* name = reinterpret_cast<const char*>(&file[at]);
     s.Name.assign(name, strnlen(name, 8));
-    s.VirtualSize = GetU32(file, at + 8);
-    s.VirtualAddress = GetU32(file, at + 12);
-    s.SizeOfRawData = GetU32(file, at + 16);
-    s.PointerToRawData = GetU32(file, at + 20);
-    s.Characteristics = GetU32(file, at + 36);
+    s.VirtualSize = LoadU32(&file[at + 8]);
+    s.VirtualAddress = LoadU32(&file[at + 12]);
+    s.SizeOfRawData = LoadU32(&file[at + 16]);
+    s.PointerToRawData = LoadU32(&file[at + 20]);
+    s.Characteristics = LoadU32(&file[at + 36]);
     pe.Sections.push_back(s);
   }
   return pe;
@@ -172,18 +172,18 @@ std::vector<uint8_t> AppendArchiveSection(std::span<const uint8_t> stub,
   const uint32_t header =
       pe.SectionTableOffset + static_cast<uint32_t>(pe.Sections.size()) * kSectionHeaderSize;
   std::memcpy(&out[header], ".qelu\0\0\0", 8);
-  PutLe(out, header + 8, raw_size, 4);  // VirtualSize
-  PutLe(out, header + 12, plan.VirtualAddress, 4);
-  PutLe(out, header + 16, raw_size, 4);  // SizeOfRawData
-  PutLe(out, header + 20, plan.PointerToRawData, 4);
-  PutLe(out, header + 36, kArchiveCharacteristics, 4);
-  PutLe(out, pe.PeOffset + 6, pe.Sections.size() + 1, 2);
+  StoreU32(&out[header + 8], raw_size);  // VirtualSize
+  StoreU32(&out[header + 12], plan.VirtualAddress);
+  StoreU32(&out[header + 16], raw_size);  // SizeOfRawData
+  StoreU32(&out[header + 20], plan.PointerToRawData);
+  StoreU32(&out[header + 36], kArchiveCharacteristics);
+  StoreU16(&out[pe.PeOffset + 6], pe.Sections.size() + 1);
   // The uninstaller image subtracts the raw size again, which gives back the stub's values.
-  PutLe(out, optional + 8, GetU32(out, optional + 8) + raw_size, 4);  // SizeOfInitializedData
-  PutLe(out, optional + 56, plan.VirtualAddress + raw_size, 4);       // SizeOfImage
+  StoreU32(&out[optional + 8], LoadU32(&out[optional + 8]) + raw_size);  // SizeOfInitializedData
+  StoreU32(&out[optional + 56], plan.VirtualAddress + raw_size);         // SizeOfImage
   // The image checksum would have to cover the archive, whose header holds a checksum over these
   // headers; 0 says that there is none, which the loader accepts for applications.
-  PutLe(out, optional + 64, 0, 4);
+  StoreU32(&out[optional + 64], 0);
   return out;
 }
 

@@ -36,8 +36,8 @@ TEST(PeImage, AppendedSectionIsLastAlignedAndCountedInTheImage) {
   EXPECT_EQ(pe->SizeOfImage, s.VirtualAddress + s.SizeOfRawData);
   EXPECT_EQ(pe->SizeOfImage % pe->SectionAlignment, 0u);
   const uint32_t opt = pe->PeOffset + 24;
-  EXPECT_EQ(GetU32(installer, opt + 8), GetU32(stub, opt + 8) + s.SizeOfRawData);
-  EXPECT_EQ(GetU32(installer, opt + 64), 0u);  // no stale image checksum
+  EXPECT_EQ(LoadU32(&installer[opt + 8]), LoadU32(&stub[opt + 8]) + s.SizeOfRawData);
+  EXPECT_EQ(LoadU32(&installer[opt + 64]), 0u);  // no stale image checksum
 }
 
 TEST(PeImage, TheInstallersOwnWalkFindsTheSectionAndTheUninstallerIsTheStubAgain) {
@@ -45,11 +45,12 @@ TEST(PeImage, TheInstallersOwnWalkFindsTheSectionAndTheUninstallerIsTheStubAgain
   const std::vector<uint8_t> installer = Appended(stub, 100);
   MemoryByteSource source(installer.data(), static_cast<int64_t>(installer.size()));
   ArchiveSection section;
-  ASSERT_EQ(LocateArchiveSection(source, &section), kArchiveOk);
+  ASSERT_EQ(LocateArchiveSection(source, &section), ArchiveCode::kOk);
   EXPECT_EQ(section.PointerToRawData, stub.size());
   String image;
-  ASSERT_EQ(BuildUninstallerImage(source, section, UninstallerImageInput(), &image), kArchiveOk);
-  PutLe(stub, GetU32(stub, 60) + 24 + 64, 0, 4);  // the only change: the image checksum
+  ASSERT_EQ(BuildUninstallerImage(source, section, UninstallerImageInput(), &image),
+            ArchiveCode::kOk);
+  StoreU32(&stub[LoadU32(&stub[60]) + 24 + 64], 0);  // the only change: the image checksum
   ASSERT_EQ(static_cast<size_t>(image.Length()), stub.size());
   EXPECT_EQ(std::memcmp(image.c_str(), stub.data(), stub.size()), 0);
 }

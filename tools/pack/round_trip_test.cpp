@@ -25,14 +25,14 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
 // A 2 x 2 picture of 24 bits.
 std::string TinyBitmap() {
   std::vector<uint8_t> file(14 + 40 + 16, 0);
-  PutLe(file, 0, 19778, 2);
-  PutLe(file, 2, file.size(), 4);
-  PutLe(file, 10, 54, 4);
-  PutLe(file, 14, 40, 4);
-  PutLe(file, 18, 2, 4);
-  PutLe(file, 22, 2, 4);
-  PutLe(file, 26, 1, 2);
-  PutLe(file, 28, 24, 2);
+  StoreU16(file.data(), 19778);
+  StoreU32(&file[2], file.size());
+  StoreU32(&file[10], 54);
+  StoreU32(&file[14], 40);
+  StoreU32(&file[18], 2);
+  StoreU32(&file[22], 2);
+  StoreU16(&file[26], 1);
+  StoreU16(&file[28], 24);
   for (size_t i = 54; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i);
   return std::string(file.begin(), file.end());
 }

@@ -25,8 +25,8 @@ int NumberBits(uint64_t value, int base, int step) {
 
 StreamWriter::StreamWriter(int32_t size) {
   bytes_.resize(kStreamHeaderSize);
-  StoreLe32(bytes_.data(), kStreamMagic);
-  StoreLe32(bytes_.data() + 4, static_cast<uint32_t>(size));
+  StoreU32(bytes_.data(), kStreamMagic);
+  StoreU32(bytes_.data() + 4, static_cast<uint32_t>(size));
 }
 
 void StreamWriter::WriteBits(uint64_t value, int width) {

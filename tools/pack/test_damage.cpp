@@ -6,7 +6,7 @@
 #include <map>
 
 #include "archive/archive_codes.h"
-#include "archive/checksum.h"
+#include "core/checksum.h"
 #include "archive_writer.h"
 #include "pack_error.h"
 #include "pe_image.h"
@@ -34,10 +34,10 @@ size_t SectionHeaderOffset(const Installer& in) {
 }
 
 uint32_t HeaderField(const Installer& in, size_t offset) {
-  return GetU32(in.Bytes, in.SectionOffset + offset);
+  return LoadU32(&in.Bytes[in.SectionOffset + offset]);
 }
 void SetHeaderField(Installer& in, size_t offset, uint32_t value) {
-  PutLe(in.Bytes, in.SectionOffset + offset, value, 4);
+  StoreU32(&in.Bytes[in.SectionOffset + offset], value);
 }
 
 size_t SettingsBlockOffset(const Installer& in) {
@@ -57,43 +57,46 @@ void ResealDataChecksum(Installer& in) {
 // optional header, on BaseOfData, which the loader does not use; it is set to the same 12.
 void MovePeHeadersToOffset12(Installer& in) {
   constexpr uint32_t kNewOffset = 12;
-  const uint32_t old_offset = GetU32(in.Bytes, 60);
+  const uint32_t old_offset = LoadU32(&in.Bytes[60]);
   const size_t size =
-      24 + GetU16(in.Bytes, old_offset + 20) + 40 * size_t{GetU16(in.Bytes, old_offset + 6)};
+      24 + LoadU16(&in.Bytes[old_offset + 20]) + 40 * size_t{LoadU16(&in.Bytes[old_offset + 6])};
   std::memmove(&in.Bytes[kNewOffset], &in.Bytes[old_offset], size);
   std::fill(in.Bytes.begin() + kNewOffset + size, in.Bytes.begin() + old_offset + size, 0);
-  PutLe(in.Bytes, kNewOffset + 24 + 24, kNewOffset, 4);  // BaseOfData, which is e_lfanew
+  StoreU32(&in.Bytes[kNewOffset + 24 + 24], kNewOffset);  // BaseOfData, which is e_lfanew
 }
 
-const std::map<int, Damage>& Damages() {
-  static const std::map<int, Damage> damages = {
-      {kCorruptPeOffset, {nullptr, MovePeHeadersToOffset12}},
-      {kCorruptSectionPointer,
-       {nullptr, [](Installer& in) { PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0, 4); }}},
-      {kCorruptSectionSeek,
+const std::map<ArchiveCode, Damage>& Damages() {
+  static const std::map<ArchiveCode, Damage> damages = {
+      {ArchiveCode::kCorruptPeOffset, {nullptr, MovePeHeadersToOffset12}},
+      {ArchiveCode::kCorruptSectionPointer,
+       {nullptr, [](Installer& in) { StoreU32(&in.Bytes[SectionHeaderOffset(in) + 20], 0); }}},
+      {ArchiveCode::kCorruptSectionSeek,
        {nullptr,
         [](Installer& in) {
           // No raw size, so that the loader has nothing to read from the impossible offset.
-          PutLe(in.Bytes, SectionHeaderOffset(in) + 16, 0, 4);
-          PutLe(in.Bytes, SectionHeaderOffset(in) + 20, 0x80000000u, 4);
+          StoreU32(&in.Bytes[SectionHeaderOffset(in) + 16], 0);
+          StoreU32(&in.Bytes[SectionHeaderOffset(in) + 20], 0x80000000u);
         }}},
       // No damage for code 35: the stub part is short only when the section's raw data starts past
       // the end of the file, and then the loader refuses the program before it runs.
-      {kCorruptStepDelay, {[](PackProduct& p) { p.Settings.StepDelay = 10000; }, nullptr}},
-      {kCorruptArchiveMagic, {nullptr, [](Installer& in) { in.Bytes[in.SectionOffset] ^= 1; }}},
-      {kCorruptVolumeBaseName,
+      {ArchiveCode::kCorruptStepDelay,
+       {[](PackProduct& p) { p.Settings.StepDelay = 10000; }, nullptr}},
+      {ArchiveCode::kCorruptArchiveMagic,
+       {nullptr, [](Installer& in) { in.Bytes[in.SectionOffset] ^= 1; }}},
+      {ArchiveCode::kCorruptVolumeBaseName,
        {[](PackProduct& p) { p.Settings.VolumeBaseName = " \t"; }, nullptr}},
-      {kCorruptSettingsSize, {nullptr, [](Installer& in) { SetHeaderField(in, 8, 0); }}},
-      {kCorruptPatchOffset,
+      {ArchiveCode::kCorruptSettingsSize,
+       {nullptr, [](Installer& in) { SetHeaderField(in, 8, 0); }}},
+      {ArchiveCode::kCorruptPatchOffset,
        {[](PackProduct& p) {
           p.Settings.ProductFlags |= kFlagUninstall;
           p.Settings.UninstallerPatchOffset = 0x7FFFFFFF;
         },
         nullptr}},
-      {kCorruptLicenseCount,
+      {ArchiveCode::kCorruptLicenseCount,
        {[](PackProduct& p) { AddCopies(p.Settings.LicenseTexts, 21, String("License")); },
         nullptr}},
-      {kCorruptSettingsChecksum,
+      {ArchiveCode::kCorruptSettingsChecksum,
        {nullptr,
         [](Installer& in) {
           // A new key, and the block scrambled with it, so that only the checksum test fails.
@@ -105,82 +108,85 @@ const std::map<int, Damage>& Damages() {
           ScrambleSettings(&in.Bytes[block], size, new_key);
           SetHeaderField(in, 12, new_key);
         }}},
-      {kCorruptReadmeCount,
+      {ArchiveCode::kCorruptReadmeCount,
        {[](PackProduct& p) { AddCopies(p.Settings.ReadmeTexts, 21, String("Read me")); }, nullptr}},
-      {kCorruptFileCount,
+      {ArchiveCode::kCorruptFileCount,
        {nullptr, [](Installer& in) { SetHeaderField(in, kFileCountOffset, ~0u); }}},
-      {kCorruptFileSizeEntry,
+      {ArchiveCode::kCorruptFileSizeEntry,
        {nullptr, [](Installer& in) { SetHeaderField(in, kFileSizesOffset, kTooLarge); }}},
-      {kCorruptDataSize,
+      {ArchiveCode::kCorruptDataSize,
        {nullptr, [](Installer& in) { SetHeaderField(in, kDataSizeOffset, ~0u); }}},
-      {kCorruptLanguageCount,
+      {ArchiveCode::kCorruptLanguageCount,
        {[](PackProduct& p) {
           p.Settings.Strings.LanguageNames.Clear();
           p.Settings.Strings.Texts.Clear();
         },
         nullptr}},
-      {kCorruptStringCount,
+      {ArchiveCode::kCorruptStringCount,
        {[](PackProduct& p) {
           p.Settings.Strings.StringCount = 0;
           p.Settings.Strings.Texts.Clear();
         },
         nullptr}},
-      {kCorruptSettingsEnd, {[](PackProduct& p) { p.Settings.SettingsEndMarker = 0; }, nullptr}},
-      {kCorruptAssociationCount,
+      {ArchiveCode::kCorruptSettingsEnd,
+       {[](PackProduct& p) { p.Settings.SettingsEndMarker = 0; }, nullptr}},
+      {ArchiveCode::kCorruptAssociationCount,
        {[](PackProduct& p) { AddCopies(p.Settings.FileAssociations, 10001, FileAssociation()); },
         nullptr}},
-      {kCorruptUninstallValueCount,
+      {ArchiveCode::kCorruptUninstallValueCount,
        {[](PackProduct& p) { AddCopies(p.Settings.UninstallKeyValues, 10001, UninstallData()); },
         nullptr}},
-      {kCorruptDeletionCount,
+      {ArchiveCode::kCorruptDeletionCount,
        {[](PackProduct& p) {
           FileDeletion deletion;
           deletion.Specification = "nothing.tmp";
           AddCopies(p.Settings.DeletionSpecs, kMaxDeletionSpecs + 1, deletion);
         },
         nullptr}},
-      {kCorruptBitmapSize, {[](PackProduct& p) { p.Settings.BitmapSize = 101; }, nullptr}},
-      {kCorruptStubChecksum,
+      {ArchiveCode::kCorruptBitmapSize,
+       {[](PackProduct& p) { p.Settings.BitmapSize = 101; }, nullptr}},
+      {ArchiveCode::kCorruptStubChecksum,
        {[](PackProduct& p) { p.Settings.ProductFlags |= kFlagTestStubChecksum; },
         [](Installer& in) { in.Bytes[0x50] ^= 0x20; }}},  // a letter of the DOS stub's message
-      {kCorruptDataEndOffset,
+      {ArchiveCode::kCorruptDataEndOffset,
        {nullptr, [](Installer& in) { SetHeaderField(in, kDataEndOffsetOffset, ~0u); }}},
-      {kCorruptHeaderBounds,
+      {ArchiveCode::kCorruptHeaderBounds,
        {nullptr,
         [](Installer& in) {
           SetHeaderField(in, 8, HeaderField(in, 8) + static_cast<uint32_t>(in.Bytes.size()));
         }}},
-      {kCorruptDataBounds,
+      {ArchiveCode::kCorruptDataBounds,
        {nullptr,
         [](Installer& in) {
           // The data would end one byte before it starts.
           SetHeaderField(in, kDataEndOffsetOffset,
                          static_cast<uint32_t>(DataOffset(in) - in.SectionOffset - 1));
         }}},
-      {kCorruptSettingsStream,
+      {ArchiveCode::kCorruptSettingsStream,
        {nullptr, [](Installer& in) { in.Bytes[SettingsBlockOffset(in)] ^= 1; }}},
-      {kCorruptShortcutCount,
+      {ArchiveCode::kCorruptShortcutCount,
        {[](PackProduct& p) { AddCopies(p.Settings.ShortcutSpecs, 10001, ShortcutSpec()); },
         nullptr}},
-      {kCorruptDataChecksum,
+      {ArchiveCode::kCorruptDataChecksum,
        {nullptr,
         [](Installer& in) {
           SetHeaderField(in, kDataChecksumOffset, ~HeaderField(in, kDataChecksumOffset));
         }}},
-      {kCorruptDataStream,
+      {ArchiveCode::kCorruptDataStream,
        {[](PackProduct& p) { p.Settings.ProductFlags |= kFlagCompressedData; },
         [](Installer& in) {
           in.Bytes[DataOffset(in)] ^= 1;  // the stream's magic
           ResealDataChecksum(in);
         }}},
-      {kCorruptEmptyFileName, {[](PackProduct& p) { p.Files[0].Record.FileName = ""; }, nullptr}},
-      {kCorruptRecordBounds,
+      {ArchiveCode::kCorruptEmptyFileName,
+       {[](PackProduct& p) { p.Files[0].Record.FileName = ""; }, nullptr}},
+      {ArchiveCode::kCorruptRecordBounds,
        {nullptr,
         [](Installer& in) {
           // As large as the header allows, far more than the data part holds.
           SetHeaderField(in, kFileSizesOffset, kMaxArchiveBlock - 1);
         }}},
-      {kCorruptFileChecksum,
+      {ArchiveCode::kCorruptFileChecksum,
        {[](PackProduct& p) { p.Settings.ProductFlags &= ~kFlagCompressedData; },
         [](Installer& in) {
           // The first byte of the first file's content, after its name and three u32 fields.
@@ -197,12 +203,14 @@ const std::map<int, Damage>& Damages() {
 
 std::vector<int> DamageCodes() {
   std::vector<int> codes;
-  for (const auto& [code, damage] : Damages()) codes.push_back(code);
+  for (const auto& [code, damage] : Damages()) codes.push_back(ArchiveCodeNumber(code));
   return codes;
 }
 
 Installer DamagedInstaller(PackProduct product, std::span<const uint8_t> stub, int code) {
-  const auto it = Damages().find(code);
+  const auto it = std::find_if(Damages().begin(), Damages().end(), [code](const auto& damage) {
+    return ArchiveCodeNumber(damage.first) == code;
+  });
   if (it == Damages().end()) throw PackError("no damage is known for code " + std::to_string(code));
   if (product.Files.empty() || product.Files[0].Content.empty()) {
     throw PackError("damaging an installer needs a first file with content");
@@ -214,7 +222,7 @@ Installer DamagedInstaller(PackProduct product, std::span<const uint8_t> stub, i
   if (it->second.after) {
     it->second.after(installer);
     // Damage outside the stub bytes leaves the stub checksum as it was.
-    if (code != kCorruptStubChecksum) SealStubChecksum(installer);
+    if (it->first != ArchiveCode::kCorruptStubChecksum) SealStubChecksum(installer);
   }
   return installer;
 }

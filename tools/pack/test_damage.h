@@ -9,7 +9,7 @@
 
 namespace qelu::pack {
 
-// The codes that DamagedInstaller can produce, in ascending order.
+// The numbers of the corrupt-archive codes that DamagedInstaller can produce, in ascending order.
 std::vector<int> DamageCodes();
 
 // The installer for product, damaged for code. Throws PackError for a code not in DamageCodes().

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "le_bytes.h"
+#include "core/little_endian.h"
 
 namespace qelu::pack {
 
@@ -27,38 +27,38 @@ inline std::vector<uint8_t> MakeTestPe(const TestPeOptions& o = {}) {
   file[1] = 'Z';
   const char message[] = "This program cannot be run in DOS mode.";
   std::memcpy(&file[0x4E], message, sizeof message);
-  PutLe(file, 60, o.pe_offset, 4);
+  StoreU32(&file[60], o.pe_offset);
   const uint32_t pe = o.pe_offset;
   std::memcpy(&file[pe], "PE\0\0", 4);
-  PutLe(file, pe + 4, 0x14C, 2);  // i386
-  PutLe(file, pe + 6, count, 2);
-  PutLe(file, pe + 20, 224, 2);
-  PutLe(file, pe + 22, 0x102, 2);
+  StoreU16(&file[pe + 4], 0x14C);  // i386
+  StoreU16(&file[pe + 6], count);
+  StoreU16(&file[pe + 20], 224);
+  StoreU16(&file[pe + 22], 0x102);
   const uint32_t opt = pe + 24;
-  PutLe(file, opt, 0x10B, 2);
-  PutLe(file, opt + 8, 0x1000 * count, 4);  // SizeOfInitializedData
-  PutLe(file, opt + 16, 0x1000, 4);         // AddressOfEntryPoint
-  PutLe(file, opt + 28, 0x400000, 4);       // ImageBase
-  PutLe(file, opt + 32, o.section_alignment, 4);
-  PutLe(file, opt + 36, o.file_alignment, 4);
-  PutLe(file, opt + 40, 4, 2);                                  // MajorOperatingSystemVersion
-  PutLe(file, opt + 48, 4, 2);                                  // MajorSubsystemVersion
-  PutLe(file, opt + 56, o.section_alignment * (count + 1), 4);  // SizeOfImage
-  PutLe(file, opt + 60, o.size_of_headers, 4);
-  PutLe(file, opt + 64, 0x1234, 4);  // CheckSum
-  PutLe(file, opt + 68, 2, 2);       // GUI
-  PutLe(file, opt + 92, 16, 4);      // NumberOfRvaAndSizes
+  StoreU16(&file[opt], 0x10B);
+  StoreU32(&file[opt + 8], 0x1000 * count);  // SizeOfInitializedData
+  StoreU32(&file[opt + 16], 0x1000);         // AddressOfEntryPoint
+  StoreU32(&file[opt + 28], 0x400000);       // ImageBase
+  StoreU32(&file[opt + 32], o.section_alignment);
+  StoreU32(&file[opt + 36], o.file_alignment);
+  StoreU16(&file[opt + 40], 4);                                  // MajorOperatingSystemVersion
+  StoreU16(&file[opt + 48], 4);                                  // MajorSubsystemVersion
+  StoreU32(&file[opt + 56], o.section_alignment * (count + 1));  // SizeOfImage
+  StoreU32(&file[opt + 60], o.size_of_headers);
+  StoreU32(&file[opt + 64], 0x1234);  // CheckSum
+  StoreU16(&file[opt + 68], 2);       // GUI
+  StoreU32(&file[opt + 92], 16);      // NumberOfRvaAndSizes
   const uint32_t table = opt + 224;
   for (int i = 0; i < count; ++i) {
     const uint32_t at = table + 40 * i;
     const std::string name = i < o.sections ? ".sec" + std::to_string(i) : o.extra_section_name;
     std::memcpy(&file[at], name.data(), std::min<size_t>(name.size(), 8));
     const uint32_t raw = static_cast<uint32_t>(file.size());
-    PutLe(file, at + 8, 0x100, 4);
-    PutLe(file, at + 12, o.section_alignment * (i + 1), 4);
-    PutLe(file, at + 16, o.file_alignment, 4);
-    PutLe(file, at + 20, raw, 4);
-    PutLe(file, at + 36, 0x40000040, 4);
+    StoreU32(&file[at + 8], 0x100);
+    StoreU32(&file[at + 12], o.section_alignment * (i + 1));
+    StoreU32(&file[at + 16], o.file_alignment);
+    StoreU32(&file[at + 20], raw);
+    StoreU32(&file[at + 36], 0x40000040);
     file.resize(raw + o.file_alignment, static_cast<uint8_t>(0x11 * (i + 1)));
   }
   return file;

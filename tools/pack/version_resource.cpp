@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "ansi_text.h"
-#include "le_bytes.h"
+#include "core/little_endian.h"
 #include "pe_image.h"
 
 namespace qelu::pack {
@@ -20,13 +20,13 @@ constexpr uint32_t kDefaultTranslation = 0x04E40409;  // English (US), Windows A
 std::optional<uint32_t> FindEntry(std::span<const uint8_t> tree, uint32_t directory,
                                   std::optional<uint32_t> want) {
   if (uint64_t{directory} + 16 > tree.size()) return std::nullopt;
-  const uint32_t count = uint32_t{GetU16(tree, directory + 12)} + GetU16(tree, directory + 14);
+  const uint32_t count = uint32_t{LoadU16(&tree[directory + 12])} + LoadU16(&tree[directory + 14]);
   std::optional<uint32_t> first;
   for (uint32_t i = 0; i < count; ++i) {
     const uint64_t at = directory + 16 + uint64_t{8} * i;
     if (at + 8 > tree.size()) break;
-    const uint32_t name = GetU32(tree, at);
-    const uint32_t target = GetU32(tree, at + 4);
+    const uint32_t name = LoadU32(&tree[at]);
+    const uint32_t target = LoadU32(&tree[at + 4]);
     if (!first) first = target;
     if (want && name == *want) return target;
   }
@@ -45,15 +45,15 @@ size_t Align4(size_t n) { return (n + 3) & ~size_t{3}; }
 
 std::optional<Block> ParseBlock(std::span<const uint8_t> bytes) {
   if (bytes.size() < 6) return std::nullopt;
-  const size_t length = GetU16(bytes, 0);
+  const size_t length = LoadU16(bytes.data());
   if (length < 6 || length > bytes.size()) return std::nullopt;
   bytes = bytes.first(length);
   Block block;
-  block.value_length = GetU16(bytes, 2);
-  const bool text = GetU16(bytes, 4) == 1;
+  block.value_length = LoadU16(&bytes[2]);
+  const bool text = LoadU16(&bytes[4]) == 1;
   size_t at = 6;
   for (; at + 1 < bytes.size(); at += 2) {
-    const char16_t c = GetU16(bytes, at);
+    const char16_t c = LoadU16(&bytes[at]);
     if (c == 0) break;
     block.key += c;
   }
@@ -80,7 +80,7 @@ std::optional<Block> Child(std::span<const uint8_t> children, const char* key) {
     const std::optional<Block> block = ParseBlock(children);
     if (!block) return std::nullopt;
     if (SameKey(block->key, key)) return block;
-    const size_t step = Align4(GetU16(children, 0));
+    const size_t step = Align4(LoadU16(children.data()));
     if (step >= children.size()) break;
     children = children.subspan(step);
   }
@@ -104,8 +104,8 @@ std::optional<std::span<const uint8_t>> VersionInfo(std::span<const uint8_t> fil
   if (!language || (*language & kSubdirectoryBit) || uint64_t{*language} + 8 > tree.size()) {
     return std::nullopt;
   }
-  const uint32_t data_rva = GetU32(tree, *language);
-  const uint32_t data_size = GetU32(tree, *language + 4);
+  const uint32_t data_rva = LoadU32(&tree[*language]);
+  const uint32_t data_size = LoadU32(&tree[*language + 4]);
   const std::optional<uint32_t> data = pe->FileOffsetOf(data_rva, data_size);
   if (!data) return std::nullopt;
   return file.subspan(*data, data_size);
@@ -122,7 +122,7 @@ std::string FileVersionText(std::span<const uint8_t> file) {
   if (const std::optional<Block> var = Child(root->children, "VarFileInfo")) {
     if (const std::optional<Block> t = Child(var->children, "Translation");
         t && t->value.size() >= 4) {
-      translation = GetU32(t->value, 0);
+      translation = LoadU32(t->value.data());
     }
   }
   char table_key[9];
@@ -135,7 +135,7 @@ std::string FileVersionText(std::span<const uint8_t> file) {
   if (!value) return {};
   std::string text;
   for (size_t at = 0; at + 1 < value->value.size(); at += 2) {
-    const char16_t c = GetU16(value->value, at);
+    const char16_t c = LoadU16(&value->value[at]);
     if (c == 0) break;
     if (c == ',') {
       text += '.';

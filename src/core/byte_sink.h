@@ -4,9 +4,9 @@
 
 namespace qelu {
 
-class ByteWriter {
+class ByteSink {
  public:
-  virtual ~ByteWriter() = default;
+  virtual ~ByteSink() = default;
   // Writes n bytes from src; false when they could not all be written.
   virtual bool Write(const void* src, int n) = 0;
 };
