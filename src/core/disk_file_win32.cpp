@@ -295,8 +295,9 @@ bool DiskFile::WriteToHandle(const void* buffer, int n) {
   for (int done = 0; done < n;) {
     const DWORD chunk = static_cast<DWORD>(std::min(n - done, kWriteChunk));
     DWORD written = 0;
-    if (!WriteFile(handle_.get(), bytes + done, chunk, &written, nullptr))
+    if (!WriteFile(handle_.get(), bytes + done, chunk, &written, nullptr)) {
       return FailWithSystemError();
+    }
     if (written < chunk) return Fail("Not all data could be written");
     done += static_cast<int>(chunk);
   }

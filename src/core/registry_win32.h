@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/containers.h"
 #include "core/registry_value.h"
 #include "core/string.h"
 #include "core/unique_handle_win32.h"
@@ -36,7 +35,7 @@ const char* RegistryRootName(HKEY root);
 class RegistryKey {
  public:
   RegistryKey() = default;
-  // The keys still open are closed innermost first.
+  // Innermost first, which the members' own destruction would not give.
   ~RegistryKey() { CloseAll(); }
   RegistryKey(const RegistryKey&) = delete;
   RegistryKey& operator=(const RegistryKey&) = delete;

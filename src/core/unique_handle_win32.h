@@ -29,13 +29,13 @@ class UniqueAny {
   ~UniqueAny() { reset(); }
 
   Type get() const { return value_; }
-  explicit operator bool() const { return !(value_ == Traits::Invalid()); }
+  explicit operator bool() const { return value_ != Traits::Invalid(); }
   // Hands the value over; the caller closes it.
   [[nodiscard]] Type release() { return std::exchange(value_, Traits::Invalid()); }
   // Closes what is held and takes value.
   void reset(Type value = Traits::Invalid()) {
     const Type old = std::exchange(value_, value);
-    if (!(old == Traits::Invalid())) Traits::Close(old);
+    if (old != Traits::Invalid()) Traits::Close(old);
   }
   // For an out-parameter of a Win32 call: closes what is held and hands out the empty slot.
   Type* put() {
