@@ -63,7 +63,8 @@ DelayedOperationSupport GetDelayedOperationSupport() { return Support(); }
 bool RemoveFile(const String& path, unsigned options) {
   if (path.IsEmpty()) return false;
   for (;;) {
-    if (!(options & kRemoveKeepReadOnly)) SetReadOnly(path, false);
+    // An attribute that stays makes the deletion below fail, which is the result.
+    if (!(options & kRemoveKeepReadOnly)) (void)SetReadOnly(path, false);
     if (options & kRemoveAtRestart) {
       if (ScheduleWithMoveFileEx(path.c_str(), nullptr, 0)) return true;
       if (Support().nt_family && !WininitPresent()) return false;
@@ -103,7 +104,8 @@ bool MoveFileWithOptions(const String& source, const String& target, unsigned op
       return false;
     }
   }
-  if (options & kMoveCreateDirectory) CreateDirectoryChain(DirectoryPart(target));
+  // A chain that could not be made fails the move now, or the replacement at restart.
+  if (options & kMoveCreateDirectory) (void)CreateDirectoryChain(DirectoryPart(target));
   if (!(options & kMoveAtRestart)) return MoveFileA(source.c_str(), target.c_str()) != 0;
 
   if (ScheduleWithMoveFileEx(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {

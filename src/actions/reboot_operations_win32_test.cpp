@@ -8,8 +8,10 @@
 #include <string>
 
 #include "core/file_system_win32.h"
+#include "core/file_test_support_win32.h"
 #include "core/path_identity_win32.h"
 #include "core/seams.h"
+#include "core/unique_handle_win32.h"
 
 namespace qelu {
 namespace {
@@ -18,23 +20,22 @@ constexpr char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session 
 constexpr char kPendingRenames[] = "PendingFileRenameOperations";
 
 std::string ReadFileText(const String& path) {
-  HANDLE h =
-      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "<missing>";
-  std::string text(GetFileSize(h, nullptr), '\0');
+  const UniqueFileHandle h(
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!h) return "<missing>";
+  std::string text(GetFileSize(h.get(), nullptr), '\0');
   DWORD read = 0;
-  ReadFile(h, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
-  CloseHandle(h);
+  ReadFile(h.get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
   text.resize(read);
   return text;
 }
 
 void WriteFileText(const String& path, const std::string& text) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE) << path.c_str();
+  const UniqueFileHandle h(
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  ASSERT_TRUE(h) << path.c_str();
   DWORD written = 0;
-  WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  CloseHandle(h);
+  WriteFile(h.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 bool Exists(const String& path) {
@@ -49,19 +50,19 @@ std::string Short(const String& path) {
 
 // The session manager's pending renames as one text, NULs shown as '|'.
 std::string PendingRenames() {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+  UniqueRegistryKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, key.put()) != ERROR_SUCCESS) {
     return "";
   }
   DWORD size = 0, type = 0;
   std::string data;
-  if (RegQueryValueExA(key, kPendingRenames, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+  if (RegQueryValueExA(key.get(), kPendingRenames, nullptr, &type, nullptr, &size) ==
+      ERROR_SUCCESS) {
     data.resize(size);
-    RegQueryValueExA(key, kPendingRenames, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                     &size);
+    RegQueryValueExA(key.get(), kPendingRenames, nullptr, &type,
+                     reinterpret_cast<BYTE*>(data.data()), &size);
     data.resize(size);
   }
-  RegCloseKey(key);
   for (char& c : data) {
     if (c == '\0') c = '|';
   }
@@ -79,12 +80,12 @@ class RebootTest : public ::testing::Test {
     CreateDirectoryA(dir_.c_str(), nullptr);
     wininit_ini_ = WindowsDirectory() + String("\\wininit.ini");
     saved_wininit_ = ReadFileText(wininit_ini_);
-    RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_ALL_ACCESS, &session_manager_);
+    RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_ALL_ACCESS, session_manager_.put());
     saved_renames_size_ = 0;
-    if (RegQueryValueExA(session_manager_, kPendingRenames, nullptr, nullptr, nullptr,
+    if (RegQueryValueExA(session_manager_.get(), kPendingRenames, nullptr, nullptr, nullptr,
                          &saved_renames_size_) == ERROR_SUCCESS) {
       saved_renames_.resize(saved_renames_size_);
-      RegQueryValueExA(session_manager_, kPendingRenames, nullptr, nullptr,
+      RegQueryValueExA(session_manager_.get(), kPendingRenames, nullptr, nullptr,
                        reinterpret_cast<BYTE*>(saved_renames_.data()), &saved_renames_size_);
       had_renames_ = true;
     }
@@ -107,39 +108,19 @@ class RebootTest : public ::testing::Test {
   void TearDown() override {
     played_.reset();
     if (had_renames_) {
-      RegSetValueExA(session_manager_, kPendingRenames, 0, REG_MULTI_SZ,
+      RegSetValueExA(session_manager_.get(), kPendingRenames, 0, REG_MULTI_SZ,
                      reinterpret_cast<const BYTE*>(saved_renames_.data()), saved_renames_size_);
     } else {
-      RegDeleteValueA(session_manager_, kPendingRenames);
+      RegDeleteValueA(session_manager_.get(), kPendingRenames);
     }
-    RegCloseKey(session_manager_);
+    session_manager_.reset();
     if (saved_wininit_ == "<missing>") {
       DeleteFileA(wininit_ini_.c_str());
     } else {
       WriteFileText(wininit_ini_, saved_wininit_);
     }
     DeleteFileA((WindowsDirectory() + String("\\wininit.exe")).c_str());
-    ClearTree(dir_);
-  }
-  static void ClearTree(const String& dir) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((dir + String("\\*")).c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        const String name(data.cFileName);
-        if (name == "." || name == "..") continue;
-        const String path = dir + String("\\") + name;
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-          ClearTree(path);
-        } else if (!DeleteFileA(path.c_str())) {
-          RemoveDirectoryA(path.c_str());
-        }
-      } while (FindNextFileA(find, &data));
-      FindClose(find);
-    }
-    RemoveDirectoryA(dir.c_str());
+    ScratchDirectory::RemoveTree(dir_);
   }
   String Path(const char* name) const { return dir_ + String("\\") + String(name); }
   String MakeFile(const char* name, const char* content) const {
@@ -153,7 +134,7 @@ class RebootTest : public ::testing::Test {
   std::string saved_wininit_;
   DelayedOperationSupport played_support_{};
   std::optional<ScopedSeams> played_;
-  HKEY session_manager_ = nullptr;
+  UniqueRegistryKey session_manager_;
   bool had_renames_ = false;
   std::string saved_renames_;
   DWORD saved_renames_size_ = 0;
@@ -237,11 +218,12 @@ TEST_F(RebootTest, RemoveFileNowAndAtRestart) {
 
   // A file held open without delete sharing cannot go now; 0x10 schedules it instead.
   const String locked = MakeFile("locked.txt", "x");
-  HANDLE h = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  UniqueFileHandle h(
+      CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(h);
   EXPECT_FALSE(RemoveFile(locked, 0));
   EXPECT_TRUE(RemoveFile(locked, kRemoveAtRestartOnFailure));
-  CloseHandle(h);
+  h.reset();
   EXPECT_NE(PendingRenames().find("locked.txt||"), std::string::npos) << PendingRenames();
 
   const String recycled = MakeFile("recycled.txt", "x");
@@ -321,9 +303,9 @@ TEST_F(RebootTest, RenameLinesGoUnderTheHeaderWhateverItsCase) {
   EXPECT_FALSE(AddRenameLine(ini, "", "S"));
   EXPECT_EQ(GetLastError(), 0u);
   EXPECT_FALSE(AddRenameLine(ini, "T", ""));
-  HANDLE h = CreateFileA(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const UniqueFileHandle holder(
+      CreateFileA(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   EXPECT_FALSE(AddRenameLine(ini, "T", "S"));
-  CloseHandle(h);
 }
 
 TEST_F(RebootTest, RemovesATreeWithReadOnlyFiles) {
@@ -347,6 +329,18 @@ TEST_F(RebootTest, RemovesATreeWithReadOnlyFiles) {
   EXPECT_NE(GetLastError(), 0u);
   EXPECT_FALSE(Exists(Path("tree2\\ok.txt")));
   EXPECT_TRUE(Exists(Path("tree2\\ro.txt")));
+}
+
+// Every name the system allows goes, those that the ANSI code page cannot spell included.
+TEST_F(RebootTest, RemovesATreeWhateverItsNames) {
+  ASSERT_TRUE(CreateDirectoryA(Path("tree").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(Path("tree\\semi;colon dir").c_str(), nullptr));
+  MakeFile("tree\\semi;colon.txt", "a");
+  MakeFile("tree\\semi;colon dir\\b.txt", "b");
+  ASSERT_TRUE(CreateEmptyFileW(Path("tree"), kNameOutsideTheCodePage));
+  ASSERT_TRUE(CreateEmptyFileW(Path("tree\\semi;colon dir"), kNameOutsideTheCodePage));
+  EXPECT_TRUE(RemoveDirectoryTree(Path("tree"), 0));
+  EXPECT_FALSE(Exists(Path("tree")));
 }
 
 TEST_F(RebootTest, RefusesRootsAndTheWindowsDirectoryHoweverSpelled) {
@@ -432,8 +426,8 @@ bool RunHostCommand(const std::string& program, const std::string& arguments, co
                       &startup, &process)) {
     return false;
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  const UniqueHandle thread(process.hThread);
+  const UniqueHandle started(process.hProcess);
   for (int i = 0; i < 100 && Exists(watched) != make; ++i) Sleep(100);
   return Exists(watched) == make;
 }
@@ -454,9 +448,10 @@ TEST_F(RebootTest, NeverDescendsIntoAJunction) {
   CreateDirectoryA(Path("tree").c_str(), nullptr);
   const String link = Path("tree\\link");
   ASSERT_TRUE(CreateDirectoryA(link.c_str(), nullptr));
-  HANDLE h = CreateFileA(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  UniqueFileHandle h(CreateFileA(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                 nullptr));
+  ASSERT_TRUE(h);
   // A mount-point reparse buffer: the substitute name "\??\<outside>" and an empty print name.
   const std::string target = std::string("\\??\\") + FullPathName(Path("outside")).c_str();
   std::wstring wide(target.begin(), target.end());
@@ -476,9 +471,9 @@ TEST_F(RebootTest, NeverDescendsIntoAJunction) {
   memcpy(b + 16, wide.data(), name_bytes);
   DWORD returned = 0;
   const BOOL made =
-      DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, buffer.data(), static_cast<DWORD>(buffer.size()),
-                      nullptr, 0, &returned, nullptr);
-  CloseHandle(h);
+      DeviceIoControl(h.get(), FSCTL_SET_REPARSE_POINT, buffer.data(),
+                      static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
+  h.reset();
   if (!made) {
     // Wine makes no junctions (ERROR_NOT_SUPPORTED), but shows a host symbolic link to a directory
     // as one, and such links are where its prefix keeps the user's folders.

@@ -2,6 +2,7 @@
 
 #include "core/file_system_win32.h"
 #include "core/seams.h"
+#include "core/unique_handle_win32.h"
 
 namespace qelu {
 namespace {
@@ -23,23 +24,12 @@ bool BindTokenFunctions() {
          advapi32.FindLazily("AdjustTokenPrivileges", token_functions.adjust_token_privileges);
 }
 
-class TokenHandle {
- public:
-  HANDLE handle = nullptr;
-  TokenHandle() = default;
-  TokenHandle(const TokenHandle&) = delete;
-  TokenHandle& operator=(const TokenHandle&) = delete;
-  ~TokenHandle() {
-    if (handle) CloseHandle(handle);
-  }
-};
-
 // Enables "SeShutdownPrivilege" (enable), or disables every privilege of the token again.
 void AdjustShutdownPrivilege(bool enable) {
   if (!BindTokenFunctions()) return;
-  TokenHandle token;
+  UniqueHandle token;
   if (!token_functions.open_process_token(GetCurrentProcess(),
-                                          TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token.handle)) {
+                                          TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.put())) {
     return;
   }
   TOKEN_PRIVILEGES privileges{};
@@ -49,7 +39,7 @@ void AdjustShutdownPrivilege(bool enable) {
   }
   privileges.PrivilegeCount = 1;
   privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-  token_functions.adjust_token_privileges(token.handle, enable ? FALSE : TRUE,
+  token_functions.adjust_token_privileges(token.get(), enable ? FALSE : TRUE,
                                           enable ? &privileges : nullptr, 0, nullptr, nullptr);
 }
 

@@ -6,21 +6,22 @@
 #include <vector>
 
 #include "core/seams.h"
+#include "core/unique_handle_win32.h"
 
 namespace qelu {
 namespace {
 
 // -1 when the token cannot be read, else whether "SeShutdownPrivilege" is enabled.
 int ShutdownPrivilegeEnabled() {
-  HANDLE token;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return -1;
+  UniqueHandle token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return -1;
   LUID luid;
   DWORD size = 0;
-  GetTokenInformation(token, TokenPrivileges, nullptr, 0, &size);
+  GetTokenInformation(token.get(), TokenPrivileges, nullptr, 0, &size);
   std::vector<BYTE> buffer(size ? size : 1);
   int enabled = -1;
   if (LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &luid) &&
-      GetTokenInformation(token, TokenPrivileges, buffer.data(), size, &size)) {
+      GetTokenInformation(token.get(), TokenPrivileges, buffer.data(), size, &size)) {
     enabled = 0;
     const auto* privileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
     for (DWORD i = 0; i < privileges->PrivilegeCount; ++i) {
@@ -30,7 +31,6 @@ int ShutdownPrivilegeEnabled() {
       }
     }
   }
-  CloseHandle(token);
   return enabled;
 }
 

@@ -121,7 +121,12 @@ FileError DiskFile::Open(const String& name, uint32_t mode, DWORD attributes) {
     last_error_ = FileErrorText(FileReadFailed);
     return FileReadFailed;
   }
-  if (mode & SeekToEnd) SeekFromEnd(0);
+  // Appending from anywhere but the end would overwrite what the file holds.
+  if ((mode & SeekToEnd) && !SeekFromEnd(0)) {
+    Close();
+    last_error_ = FileErrorText(FileUnknownError);
+    return FileUnknownError;
+  }
   if (mode & ProbeOnly) Close();
   return FileOk;
 }
@@ -141,12 +146,9 @@ FileError DiskFile::Attempt(uint32_t mode, DWORD attributes) {
   // instead of six.
   int retries = 0;
   for (int attempt = 1;; ++attempt) {
-    const HANDLE handle = CreateFileA(name_.c_str(), access, share, nullptr,
-                                      CreationDisposition(mode), attributes, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) {
-      handle_ = handle;
-      return FileOk;
-    }
+    handle_.reset(CreateFileA(name_.c_str(), access, share, nullptr, CreationDisposition(mode),
+                              attributes, nullptr));
+    if (handle_) return FileOk;
     const DWORD error = GetLastError();
     if (mode & RetryOnce) {
       ++retries;
@@ -175,8 +177,7 @@ FileError DiskFile::OpenRequired(const String& name, uint32_t mode, DWORD attrib
 
 void DiskFile::Close() {
   if (in_memory_ && memory_dirty_) StoreMemoryImage();
-  if (handle_) CloseHandle(handle_);
-  handle_ = nullptr;
+  handle_.reset();
   saved_positions_.Clear();
   memory_.Clear();
   memory_position_ = 0;
@@ -218,7 +219,7 @@ bool DiskFile::Read(void* buffer, int n) {
 
 bool DiskFile::ReadFromHandle(void* buffer, int n) {
   DWORD got = 0;
-  if (!ReadFile(handle_, buffer, static_cast<DWORD>(n), &got, nullptr)) {
+  if (!ReadFile(handle_.get(), buffer, static_cast<DWORD>(n), &got, nullptr)) {
     return FailWithSystemError();
   }
   if (got < static_cast<DWORD>(n)) return Fail("Read past end of file");
@@ -294,11 +295,13 @@ bool DiskFile::WriteToHandle(const void* buffer, int n) {
   for (int done = 0; done < n;) {
     const DWORD chunk = static_cast<DWORD>(std::min(n - done, kWriteChunk));
     DWORD written = 0;
-    if (!WriteFile(handle_, bytes + done, chunk, &written, nullptr)) return FailWithSystemError();
+    if (!WriteFile(handle_.get(), bytes + done, chunk, &written, nullptr)) {
+      return FailWithSystemError();
+    }
     if (written < chunk) return Fail("Not all data could be written");
     done += static_cast<int>(chunk);
   }
-  if (flush_after_write_) FlushFileBuffers(handle_);
+  if (flush_after_write_) FlushFileBuffers(handle_.get());
   return true;
 }
 
@@ -326,7 +329,7 @@ bool DiskFile::StoreMemoryImage() {
   in_memory_ = false;
   memory_dirty_ = false;
   const bool ok = SeekHandle(0, FILE_BEGIN) && WriteToHandle(memory_.c_str(), memory_.Length()) &&
-                  SetEndOfFile(handle_);
+                  SetEndOfFile(handle_.get());
   memory_.Clear();
   return ok;
 }
@@ -356,7 +359,7 @@ bool DiskFile::ReadIntoMemory() {
 // ---- Positions
 
 bool DiskFile::SeekHandle(LONG offset, DWORD method) {
-  if (SetFilePointer(handle_, offset, nullptr, method) == INVALID_SET_FILE_POINTER) {
+  if (SetFilePointer(handle_.get(), offset, nullptr, method) == INVALID_SET_FILE_POINTER) {
     return FailWithSystemError();
   }
   return true;
@@ -365,7 +368,7 @@ bool DiskFile::SeekHandle(LONG offset, DWORD method) {
 int DiskFile::Position() const {
   if (!handle_) return -1;
   if (in_memory_) return memory_position_;
-  const DWORD position = SetFilePointer(handle_, 0, nullptr, FILE_CURRENT);
+  const DWORD position = SetFilePointer(handle_.get(), 0, nullptr, FILE_CURRENT);
   return position == INVALID_SET_FILE_POINTER ? -1 : static_cast<int>(position);
 }
 
@@ -388,7 +391,7 @@ bool DiskFile::SeekFromEnd(int offset) {
 int DiskFile::Size() const {
   if (!handle_) return -1;
   if (in_memory_) return memory_.Length();
-  const DWORD size = GetFileSize(handle_, nullptr);
+  const DWORD size = GetFileSize(handle_.get(), nullptr);
   return size == INVALID_FILE_SIZE ? -1 : static_cast<int>(size);
 }
 
@@ -411,14 +414,15 @@ bool DiskFile::SavePositionAndSeekEnd() {
 int DiskFile::RestorePosition() {
   if (saved_positions_.IsEmpty()) return kNothingSaved;
   const int position = saved_positions_.Pop();
-  if (position >= 0) Seek(position);
+  // The position popped is the answer; a seek back that fails leaves its text as the last error.
+  if (position >= 0) (void)Seek(position);
   return position;
 }
 
 bool DiskFile::SetEnd() {
   if (!handle_) return Fail("File not open");
   if (!writable_) return Fail("Write access denied");
-  if (!in_memory_) return SetEndOfFile(handle_) || FailWithSystemError();
+  if (!in_memory_) return SetEndOfFile(handle_.get()) || FailWithSystemError();
   if (memory_position_ != memory_.Length()) {
     const int old_length = memory_.Length();
     memory_.SetLength(memory_position_);
@@ -432,7 +436,7 @@ bool DiskFile::SetEnd() {
 
 bool DiskFile::Flush() {
   if (!handle_) return Fail("File not open");
-  return FlushFileBuffers(handle_) || FailWithSystemError();
+  return FlushFileBuffers(handle_.get()) || FailWithSystemError();
 }
 
 // ---- Times
@@ -441,7 +445,7 @@ bool DiskFile::SetCreationTime(const FILETIME& local_time) {
   FILETIME time;
   if (!handle_) return Fail("File not open");
   if (!LocalFileTimeToFileTime(&local_time, &time) ||
-      !SetFileTime(handle_, &time, nullptr, nullptr)) {
+      !SetFileTime(handle_.get(), &time, nullptr, nullptr)) {
     return FailWithSystemError();
   }
   return true;
@@ -457,7 +461,7 @@ bool DiskFile::SetLastWriteTime(const FILETIME& local_time) {
   FILETIME time;
   if (!Flush()) return false;
   if (!LocalFileTimeToFileTime(&local_time, &time) ||
-      !SetFileTime(handle_, nullptr, nullptr, &time)) {
+      !SetFileTime(handle_.get(), nullptr, nullptr, &time)) {
     return FailWithSystemError();
   }
   return true;

@@ -11,6 +11,7 @@
 #include "core/byte_sink.h"
 #include "core/containers.h"
 #include "core/string.h"
+#include "core/unique_handle_win32.h"
 
 namespace qelu {
 
@@ -86,73 +87,75 @@ class DiskFile : public ByteReader, public ByteSink {
 
   // Closes any open file first. The attributes go to CreateFileA unchanged. A failure's text
   // becomes the last error.
-  FileError Open(const String& name, uint32_t mode, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
+  [[nodiscard]] FileError Open(const String& name, uint32_t mode,
+                               DWORD attributes = FILE_ATTRIBUTE_NORMAL);
   // As Open; with FatalIfFails a failure ends the process naming the file and the reason.
-  FileError OpenRequired(const String& name, uint32_t mode,
-                         DWORD attributes = FILE_ATTRIBUTE_NORMAL);
+  [[nodiscard]] FileError OpenRequired(const String& name, uint32_t mode,
+                                       DWORD attributes = FILE_ATTRIBUTE_NORMAL);
   // Stores a changed memory image, closes the handle and forgets the saved positions and flags.
   void Close();
 
-  bool IsOpen() const { return handle_ != nullptr; }
+  bool IsOpen() const { return static_cast<bool>(handle_); }
   // The name actually opened, after a temporary name was made up or the temporary directory
   // added; kept after Close.
   const String& Name() const { return name_; }
-  HANDLE Handle() const { return handle_; }
+  // Null when closed.
+  HANDLE Handle() const { return handle_ ? handle_.get() : nullptr; }
   const String& LastError() const { return last_error_; }
   bool InMemory() const { return in_memory_; }
   void SetFlushAfterWrite(bool on) { flush_after_write_ = on; }
 
   // ---- Reading
-  bool Read(void* buffer, int n) override;
+  [[nodiscard]] bool Read(void* buffer, int n) override;
   // Rejects a negative size and a null buffer with their own texts; n = 0 succeeds at once.
-  bool ReadBlock(void* buffer, int n);
+  [[nodiscard]] bool ReadBlock(void* buffer, int n);
   // Reads at offset and leaves the position where it was.
-  bool ReadAt(int offset, void* buffer, int n);
-  bool ReadAll(String& out);
+  [[nodiscard]] bool ReadAt(int offset, void* buffer, int n);
+  [[nodiscard]] bool ReadAll(String& out);
   // Fails when the range passes the end.
-  bool ReadRange(int offset, int length, String& out);
+  [[nodiscard]] bool ReadRange(int offset, int length, String& out);
   // The last n bytes, or the whole file when it is shorter.
-  bool ReadLast(int n, String& out);
+  [[nodiscard]] bool ReadLast(int n, String& out);
 
   // ---- Writing
-  bool Write(const void* buffer, int n) override;
+  [[nodiscard]] bool Write(const void* buffer, int n) override;
   // strlen bytes; a null text writes nothing and succeeds.
-  bool WriteText(const char* text);
+  [[nodiscard]] bool WriteText(const char* text);
   // Writes at the end of the file and leaves the position where it was.
-  bool AppendText(const char* text);
+  [[nodiscard]] bool AppendText(const char* text);
   // True when the file is empty or its last byte is CR or LF.
   bool EndsWithLineBreak();
   // Appends CR LF unless the file already ends with a line break.
-  bool EnsureLineBreakAtEnd();
+  [[nodiscard]] bool EnsureLineBreakAtEnd();
 
   // ---- Positions; -1 when closed
   int Position() const;
-  bool Seek(int offset);
+  [[nodiscard]] bool Seek(int offset);
   // To the end plus offset (0 or negative).
-  bool SeekFromEnd(int offset);
+  [[nodiscard]] bool SeekFromEnd(int offset);
   int Size() const;
   // True when closed.
   bool AtEnd() const;
   bool BeforeEnd() const;
   void SavePosition();
-  bool SavePosition(int new_position);
-  bool SavePositionAndSeekEnd();
+  [[nodiscard]] bool SavePosition(int new_position);
+  [[nodiscard]] bool SavePositionAndSeekEnd();
   // Pops a saved position and seeks back to it; kNothingSaved when none was saved.
   int RestorePosition();
   // The end of the file at the current position; in memory the image is cut there.
-  bool SetEnd();
-  bool Flush();
+  [[nodiscard]] bool SetEnd();
+  [[nodiscard]] bool Flush();
 
   // ---- Times, given as local time
-  bool SetCreationTime(const FILETIME& local_time);
-  bool SetCreationTime(const DateTime& local_time);
+  [[nodiscard]] bool SetCreationTime(const FILETIME& local_time);
+  [[nodiscard]] bool SetCreationTime(const DateTime& local_time);
   // Flushes first, so that later writes of cached data do not move the time again.
-  bool SetLastWriteTime(const FILETIME& local_time);
-  bool SetLastWriteTime(const DateTime& local_time);
+  [[nodiscard]] bool SetLastWriteTime(const FILETIME& local_time);
+  [[nodiscard]] bool SetLastWriteTime(const DateTime& local_time);
 
   // Reads the whole file into the memory image; reads and writes then work on the image. Nothing
   // happens when the image is already held.
-  bool ReadIntoMemory();
+  [[nodiscard]] bool ReadIntoMemory();
 
  private:
   FileError Attempt(uint32_t mode, DWORD attributes);
@@ -163,7 +166,7 @@ class DiskFile : public ByteReader, public ByteSink {
   bool Fail(const char* text);
   bool FailWithSystemError();
 
-  HANDLE handle_ = nullptr;
+  UniqueFileHandle handle_;
   String name_;
   Stack<int> saved_positions_;
   String memory_;
@@ -179,12 +182,12 @@ class DiskFile : public ByteReader, public ByteSink {
 // ---- Whole-file helpers
 
 // FileInvalidName for an empty name, FileReadFailed (and an empty text) when reading fails.
-FileError ReadWholeFile(const String& name, String& out);
+[[nodiscard]] FileError ReadWholeFile(const String& name, String& out);
 // Creates or replaces the file; length kToEnd means strlen(bytes).
-bool WriteWholeFile(const String& name, const void* bytes, int length);
-bool WriteWholeFile(const String& name, const String& bytes);
+[[nodiscard]] bool WriteWholeFile(const String& name, const void* bytes, int length);
+[[nodiscard]] bool WriteWholeFile(const String& name, const String& bytes);
 // A new file in the temporary directory; created_name receives its name.
-bool WriteTemporaryFile(const void* bytes, int length, String& created_name);
+[[nodiscard]] bool WriteTemporaryFile(const void* bytes, int length, String& created_name);
 
 // Flag word of AppendTextToFile.
 enum AppendFlags : unsigned {
@@ -194,7 +197,7 @@ enum AppendFlags : unsigned {
 };
 // Appends text to a log-like file. A failed write closes the file, waits 100 ms and starts over,
 // ten attempts in all unless kAppendNoRetry; a failed open ends at once.
-bool AppendTextToFile(const String& name, const char* text, unsigned flags);
+[[nodiscard]] bool AppendTextToFile(const String& name, const char* text, unsigned flags);
 
 // Compares the file's contents with a memory block.
 bool FileEqualsMemory(const String& name, const void* bytes, int length);

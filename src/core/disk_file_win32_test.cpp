@@ -58,9 +58,9 @@ TEST_F(DiskFileTest, EveryCodeHasItsText) {
 TEST_F(DiskFileTest, FileHeldWithoutSharingIsLockedAfterTheRetries) {
   const String path = scratch_ / "held.bin";
   ASSERT_TRUE(WriteRaw(path, "held"));
-  const HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  UniqueFileHandle holder(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
   const struct {
     uint32_t mode;
     Pauses pauses;
@@ -81,7 +81,7 @@ TEST_F(DiskFileTest, FileHeldWithoutSharingIsLockedAfterTheRetries) {
   }
   // The existence probe asks for no access, and a locked file counts as present either way.
   EXPECT_TRUE(FileExists(path));
-  CloseHandle(holder);
+  holder.reset();
   DiskFile file;
   EXPECT_EQ(file.Open(path, kOpenForReading), FileOk);
   EXPECT_EQ(ReadRaw(path), "held");
@@ -90,12 +90,10 @@ TEST_F(DiskFileTest, FileHeldWithoutSharingIsLockedAfterTheRetries) {
 // Wine running as root lets a writer open a read-only file: there the attribute is only the Unix
 // write permission, which root passes. Windows refuses every writer.
 bool ReadOnlyAttributeIsEnforced(const String& read_only_file) {
-  const HANDLE file =
-      CreateFileA(read_only_file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return true;
-  CloseHandle(file);
-  return false;
+  const UniqueFileHandle file(CreateFileA(read_only_file.c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return !file;
 }
 
 TEST_F(DiskFileTest, ReadOnlyFileRefusesWritingAndOpensForReading) {
@@ -379,27 +377,24 @@ TEST_F(DiskFileTest, AppendTextToFile) {
   EXPECT_EQ(ReadRaw(log), "first\r\nsecond third\nfourth");
 
   // A file another program holds fails at the open, without the ten write attempts.
-  const HANDLE holder = CreateFileA(log.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const UniqueFileHandle holder(CreateFileA(log.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
   pauses_.pauses.clear();
   EXPECT_FALSE(AppendTextToFile(log, "fifth", 0));
   EXPECT_EQ(pauses_.pauses, Pauses({100, 100, 100, 100, 100}));
-  CloseHandle(holder);
 }
 
 // Wine on Linux has no creation time to set: a file reports another one whatever was set.
 bool SystemKeepsCreationTimes(const String& probe) {
   if (!WriteRaw(probe, "")) return false;
-  const HANDLE file = CreateFileA(probe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const UniqueFileHandle file(CreateFileA(probe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   FILETIME set = {0x12345600, 0x01C00000};
   FILETIME creation, access, write;
-  const bool kept = SetFileTime(file, &set, nullptr, nullptr) &&
-                    GetFileTime(file, &creation, &access, &write) &&
-                    CompareFileTime(&creation, &set) == 0;
-  CloseHandle(file);
-  return kept;
+  return SetFileTime(file.get(), &set, nullptr, nullptr) &&
+         GetFileTime(file.get(), &creation, &access, &write) &&
+         CompareFileTime(&creation, &set) == 0;
 }
 
 TEST_F(DiskFileTest, TimesAreGivenInLocalTime) {
@@ -421,12 +416,13 @@ TEST_F(DiskFileTest, TimesAreGivenInLocalTime) {
   EXPECT_FALSE(file.SetLastWriteTime(DateTime()));
   file.Close();
 
-  const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
   FILETIME creation, access, write;
-  ASSERT_TRUE(GetFileTime(handle, &creation, &access, &write));
-  CloseHandle(handle);
+  {
+    const UniqueFileHandle handle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(handle);
+    ASSERT_TRUE(GetFileTime(handle.get(), &creation, &access, &write));
+  }
   EXPECT_EQ(CompareDateTimes(DateTimeFromFileTime(write), written), 0);
   if (SystemKeepsCreationTimes(scratch_ / "probe.txt")) {
     EXPECT_EQ(CompareDateTimes(DateTimeFromFileTime(creation), created), 0);
@@ -440,7 +436,7 @@ TEST(DiskFileDeathTest, RequiredFileMissingEndsTheProcess) {
       {
         SetFatalSink(PrintFatalTextAndExit);
         DiskFile file;
-        file.OpenRequired("C:\\no-such-dir\\%s%n.dat", kOpenForReading | FatalIfFails);
+        (void)file.OpenRequired("C:\\no-such-dir\\%s%n.dat", kOpenForReading | FatalIfFails);
       },
       ::testing::ExitedWithCode(1),
       "fatal text=Failed to open required file:<CR><LF>C:.no-such-dir.%s%n.dat<CR><LF><CR><LF>"

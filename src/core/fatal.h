@@ -39,8 +39,9 @@ using NewModeSwitch = int (*)(int mode);
 void SetNewModeSwitch(NewModeSwitch set_new_mode);
 
 // While one of these lives, allocations whose size came from a file report failure instead of
-// ending the process: the C runtime's new mode is off and String does not call OutOfMemory.
-// Scopes nest.
+// ending the process: the C runtime's new mode is off, String does not call OutOfMemory, and
+// operator new throws std::bad_alloc (its nothrow forms give null), so code in the scope allocates
+// with the nothrow form or catches. Scopes nest.
 class WithoutMemoryHandler {
  public:
   WithoutMemoryHandler();

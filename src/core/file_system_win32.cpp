@@ -36,16 +36,32 @@ bool IsNtPlatform() {
   return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
 }
 
-// Names that no file can have; listings pass over them as over "." and "..".
-bool IsListableName(const char* name) {
-  return name[0] != '\0' && strcmp(name, ".") != 0 && strcmp(name, "..") != 0 &&
-         strpbrk(name, "/\"<>|*?:;") == nullptr;
+bool IsDotEntry(const char* name) {
+  return name[0] == '\0' || strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
+}
+
+// FindFirstFileA spells each character of a long name that the ANSI code page lacks as '?' or as
+// a look-alike ("Omega" for a Greek capital omega, '\\' for a full-width backslash), so that the
+// spelling may name nothing, another file or another directory. Such an entry is reached through
+// its short name, which the system makes of characters that every code page has.
+bool LongNameReaches(const String& directory, const WIN32_FIND_DATAA& data) {
+  if (strpbrk(data.cFileName, "\\/:*?\"<>|")) return false;
+  WIN32_FIND_DATAA found;
+  const UniqueFindHandle search(
+      FindFirstFileA(JoinPath(directory, data.cFileName).c_str(), &found));
+  return search && strcmp(found.cAlternateFileName, data.cAlternateFileName) == 0;
+}
+
+const char* ReachableName(const String& directory, const WIN32_FIND_DATAA& data) {
+  if (data.cAlternateFileName[0] == '\0' || LongNameReaches(directory, data)) {
+    return data.cFileName;
+  }
+  return data.cAlternateFileName;
 }
 
 String ProgramFileOrEmpty() {
   String path;
-  ProgramFile(path);
-  return path;
+  return ProgramFile(path) ? path : String();
 }
 
 }  // namespace
@@ -237,41 +253,33 @@ bool MakeAbsoluteToProgram(String& path) { return MakeAbsolute(path, ProgramDire
 bool FileFinder::FindFirst(const String& pattern, FileInfo& info) {
   Close();
   directory_ = DirectoryPart(pattern);
-  handle_ = FindFirstFileA(pattern.c_str(), &data_);
-  if (handle_ == INVALID_HANDLE_VALUE) return false;
-  return Deliver(info);
+  handle_.reset(FindFirstFileA(pattern.c_str(), &data_));
+  return handle_ && Deliver(info);
 }
 
-bool FileFinder::FindNext(FileInfo& info) {
-  if (handle_ == INVALID_HANDLE_VALUE) return false;
-  if (!FindNextFileA(handle_, &data_)) {
-    Close();
-    return false;
-  }
-  return Deliver(info);
+bool FileFinder::FindNext(FileInfo& info) { return handle_ && Advance() && Deliver(info); }
+
+bool FileFinder::Advance() {
+  if (FindNextFileA(handle_.get(), &data_)) return true;
+  Close();
+  return false;
 }
 
 bool FileFinder::Deliver(FileInfo& info) {
-  while (!IsListableName(data_.cFileName)) {
-    if (!FindNextFileA(handle_, &data_)) {
-      Close();
-      return false;
-    }
+  while (IsDotEntry(data_.cFileName)) {
+    if (!Advance()) return false;
   }
   info.last_access_time = DateTimeFromFileTime(data_.ftLastAccessTime);
   info.attributes = data_.dwFileAttributes;
   info.last_write_time = DateTimeFromFileTime(data_.ftLastWriteTime);
   info.creation_time = DateTimeFromFileTime(data_.ftCreationTime);
-  info.name = data_.cFileName;
+  info.name = ReachableName(directory_, data_);
   info.short_name = data_.cAlternateFileName;
   info.size = (uint64_t{data_.nFileSizeHigh} << 32) | data_.nFileSizeLow;
   return true;
 }
 
-void FileFinder::Close() {
-  if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-  handle_ = INVALID_HANDLE_VALUE;
-}
+void FileFinder::Close() { handle_.reset(); }
 
 bool FindFileInfo(const String& path, FileInfo& info) {
   FileFinder finder;
@@ -290,7 +298,7 @@ void SortByLastWriteTime(Vector<String>& paths, bool ascending) {
   keyed.reserve(paths.Count());
   for (const String& path : paths) {
     DateTime time;  // undated unless the file is found
-    LastWriteTimeOf(path, time);
+    (void)LastWriteTimeOf(path, time);
     keyed.emplace_back(time, path);
   }
   std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
@@ -304,12 +312,12 @@ void SortByLastWriteTime(Vector<String>& paths, bool ascending) {
 
 bool DynamicLibrary::Load(const char* name) {
   Free();
-  module_ = LoadLibraryA(name);
-  return module_ != nullptr;
+  module_.reset(LoadLibraryA(name));
+  return IsLoaded();
 }
 
 bool DynamicLibrary::FindInto(const char* name, void* slot) {
-  const FARPROC function = module_ ? GetProcAddress(module_, name) : nullptr;
+  const FARPROC function = module_ ? GetProcAddress(module_.get(), name) : nullptr;
   // The slot is a function pointer of the caller's own type, of the same size as FARPROC.
   memcpy(slot, &function, sizeof(function));
   return function != nullptr;
@@ -323,9 +331,6 @@ bool DynamicLibrary::BindAll(const Binding* table, int count) {
   return complete;
 }
 
-void DynamicLibrary::Free() {
-  if (module_) FreeLibrary(module_);
-  module_ = nullptr;
-}
+void DynamicLibrary::Free() { module_.reset(); }
 
 }  // namespace qelu

@@ -11,6 +11,7 @@
 #include "core/date_time.h"
 #include "core/path.h"
 #include "core/string.h"
+#include "core/unique_handle_win32.h"
 
 namespace qelu {
 
@@ -28,31 +29,31 @@ DWORD FileAttributes(const String& path);
 // False also when the file is missing.
 bool IsReadOnly(const String& path);
 // A blank path fails.
-bool SetAttributes(const String& path, DWORD attributes);
+[[nodiscard]] bool SetAttributes(const String& path, DWORD attributes);
 // The bits of mask take their values from attributes; nothing is written when nothing changes.
-bool ChangeAttributes(const String& path, DWORD attributes, DWORD mask);
-bool SetReadOnly(const String& path, bool read_only);
-bool ClearAttributes(const String& path, DWORD bits);
+[[nodiscard]] bool ChangeAttributes(const String& path, DWORD attributes, DWORD mask);
+[[nodiscard]] bool SetReadOnly(const String& path, bool read_only);
+[[nodiscard]] bool ClearAttributes(const String& path, DWORD bits);
 
 // ---- Directories and drives
 
 bool DirectoryExists(const String& path);
 // Creates the directory and every missing parent; true when the directory exists afterwards.
-bool CreateDirectoryChain(const String& path);
+[[nodiscard]] bool CreateDirectoryChain(const String& path);
 // RemoveDirectoryA after one trailing backslash is dropped; never for a drive root (3 characters
 // or fewer).
-bool RemoveDirectoryPath(const String& path);
+[[nodiscard]] bool RemoveDirectoryPath(const String& path);
 // The path starts with a letter whose drive exists.
 bool DriveExists(const String& path);
 
 // Free and total bytes of the drive of path.
-bool DiskSpace(const String& path, uint64_t& free_bytes, uint64_t& total_bytes);
+[[nodiscard]] bool DiskSpace(const String& path, uint64_t& free_bytes, uint64_t& total_bytes);
 // The same with the extended call given (null where the system lacks it): a missing or
 // unimplemented one leaves the figures to the cluster arithmetic of GetDiskFreeSpaceA.
 using GetDiskFreeSpaceExFunction = BOOL(WINAPI*)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER,
                                                  PULARGE_INTEGER);
-bool DiskSpaceWith(GetDiskFreeSpaceExFunction get_free_space_ex, const String& path,
-                   uint64_t& free_bytes, uint64_t& total_bytes);
+[[nodiscard]] bool DiskSpaceWith(GetDiskFreeSpaceExFunction get_free_space_ex, const String& path,
+                                 uint64_t& free_bytes, uint64_t& total_bytes);
 // All bits set when unknown.
 uint64_t FreeSpace(const String& path);
 // Bytes per cluster, or -1.
@@ -68,7 +69,7 @@ String SystemDirectory();
 
 // ---- The program's own file
 
-bool ProgramFile(String& path);
+[[nodiscard]] bool ProgramFile(String& path);
 String ProgramDirectory();
 String ProgramName();
 char ProgramDriveLetter();
@@ -88,34 +89,31 @@ struct FileInfo {
   uint64_t size = 0;
 };
 
-// Lists the entries of a pattern such as "C:\dir\*.*". "." and ".." and names that no file can
-// have are skipped.
+// Lists the entries of a pattern such as "C:\dir\*.*", all but "." and "..". A name that the
+// ANSI code page cannot spell comes as its short name, the only one by which an A-function can
+// reach the file.
 class FileFinder {
  public:
-  FileFinder() = default;
-  ~FileFinder() { Close(); }
-  FileFinder(const FileFinder&) = delete;
-  FileFinder& operator=(const FileFinder&) = delete;
-
   // False when nothing matches; the search is then closed.
-  bool FindFirst(const String& pattern, FileInfo& info);
+  [[nodiscard]] bool FindFirst(const String& pattern, FileInfo& info);
   // False at the end; the search is then closed.
-  bool FindNext(FileInfo& info);
+  [[nodiscard]] bool FindNext(FileInfo& info);
   void Close();
   // The directory part of the pattern.
   const String& Directory() const { return directory_; }
 
  private:
+  bool Advance();
   bool Deliver(FileInfo& info);
 
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  UniqueFindHandle handle_;
   WIN32_FIND_DATAA data_{};
   String directory_;
 };
 
 // The directory entry of one file.
-bool FindFileInfo(const String& path, FileInfo& info);
-bool LastWriteTimeOf(const String& path, DateTime& time);
+[[nodiscard]] bool FindFileInfo(const String& path, FileInfo& info);
+[[nodiscard]] bool LastWriteTimeOf(const String& path, DateTime& time);
 // Orders paths by their files' last-write times; a file that cannot be found counts as undated.
 void SortByLastWriteTime(Vector<String>& paths, bool ascending);
 
@@ -134,13 +132,10 @@ class DynamicLibrary {
   }
 
   explicit DynamicLibrary(const char* name) : name_(name) {}
-  ~DynamicLibrary() { Free(); }
-  DynamicLibrary(const DynamicLibrary&) = delete;
-  DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
   // Frees any module held, then LoadLibraryA.
-  bool Load(const char* name);
-  bool Load() { return Load(name_); }
+  [[nodiscard]] bool Load(const char* name);
+  [[nodiscard]] bool Load() { return Load(name_); }
   // Null and false when the library is not loaded or lacks the function.
   template <class Function>
   bool Find(const char* name, Function*& slot) {
@@ -152,16 +147,16 @@ class DynamicLibrary {
     return slot || ((module_ || Load()) && FindInto(name, &slot));
   }
   // Looks up every entry; false when a function that is not optional is missing.
-  bool BindAll(const Binding* table, int count);
+  [[nodiscard]] bool BindAll(const Binding* table, int count);
   void Free();
-  HMODULE Module() const { return module_; }
-  bool IsLoaded() const { return module_ != nullptr; }
+  HMODULE Module() const { return module_.get(); }
+  bool IsLoaded() const { return static_cast<bool>(module_); }
 
  private:
   bool FindInto(const char* name, void* slot);
 
   const char* name_;
-  HMODULE module_ = nullptr;
+  UniqueModule module_;
 };
 
 }  // namespace qelu

@@ -182,11 +182,12 @@ TEST_F(FileSystemTest, SystemAndProgramPaths) {
   EXPECT_EQ(Std(relative), Std(ProgramDirectory() + "\\sub\\x.dll"));
 }
 
-TEST_F(FileSystemTest, ListingSkipsDotsAndImpossibleNames) {
+TEST_F(FileSystemTest, ListingGivesEveryEntryButTheDots) {
   ASSERT_TRUE(WriteRaw(scratch_ / "one.txt", "1"));
   ASSERT_TRUE(WriteRaw(scratch_ / "two.bin", "22"));
   ASSERT_TRUE(WriteRaw(scratch_ / "semi;colon.txt", "3"));
   ASSERT_TRUE(CreateDirectoryChain(scratch_ / "sub"));
+  ASSERT_TRUE(CreateEmptyFileW(scratch_.Path(), kNameOutsideTheCodePage));
   std::set<std::string> names;
   FileFinder finder;
   FileInfo entry;
@@ -194,6 +195,9 @@ TEST_F(FileSystemTest, ListingSkipsDotsAndImpossibleNames) {
        found = finder.FindNext(entry)) {
     EXPECT_TRUE(IsSameDirectory(finder.Directory(), scratch_.Path()));
     names.insert(Std(entry.name));
+    // A name that the code page cannot spell comes as the short name, which reaches the file.
+    EXPECT_NE(FileAttributes(scratch_ / entry.name.c_str()), INVALID_FILE_ATTRIBUTES)
+        << Std(entry.name);
     if (entry.name == "two.bin") {
       EXPECT_EQ(entry.size, 2u);
       EXPECT_FALSE(entry.attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -203,11 +207,15 @@ TEST_F(FileSystemTest, ListingSkipsDotsAndImpossibleNames) {
       EXPECT_TRUE(entry.attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
   }
-  EXPECT_EQ(names, (std::set<std::string>{"one.txt", "two.bin", "sub"}));
+  EXPECT_EQ(names.size(), 5u);
+  for (const char* name : {"one.txt", "two.bin", "semi;colon.txt", "sub"}) {
+    EXPECT_EQ(names.count(name), 1u) << name;
+  }
   EXPECT_FALSE(finder.FindNext(entry));
 
   EXPECT_FALSE(finder.FindFirst(scratch_ / "*.none", entry));
-  EXPECT_FALSE(finder.FindFirst(scratch_ / "semi;colon.txt", entry));
+  ASSERT_TRUE(FindFileInfo(scratch_ / "semi;colon.txt", entry));
+  EXPECT_EQ(Std(entry.name), "semi;colon.txt");
   ASSERT_TRUE(FindFileInfo(scratch_ / "one.txt", entry));
   EXPECT_EQ(Std(entry.name), "one.txt");
   EXPECT_FALSE(FindFileInfo(scratch_ / "missing", entry));

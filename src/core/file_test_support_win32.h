@@ -11,6 +11,7 @@
 #include "core/file_system_win32.h"
 #include "core/retry_pause_win32.h"
 #include "core/seams.h"
+#include "core/unique_handle_win32.h"
 
 namespace qelu {
 
@@ -34,54 +35,75 @@ class ScratchDirectory {
   const String& Path() const { return path_; }
   String operator/(const char* name) const { return JoinPath(path_, name); }
 
-  // Deletes a tree, read-only files included. Raw find calls: the listing of FileFinder skips
-  // names that a test may create on purpose.
+  // Deletes a tree, read-only files included; a link to a directory goes, what it points to
+  // stays. Raw find calls, so that a fault of the listing under test cannot leave files behind;
+  // the short name, where there is one, reaches a file whatever characters its long name holds.
   static void RemoveTree(const String& directory) {
-    WIN32_FIND_DATAA entry;
-    const HANDLE find = FindFirstFileA(JoinPath(directory, "*").c_str(), &entry);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        if (!strcmp(entry.cFileName, ".") || !strcmp(entry.cFileName, "..")) continue;
-        const String path = JoinPath(directory, entry.cFileName);
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-          RemoveTree(path);
-        } else {
-          SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-          DeleteFileA(path.c_str());
-        }
-      } while (FindNextFileA(find, &entry));
-      FindClose(find);
-    }
+    RemoveEntries(directory);
     RemoveDirectoryA(directory.c_str());
   }
 
  private:
+  // The search is closed before the directory goes.
+  static void RemoveEntries(const String& directory) {
+    WIN32_FIND_DATAA entry;
+    const UniqueFindHandle find(FindFirstFileA(JoinPath(directory, "*").c_str(), &entry));
+    if (!find) return;
+    do {
+      if (!strcmp(entry.cFileName, ".") || !strcmp(entry.cFileName, "..")) continue;
+      const String path = JoinPath(
+          directory, entry.cAlternateFileName[0] ? entry.cAlternateFileName : entry.cFileName);
+      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        RemoveTree(path);
+      } else if (!DeleteFileA(path.c_str())) {
+        RemoveDirectoryA(path.c_str());
+      }
+    } while (FindNextFileA(find.get(), &entry));
+  }
+
   String path_;
 };
 
 // Shares everything, so that it can also change a file the code under test holds open.
 inline bool WriteRaw(const String& path, const std::string& bytes) {
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
-  const BOOL ok =
-      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-  return ok && written == bytes.size();
+  return file &&
+         WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
 }
 
 inline std::string ReadRaw(const String& path) {
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return "<missing>";
-  std::string bytes(GetFileSize(file, nullptr), '\0');
+  const UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return "<missing>";
+  std::string bytes(GetFileSize(file.get(), nullptr), '\0');
   DWORD got = 0;
-  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-  CloseHandle(file);
+  ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
   bytes.resize(got);
   return bytes;
 }
+
+// An empty file whose name is given in UTF-16, so that it may hold characters that the ANSI code
+// page lacks.
+inline bool CreateEmptyFileW(const String& directory, const std::wstring& name) {
+  std::wstring path(MAX_PATH, L'\0');
+  const int length =
+      MultiByteToWideChar(CP_ACP, 0, directory.c_str(), directory.Length(), path.data(), MAX_PATH);
+  if (length == 0) return false;
+  path.resize(length);
+  path += L"\\" + name;
+  return static_cast<bool>(UniqueFileHandle(CreateFileW(
+      path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
+}
+
+// Greek, outside the code pages of Western Europe; too long for a short name of its own.
+inline constexpr wchar_t kNameOutsideTheCodePage[] = L"\u03A9mega document.txt";
 
 inline std::string Std(const String& s) { return std::string(s.c_str(), s.Length()); }
 

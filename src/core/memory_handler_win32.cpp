@@ -4,10 +4,11 @@
 //
 // Two handlers are needed: msvcrt's malloc family calls msvcrt's handler (in new mode 1), which is
 // handed the size asked for; operator new calls std::new_handler, which is told nothing, so
-// operator new is replaced below by one that remembers the size before it asks the handler. The
-// standard handler is reached when the C runtime's is switched off (WithoutMemoryHandler): an
-// operator new cannot report failure, and ending here keeps the exit code and the box of every
-// other out-of-memory end.
+// operator new is replaced below by one that remembers the size before it asks the handler.
+//
+// Inside a WithoutMemoryHandler scope the size came from a file, and a damaged one must end as a
+// corrupt archive, not as memory exhaustion: there operator new reports failure the standard way,
+// with std::bad_alloc, which its nothrow forms turn into a null pointer.
 #include <windows.h>
 
 #include <cstddef>
@@ -62,7 +63,7 @@ void* operator new(std::size_t size) {
   for (;;) {
     if (void* block = std::malloc(size)) return block;
     std::new_handler handler = std::get_new_handler();
-    if (!handler) throw std::bad_alloc();
+    if (!handler || qelu::WithoutMemoryHandler::Active()) throw std::bad_alloc();
     qelu::operator_new_size = size;
     handler();
   }

@@ -1,5 +1,5 @@
-// The out-of-memory end through operator new and plain malloc, with and without the C runtime's
-// handler.
+// The out-of-memory end through operator new and plain malloc, and the failures that are reported
+// instead while a WithoutMemoryHandler scope is open.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,61 +20,49 @@ constexpr char kOutOfMemoryText[] =
     "Requested size = 2147483632 \\(0x7FFFFFF0\\)<CR><LF><CR><LF>Stack contents:<CR>11223344 "
     "55667788 ";
 
-TEST(OperatorNewOutOfMemoryDeathTest, EndsWithTheSizeAskedFor) {
-  EXPECT_EXIT(
-      {
-        SetFatalSink(PrintFatalTextAndExit);
-        char* volatile block = new char[kImpossible];
-        fprintf(stderr, "new returned %p", static_cast<void*>(block));
-      },
-      testing::ExitedWithCode(1), kOutOfMemoryText);
+// Each way of asking for memory, with the impossible size. The block is kept in a volatile
+// pointer, so that the compiler cannot leave an allocation out.
+void* volatile last_block;
+void* Kept(void* block) {
+  last_block = block;
+  return block;
+}
+void* NewArray() { return Kept(new char[kImpossible]); }
+void* NothrowNewArray() { return Kept(new (std::nothrow) char[kImpossible]); }
+void* Malloc() { return Kept(std::malloc(kImpossible)); }
+
+struct Allocation {
+  const char* name;
+  void* (*allocate)();
+};
+constexpr Allocation kAllocations[] = {
+    {"new[]", NewArray}, {"nothrow new[]", NothrowNewArray}, {"malloc", Malloc}};
+
+void AllocateAndShowWhatCameBack(void* (*allocate)()) {
+  SetFatalSink(PrintFatalTextAndExit);
+  fprintf(stderr, "returned %p", allocate());
 }
 
-TEST(OperatorNewOutOfMemoryDeathTest, CannotFailEvenWithoutTheMemoryHandler) {
-  EXPECT_EXIT(
-      {
-        SetFatalSink(PrintFatalTextAndExit);
-        WithoutMemoryHandler scope;
-        char* volatile block = new char[kImpossible];
-        fprintf(stderr, "new returned %p", static_cast<void*>(block));
-      },
-      testing::ExitedWithCode(1), kOutOfMemoryText);
+TEST(OutOfMemoryDeathTest, EveryFormEndsWithTheSizeAskedFor) {
+  for (const Allocation& allocation : kAllocations) {
+    SCOPED_TRACE(allocation.name);
+    EXPECT_EXIT(AllocateAndShowWhatCameBack(allocation.allocate), testing::ExitedWithCode(1),
+                kOutOfMemoryText);
+  }
 }
 
-TEST(OperatorNewOutOfMemoryDeathTest, NothrowFormStillEndsTheProcess) {
-  EXPECT_EXIT(
-      {
-        SetFatalSink(PrintFatalTextAndExit);
-        char* volatile block = new (std::nothrow) char[kImpossible];
-        fprintf(stderr, "new returned %p", static_cast<void*>(block));
-      },
-      testing::ExitedWithCode(1), kOutOfMemoryText);
-}
-
-TEST(MallocOutOfMemoryDeathTest, PlainMallocReachesTheHandlerToo) {
-  EXPECT_EXIT(
-      {
-        SetFatalSink(PrintFatalTextAndExit);
-        void* volatile block = std::malloc(kImpossible);
-        fprintf(stderr, "malloc returned %p", block);
-      },
-      testing::ExitedWithCode(1), kOutOfMemoryText);
-}
-
-TEST(MallocOutOfMemoryDeathTest, ReportsFailureOnlyWithoutTheMemoryHandler) {
+// A size read from a damaged file must end as a corrupt file, not as memory exhaustion.
+TEST(OutOfMemoryDeathTest, ReportedWhileTheMemoryHandlerIsLiftedAndFatalAgainAfterwards) {
   {
     WithoutMemoryHandler scope;
-    void* volatile block = std::malloc(kImpossible);
-    EXPECT_EQ(block, nullptr);
+    // One that ends inside another leaves the outer one in force.
+    { WithoutMemoryHandler nested; }
+    EXPECT_THROW(NewArray(), std::bad_alloc);
+    EXPECT_EQ(NothrowNewArray(), nullptr);
+    EXPECT_EQ(Malloc(), nullptr);
   }
-  // The handler is back once the scope ends.
-  EXPECT_EXIT(
-      {
-        SetFatalSink(PrintFatalTextAndExit);
-        void* volatile block = std::malloc(kImpossible);
-        fprintf(stderr, "malloc returned %p", block);
-      },
-      testing::ExitedWithCode(1), kOutOfMemoryText);
+  EXPECT_EXIT(AllocateAndShowWhatCameBack(NothrowNewArray), testing::ExitedWithCode(1),
+              kOutOfMemoryText);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "core/unique_handle_win32.h"
+
 namespace qelu {
 namespace {
 
@@ -36,16 +38,16 @@ struct DirectoryIdentity {
 };
 
 bool IdentityOf(const String& path, DirectoryIdentity& identity) {
-  const HANDLE handle =
+  const UniqueFileHandle handle(
       CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info;
-  const bool ok = GetFileInformationByHandle(handle, &info) != 0 &&
-                  (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  CloseHandle(handle);
+  if (!handle || !GetFileInformationByHandle(handle.get(), &info) ||
+      !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return false;
+  }
   // Some network file systems number nothing; there the numbers prove no identity.
-  if (!ok || (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0)) return false;
+  if (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0) return false;
   identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
   return true;
 }

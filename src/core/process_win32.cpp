@@ -5,23 +5,11 @@
 #include "core/file_system_win32.h"
 #include "core/run_win32.h"
 #include "core/tick_clock.h"
+#include "core/unique_handle_win32.h"
 #include "core/user_interface_win32.h"
 
 namespace qelu {
 namespace {
-
-// Both handles of a started process are closed on every way out of RunProgram.
-class ProcessHandles {
- public:
-  PROCESS_INFORMATION info{};
-  ProcessHandles() = default;
-  ProcessHandles(const ProcessHandles&) = delete;
-  ProcessHandles& operator=(const ProcessHandles&) = delete;
-  ~ProcessHandles() {
-    if (info.hThread) CloseHandle(info.hThread);
-    if (info.hProcess) CloseHandle(info.hProcess);
-  }
-};
 
 // Keeps the background window painted and the progress dialog's Cancel answering while a batch
 // file or a registration tool runs.
@@ -66,11 +54,11 @@ int32_t RunProgram(const String& command_line, unsigned options, const String& w
   }
   // CreateProcessA may write into the command line, so it gets a copy of its own.
   String writable = command_line;
-  ProcessHandles process;
+  PROCESS_INFORMATION started{};
   if (!CreateProcessA(nullptr, writable.Buffer(), nullptr, nullptr,
                       (options & kRunInheritHandles) != 0, ProcessCreationFlags(options), nullptr,
                       working_directory.IsEmpty() ? nullptr : working_directory.c_str(), &startup,
-                      &process.info)) {
+                      &started)) {
     if (options & kRunShowFailure) {
       const DWORD error = GetLastError();
       String text("Unable to create process:\r\n");
@@ -80,15 +68,17 @@ int32_t RunProgram(const String& command_line, unsigned options, const String& w
     }
     return kRunNotStarted;
   }
+  const UniqueHandle process(started.hProcess);
+  const UniqueHandle thread(started.hThread);
   if (!(options & kRunWait)) return kRunNoExitCode;
 
   if (options & kRunKeepUiAlive) {
-    WaitPumpingMessages(process.info.hProcess);
+    WaitPumpingMessages(process.get());
   } else {
-    WaitForSingleObject(process.info.hProcess, INFINITE);
+    WaitForSingleObject(process.get(), INFINITE);
   }
   DWORD exit_code = 0;
-  if (!GetExitCodeProcess(process.info.hProcess, &exit_code)) return kRunNoExitCode;
+  if (!GetExitCodeProcess(process.get(), &exit_code)) return kRunNoExitCode;
   return static_cast<int32_t>(exit_code);
 }
 

@@ -32,8 +32,8 @@ inline constexpr int32_t kRunNoExitCode = -2147483647;      // 0x80000001
 // working_directory starts the process in the current directory. With kRunWait the result is the
 // exit code; otherwise, or when the code cannot be read, kRunNoExitCode; kRunNotStarted when the
 // command line is empty or CreateProcessA fails.
-int32_t RunProgram(const String& command_line, unsigned options,
-                   const String& working_directory = String());
+[[nodiscard]] int32_t RunProgram(const String& command_line, unsigned options,
+                                 const String& working_directory = String());
 
 // The creation flags and the show command (-1 for none) that RunProgram derives from options.
 DWORD ProcessCreationFlags(unsigned options);
@@ -41,11 +41,11 @@ int ProcessShowCommand(unsigned options);
 
 // ShellExecuteA (no owner, verb or the default verb when null, SW_SHOW). An empty file fails with
 // ERROR_INVALID_PARAMETER without calling the shell; success clears the last error.
-bool OpenWithShell(const char* file, const char* parameters, const char* directory,
-                   const char* verb);
+[[nodiscard]] bool OpenWithShell(const char* file, const char* parameters, const char* directory,
+                                 const char* verb);
 
 // OpenWithShell with the default verb, no parameters, in the program's own directory.
-bool OpenWithShellInProgramDirectory(const char* file);
+[[nodiscard]] bool OpenWithShellInProgramDirectory(const char* file);
 
 void SleepMilliseconds(DWORD milliseconds);
 uint32_t TickCount();

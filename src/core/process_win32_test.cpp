@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "core/process_win32.h"
 #include "core/scripted_ui_win32.h"
+#include "core/unique_handle_win32.h"
 
 namespace qelu {
 namespace {
@@ -34,9 +36,8 @@ TEST(RunProgram, WorkingDirectory) {
   String dir = String::Formatted("%sqelu-run-%lu", temp, GetCurrentProcessId());
   ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
   const String marker = dir + String("\\marker.txt");
-  HANDLE h = CreateFileA(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  CloseHandle(h);
+  ASSERT_TRUE(UniqueFileHandle(
+      CreateFileA(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
   const String probe("cmd.exe /c if exist marker.txt (exit 7) else (exit 8)");
 
   EXPECT_EQ(RunProgram(probe, kRunWait, dir), 7);

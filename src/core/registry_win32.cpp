@@ -81,93 +81,86 @@ void ShowRegistryError(LONG error, unsigned flags) {
   SetLastError(static_cast<DWORD>(error));
 }
 
-void RegistryKey::Push(HKEY parent, HKEY key, const char* subkey) {
+void RegistryKey::Push(HKEY parent, UniqueRegistryKey key, const char* subkey) {
   String path;
   if (*RegistryRootName(parent)) {
     path = RegistryRootName(parent);
-  } else if (parent == key_ && !path_.IsEmpty()) {
+  } else if (parent == key_.get() && !path_.IsEmpty()) {
     path = path_;
     if (!path.LastIs('\\')) path += '\\';
   }
   path += subkey;
-  saved_keys_.Push(key_);
-  saved_paths_.Push(path_);
-  key_ = key;
-  path_ = path;
+  saved_keys_.push_back({std::move(key_), std::move(path_)});
+  key_ = std::move(key);
+  path_ = std::move(path);
 }
 
-int RegistryKey::OpenExisting(HKEY parent, const char* subkey, REGSAM access, unsigned flags) {
-  HKEY key = nullptr;
-  const LONG result = RegOpenKeyExA(parent, subkey, 0, access, &key);
+RegistryOpenResult RegistryKey::OpenExisting(HKEY parent, const char* subkey, REGSAM access,
+                                             unsigned flags) {
+  UniqueRegistryKey key;
+  const LONG result = RegOpenKeyExA(parent, subkey, 0, access, key.put());
   if (result != ERROR_SUCCESS) {
     ShowRegistryError(result, flags);
-    return kRegOpenFailed;
+    return RegistryOpenResult::kFailed;
   }
-  Push(parent, key, subkey);
-  return kRegOpened;
+  Push(parent, std::move(key), subkey);
+  return RegistryOpenResult::kOpened;
 }
 
-int RegistryKey::OpenOrCreate(HKEY parent, const char* subkey, unsigned flags) {
-  if (!parent) return kRegOpenFailed;
+RegistryOpenResult RegistryKey::OpenOrCreate(HKEY parent, const char* subkey, unsigned flags) {
+  if (!parent) return RegistryOpenResult::kFailed;
   if (!subkey) subkey = "";
   if (flags & RegOpenOnly) return OpenExisting(parent, subkey, KEY_ALL_ACCESS, flags);
-  HKEY key = nullptr;
+  UniqueRegistryKey key;
   DWORD disposition = 0;
   char no_class[1] = "";
   const LONG result = RegCreateKeyExA(parent, subkey, 0, no_class, REG_OPTION_NON_VOLATILE,
-                                      KEY_ALL_ACCESS, nullptr, &key, &disposition);
+                                      KEY_ALL_ACCESS, nullptr, key.put(), &disposition);
   if (result != ERROR_SUCCESS) {
     ShowRegistryError(result, flags);
-    return kRegOpenFailed;
+    return RegistryOpenResult::kFailed;
   }
-  Push(parent, key, subkey);
-  return disposition == REG_CREATED_NEW_KEY ? kRegCreated : kRegOpened;
+  Push(parent, std::move(key), subkey);
+  return disposition == REG_CREATED_NEW_KEY ? RegistryOpenResult::kCreated
+                                            : RegistryOpenResult::kOpened;
 }
 
-int RegistryKey::OpenSubkey(const char* subkey, unsigned flags) {
-  if (!key_) return kRegOpenFailed;
-  return OpenOrCreate(key_, subkey, flags);
+RegistryOpenResult RegistryKey::OpenSubkey(const char* subkey, unsigned flags) {
+  if (!key_) return RegistryOpenResult::kFailed;
+  return OpenOrCreate(key_.get(), subkey, flags);
 }
 
-int RegistryKey::OpenProductKey(const char* name, bool per_user, unsigned flags) {
+RegistryOpenResult RegistryKey::OpenProductKey(const char* name, bool per_user, unsigned flags) {
   return OpenOrCreate(ProductRoot(per_user), ProductKeyPath(name).c_str(), flags);
 }
 
 bool RegistryKey::ProductKeyExists(const char* name, bool per_user) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(ProductRoot(per_user), ProductKeyPath(name).c_str(), 0, KEY_ALL_ACCESS, &key) !=
-      ERROR_SUCCESS) {
-    return false;
-  }
-  RegCloseKey(key);
-  return true;
+  return KeyExists(ProductRoot(per_user), ProductKeyPath(name).c_str());
 }
 
 bool RegistryKey::KeyExists(HKEY root, const char* subkey) {
   if (!subkey || !*subkey) return false;
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(root, subkey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
+  UniqueRegistryKey key;
+  return RegOpenKeyExA(root, subkey, 0, KEY_ALL_ACCESS, key.put()) == ERROR_SUCCESS;
 }
 
 void RegistryKey::Close() {
-  if (key_) RegCloseKey(key_);
-  key_ = nullptr;
+  key_.reset();
   path_.Clear();
-  if (saved_keys_.Count() > 0) {
-    key_ = saved_keys_.Pop();
-    path_ = saved_paths_.Pop();
+  if (!saved_keys_.empty()) {
+    key_ = std::move(saved_keys_.back().key);
+    path_ = std::move(saved_keys_.back().path);
+    saved_keys_.pop_back();
   }
 }
 
 void RegistryKey::CloseAll() {
-  while (key_ || saved_keys_.Count() > 0) Close();
+  while (key_ || !saved_keys_.empty()) Close();
 }
 
 bool RegistryKey::QueryInfo(DWORD* subkeys, DWORD* values) const {
   if (!key_) return false;
-  return RegQueryInfoKeyA(key_, nullptr, nullptr, nullptr, subkeys, nullptr, nullptr, values,
+  return RegQueryInfoKeyA(key_.get(), nullptr, nullptr, nullptr, subkeys, nullptr, nullptr, values,
                           nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
@@ -189,7 +182,7 @@ int RegistryKey::EnumerateSubkeys(std::vector<String>& names) const {
   LONG result = ERROR_INVALID_HANDLE;
   if (key_) {
     char name[kSubkeyNameBuffer];
-    while ((result = RegEnumKeyA(key_, count, name, kSubkeyNameBuffer)) == ERROR_SUCCESS) {
+    while ((result = RegEnumKeyA(key_.get(), count, name, kSubkeyNameBuffer)) == ERROR_SUCCESS) {
       names.emplace_back(name);
       ++count;
     }
@@ -199,22 +192,23 @@ int RegistryKey::EnumerateSubkeys(std::vector<String>& names) const {
 }
 
 bool RegistryKey::ValueExists(const char* name) const {
-  return key_ && RegQueryValueExA(key_, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  return key_ &&
+         RegQueryValueExA(key_.get(), name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 bool RegistryKey::Read(const char* name, Value& value, unsigned flags) const {
   char buffer[kFirstQuerySize];
   DWORD type = 0;
   DWORD size = sizeof(buffer);
-  LONG result =
-      key_ ? RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size)
-           : ERROR_BADKEY;
+  LONG result = key_ ? RegQueryValueExA(key_.get(), name, nullptr, &type,
+                                        reinterpret_cast<BYTE*>(buffer), &size)
+                     : ERROR_BADKEY;
   if (result == ERROR_SUCCESS) return ValueFromData(type, buffer, size, value);
   if (result == ERROR_MORE_DATA) {
     String data;
     if (!data.SetLength(static_cast<int>(size))) return false;
-    result =
-        RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(data.Buffer()), &size);
+    result = RegQueryValueExA(key_.get(), name, nullptr, &type,
+                              reinterpret_cast<BYTE*>(data.Buffer()), &size);
     if (result != ERROR_SUCCESS || size > static_cast<DWORD>(data.Length())) return false;
     return ValueFromData(type, data.c_str(), size, value);
   }
@@ -248,7 +242,7 @@ String RegistryKey::ReadByPath(HKEY root, const String& path_and_name, const cha
   String name;
   const String path = CutAtLastBackslash(path_and_name, name);
   RegistryKey key;
-  if (key.OpenExisting(root, path.c_str(), KEY_READ, flags) == kRegOpenFailed) {
+  if (key.OpenExisting(root, path.c_str(), KEY_READ, flags) == RegistryOpenResult::kFailed) {
     return String(default_value);
   }
   return key.ReadText(name.c_str(), default_value, flags);
@@ -256,7 +250,8 @@ String RegistryKey::ReadByPath(HKEY root, const String& path_and_name, const cha
 
 bool RegistryKey::SetValue(const char* name, DWORD type, const void* data, DWORD size) {
   if (!key_) return false;
-  const LONG result = RegSetValueExA(key_, name, 0, type, static_cast<const BYTE*>(data), size);
+  const LONG result =
+      RegSetValueExA(key_.get(), name, 0, type, static_cast<const BYTE*>(data), size);
   if (result != ERROR_SUCCESS) {
     SetLastError(static_cast<DWORD>(result));
     return false;
@@ -266,7 +261,8 @@ bool RegistryKey::SetValue(const char* name, DWORD type, const void* data, DWORD
 
 bool RegistryKey::WriteInteger(const char* name, uint32_t value, unsigned flags) {
   if ((flags & RegDeleteIfEmpty) && value == 0) {
-    DeleteValue(name);
+    // The value is to be absent, and a value that is not there already is.
+    (void)DeleteValue(name);
     return true;
   }
   const DWORD number = value;
@@ -274,7 +270,9 @@ bool RegistryKey::WriteInteger(const char* name, uint32_t value, unsigned flags)
 }
 
 bool RegistryKey::WriteText(const char* name, const String& text, unsigned flags) {
-  if ((flags & RegDeleteIfEmpty) && text.IsEmpty()) return DeleteValue(name) == kRegDeleted;
+  if ((flags & RegDeleteIfEmpty) && text.IsEmpty()) {
+    return DeleteValue(name) == RegistryDeleteResult::kDeleted;
+  }
   if (flags & RegBinary) {
     return SetValue(name, REG_BINARY, text.c_str(), static_cast<DWORD>(text.Length()));
   }
@@ -294,7 +292,7 @@ bool RegistryKey::WriteBytes(const char* name, const void* bytes, int size, unsi
 
 bool RegistryKey::WriteValue(const char* name, const Value& value, unsigned flags) {
   if (value.kind == kValueNone || ((flags & RegDeleteIfEmpty) && value.IsEmpty())) {
-    return DeleteValue(name) == kRegDeleted;
+    return DeleteValue(name) == RegistryDeleteResult::kDeleted;
   }
   if (value.kind == kValueInteger) {
     return WriteInteger(name, static_cast<uint32_t>(value.integer), flags);
@@ -302,51 +300,54 @@ bool RegistryKey::WriteValue(const char* name, const Value& value, unsigned flag
   return WriteText(name, value.ToText(), flags);
 }
 
-int RegistryKey::DeleteValue(const char* name) {
-  if (!key_) return kRegNoKey;
-  const LONG result = RegDeleteValueA(key_, name);
+RegistryDeleteResult RegistryKey::DeleteValue(const char* name) {
+  if (!key_) return RegistryDeleteResult::kNoKey;
+  const LONG result = RegDeleteValueA(key_.get(), name);
   if (result != ERROR_SUCCESS) {
     SetLastError(static_cast<DWORD>(result));
-    return kRegFailed;
+    return RegistryDeleteResult::kFailed;
   }
-  return kRegDeleted;
+  return RegistryDeleteResult::kDeleted;
 }
 
-int RegistryKey::DeleteKey(const char* subkey, unsigned flags) {
-  if (!key_ || !subkey || !*subkey) return kRegNoKey;
+RegistryDeleteResult RegistryKey::DeleteKey(const char* subkey, unsigned flags) {
+  if (!key_ || !subkey || !*subkey) return RegistryDeleteResult::kNoKey;
   if (flags & RegOnlyIfEmpty) {
     // A key that cannot be opened counts as empty; RegDeleteKeyA then reports what is wrong.
     RegistryKey probe;
-    if (probe.OpenExisting(key_, subkey, KEY_READ, 0) != kRegOpenFailed && !probe.IsEmpty()) {
-      return kRegNotEmpty;
+    if (probe.OpenExisting(key_.get(), subkey, KEY_READ, 0) != RegistryOpenResult::kFailed &&
+        !probe.IsEmpty()) {
+      return RegistryDeleteResult::kNotEmpty;
     }
   }
   // Windows NT deletes only keys without subkeys, so the tree goes first, depth first.
-  if (OpenOrCreate(key_, subkey, flags | RegOpenOnly) != kRegOpenFailed) {
+  if (OpenOrCreate(key_.get(), subkey, flags | RegOpenOnly) != RegistryOpenResult::kFailed) {
     std::vector<String> children;
     EnumerateSubkeys(children);
-    for (const String& child : children) DeleteKey(child.c_str(), flags);
+    // A child that stays keeps its parent too, and the deletion of the parent reports that.
+    for (const String& child : children) (void)DeleteKey(child.c_str(), flags);
     Close();
   }
-  const LONG result = RegDeleteKeyA(key_, subkey);
+  const LONG result = RegDeleteKeyA(key_.get(), subkey);
   if (result != ERROR_SUCCESS) {
     ShowRegistryError(result, flags);
-    return kRegFailed;
+    return RegistryDeleteResult::kFailed;
   }
-  return kRegDeleted;
+  return RegistryDeleteResult::kDeleted;
 }
 
-int RegistryKey::DeleteKeyByPath(HKEY root, const String& path, unsigned flags) {
+RegistryDeleteResult RegistryKey::DeleteKeyByPath(HKEY root, const String& path, unsigned flags) {
   String subkey;
   const String parent = CutAtLastBackslash(path, subkey);
   RegistryKey key;
-  if (key.OpenOrCreate(root, parent.c_str(), flags | RegOpenOnly) == kRegOpenFailed) {
-    return kRegNoKey;
+  if (key.OpenOrCreate(root, parent.c_str(), flags | RegOpenOnly) == RegistryOpenResult::kFailed) {
+    return RegistryDeleteResult::kNoKey;
   }
   return key.DeleteKey(subkey.c_str(), flags);
 }
 
-int RegistryKey::DeleteProductKey(const char* name, bool per_user, unsigned flags) {
+RegistryDeleteResult RegistryKey::DeleteProductKey(const char* name, bool per_user,
+                                                   unsigned flags) {
   return DeleteKeyByPath(ProductRoot(per_user), ProductKeyPath(name), flags);
 }
 

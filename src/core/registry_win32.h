@@ -7,25 +7,25 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/containers.h"
 #include "core/registry_value.h"
 #include "core/string.h"
+#include "core/unique_handle_win32.h"
 
 namespace qelu {
 
 // Results of the open operations.
-enum RegistryOpenResult : int {
-  kRegOpenFailed = 0,
-  kRegOpened = 1,   // an existing key
-  kRegCreated = 2,  // a new key
+enum class RegistryOpenResult : int {
+  kFailed = 0,
+  kOpened = 1,   // an existing key
+  kCreated = 2,  // a new key
 };
 
 // Results of the delete operations.
-enum RegistryDeleteResult : int {
-  kRegDeleted = 1,
-  kRegNoKey = 2,  // no key open, no name, or the parent could not be opened
-  kRegFailed = 3,
-  kRegNotEmpty = 4,  // RegOnlyIfEmpty and the key has subkeys or values
+enum class RegistryDeleteResult : int {
+  kDeleted = 1,
+  kNoKey = 2,  // no key open, no name, or the parent could not be opened
+  kFailed = 3,
+  kNotEmpty = 4,  // RegOnlyIfEmpty and the key has subkeys or values
 };
 
 // The name of a predefined root key as it begins a path ("HKEY_LOCAL_MACHINE\\"), or "" for any
@@ -35,20 +35,21 @@ const char* RegistryRootName(HKEY root);
 class RegistryKey {
  public:
   RegistryKey() = default;
+  // Innermost first, which the members' own destruction would not give.
   ~RegistryKey() { CloseAll(); }
   RegistryKey(const RegistryKey&) = delete;
   RegistryKey& operator=(const RegistryKey&) = delete;
 
-  HKEY Handle() const { return key_; }
+  HKEY Handle() const { return key_.get(); }
   const String& Path() const { return path_; }
 
   // Opens subkey of parent (a root or any open key), creating it unless RegOpenOnly. On success
   // the current key is saved and the new one becomes current.
-  int OpenOrCreate(HKEY parent, const char* subkey, unsigned flags);
+  [[nodiscard]] RegistryOpenResult OpenOrCreate(HKEY parent, const char* subkey, unsigned flags);
   // Relative to the current key; fails when none is open.
-  int OpenSubkey(const char* subkey, unsigned flags);
+  [[nodiscard]] RegistryOpenResult OpenSubkey(const char* subkey, unsigned flags);
   // "Software\<name>" under HKEY_CURRENT_USER (per_user) or HKEY_LOCAL_MACHINE.
-  int OpenProductKey(const char* name, bool per_user, unsigned flags);
+  [[nodiscard]] RegistryOpenResult OpenProductKey(const char* name, bool per_user, unsigned flags);
   static bool ProductKeyExists(const char* name, bool per_user);
   static bool KeyExists(HKEY root, const char* subkey);
 
@@ -78,29 +79,37 @@ class RegistryKey {
                            unsigned flags);
 
   // RegDeleteIfEmpty turns a write of 0, an empty text or an empty block into deleting the value.
-  bool WriteInteger(const char* name, uint32_t value, unsigned flags);
-  bool WriteText(const char* name, const String& text, unsigned flags);
-  bool WriteText(const char* name, const char* text, unsigned flags);
-  bool WriteBytes(const char* name, const void* bytes, int size, unsigned flags);
-  bool WriteValue(const char* name, const Value& value, unsigned flags);
+  [[nodiscard]] bool WriteInteger(const char* name, uint32_t value, unsigned flags);
+  [[nodiscard]] bool WriteText(const char* name, const String& text, unsigned flags);
+  [[nodiscard]] bool WriteText(const char* name, const char* text, unsigned flags);
+  [[nodiscard]] bool WriteBytes(const char* name, const void* bytes, int size, unsigned flags);
+  [[nodiscard]] bool WriteValue(const char* name, const Value& value, unsigned flags);
 
-  int DeleteValue(const char* name);
+  [[nodiscard]] RegistryDeleteResult DeleteValue(const char* name);
   // Deletes subkey of the current key with everything below it, depth first.
-  int DeleteKey(const char* subkey, unsigned flags);
+  [[nodiscard]] RegistryDeleteResult DeleteKey(const char* subkey, unsigned flags);
   // path is a parent path, a backslash and the name of the key to delete.
-  static int DeleteKeyByPath(HKEY root, const String& path, unsigned flags);
-  static int DeleteProductKey(const char* name, bool per_user, unsigned flags);
+  [[nodiscard]] static RegistryDeleteResult DeleteKeyByPath(HKEY root, const String& path,
+                                                            unsigned flags);
+  [[nodiscard]] static RegistryDeleteResult DeleteProductKey(const char* name, bool per_user,
+                                                             unsigned flags);
 
  private:
-  int OpenExisting(HKEY parent, const char* subkey, REGSAM access, unsigned flags);
-  void Push(HKEY parent, HKEY key, const char* subkey);
+  // A key that an open replaced as the current one, with its path.
+  struct SavedKey {
+    UniqueRegistryKey key;
+    String path;
+  };
+
+  [[nodiscard]] RegistryOpenResult OpenExisting(HKEY parent, const char* subkey, REGSAM access,
+                                                unsigned flags);
+  void Push(HKEY parent, UniqueRegistryKey key, const char* subkey);
   bool QueryInfo(DWORD* subkeys, DWORD* values) const;
   bool SetValue(const char* name, DWORD type, const void* data, DWORD size);
 
-  HKEY key_ = nullptr;
+  UniqueRegistryKey key_;
   String path_;
-  Stack<HKEY> saved_keys_;
-  Stack<String> saved_paths_;
+  std::vector<SavedKey> saved_keys_;
 };
 
 // The "Registry Error" box with the text of error, shown only under RegShowErrors. The thread's

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "core/registry_win32.h"
 #include "core/run_win32.h"
 #include "core/scripted_ui_win32.h"
+#include "core/unique_handle_win32.h"
 
 namespace qelu {
 namespace {
@@ -12,35 +14,32 @@ namespace {
 // Every test works below its own key under HKEY_CURRENT_USER\Software and removes it afterwards.
 class RegistryTest : public ::testing::Test {
  protected:
+  // Whatever an earlier run left goes; usually there is nothing to delete.
   void SetUp() override {
     name_ = String::Formatted("QeluRegistryTest%lu", GetCurrentProcessId());
-    RegistryKey::DeleteProductKey(name_.c_str(), true, 0);
+    (void)RegistryKey::DeleteProductKey(name_.c_str(), true, 0);
     base_ = String("Software\\") + name_;
   }
-  void TearDown() override { RegistryKey::DeleteProductKey(name_.c_str(), true, 0); }
+  void TearDown() override { (void)RegistryKey::DeleteProductKey(name_.c_str(), true, 0); }
 
   String Sub(const char* relative) const { return base_ + String("\\") + String(relative); }
   static LONG SetRaw(const String& key_path, const char* name, DWORD type, const void* data,
                      DWORD size) {
-    HKEY key;
-    LONG r = RegCreateKeyExA(HKEY_CURRENT_USER, key_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                             nullptr, &key, nullptr);
+    UniqueRegistryKey key;
+    const LONG r = RegCreateKeyExA(HKEY_CURRENT_USER, key_path.c_str(), 0, nullptr, 0,
+                                   KEY_ALL_ACCESS, nullptr, key.put(), nullptr);
     if (r != ERROR_SUCCESS) return r;
-    r = RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
-    RegCloseKey(key);
-    return r;
+    return RegSetValueExA(key.get(), name, 0, type, static_cast<const BYTE*>(data), size);
   }
   static DWORD RawType(const String& key_path, const char* name, DWORD* size) {
-    HKEY key;
+    UniqueRegistryKey key;
     DWORD type = REG_NONE;
     *size = 0;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, key_path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, key_path.c_str(), 0, KEY_READ, key.put()) !=
+            ERROR_SUCCESS ||
+        RegQueryValueExA(key.get(), name, nullptr, &type, nullptr, size) != ERROR_SUCCESS) {
       return REG_NONE;
     }
-    if (RegQueryValueExA(key, name, nullptr, &type, nullptr, size) != ERROR_SUCCESS) {
-      type = REG_NONE;
-    }
-    RegCloseKey(key);
     return type;
   }
 
@@ -51,9 +50,9 @@ class RegistryTest : public ::testing::Test {
 TEST_F(RegistryTest, OpeningTheSameProductKeyCreatesThenOpens) {
   EXPECT_FALSE(RegistryKey::ProductKeyExists(name_.c_str(), true));
   RegistryKey key;
-  EXPECT_EQ(key.OpenProductKey(name_.c_str(), true, 0), kRegCreated);
+  EXPECT_EQ(key.OpenProductKey(name_.c_str(), true, 0), RegistryOpenResult::kCreated);
   key.Close();
-  EXPECT_EQ(key.OpenProductKey(name_.c_str(), true, 0), kRegOpened);
+  EXPECT_EQ(key.OpenProductKey(name_.c_str(), true, 0), RegistryOpenResult::kOpened);
   EXPECT_STREQ(key.Path().c_str(), (String("HKEY_CURRENT_USER\\") + base_).c_str());
   EXPECT_TRUE(RegistryKey::ProductKeyExists(name_.c_str(), true));
   EXPECT_TRUE(RegistryKey::KeyExists(HKEY_CURRENT_USER, base_.c_str()));
@@ -62,11 +61,11 @@ TEST_F(RegistryTest, OpeningTheSameProductKeyCreatesThenOpens) {
 
 TEST_F(RegistryTest, NestedOpensReturnToTheParent) {
   RegistryKey key;
-  ASSERT_EQ(key.OpenOrCreate(HKEY_CURRENT_USER, base_.c_str(), 0), kRegCreated);
+  ASSERT_EQ(key.OpenOrCreate(HKEY_CURRENT_USER, base_.c_str(), 0), RegistryOpenResult::kCreated);
   HKEY parent = key.Handle();
   const String parent_path = key.Path();
-  ASSERT_EQ(key.OpenSubkey("A", 0), kRegCreated);
-  ASSERT_EQ(key.OpenSubkey("B", 0), kRegCreated);
+  ASSERT_EQ(key.OpenSubkey("A", 0), RegistryOpenResult::kCreated);
+  ASSERT_EQ(key.OpenSubkey("B", 0), RegistryOpenResult::kCreated);
   EXPECT_STREQ(key.Path().c_str(), (parent_path + String("\\A\\B")).c_str());
   key.Close();
   EXPECT_STREQ(key.Path().c_str(), (parent_path + String("\\A")).c_str());
@@ -75,18 +74,18 @@ TEST_F(RegistryTest, NestedOpensReturnToTheParent) {
   EXPECT_STREQ(key.Path().c_str(), parent_path.c_str());
   key.CloseAll();
   EXPECT_EQ(key.Handle(), nullptr);
-  EXPECT_EQ(key.OpenSubkey("A", 0), kRegOpenFailed);
+  EXPECT_EQ(key.OpenSubkey("A", 0), RegistryOpenResult::kFailed);
 }
 
 TEST_F(RegistryTest, OpenOnlyNeverCreatesAndShowsErrorsOnlyWhenAsked) {
   ScopedScriptedUi ui;
   RegistryKey key;
   EXPECT_EQ(key.OpenOrCreate(HKEY_CURRENT_USER, Sub("Missing").c_str(), RegOpenOnly),
-            kRegOpenFailed);
+            RegistryOpenResult::kFailed);
   EXPECT_TRUE(ui.ui.boxes.empty());
   EXPECT_EQ(
       key.OpenOrCreate(HKEY_CURRENT_USER, Sub("Missing").c_str(), RegOpenOnly | RegShowErrors),
-      kRegOpenFailed);
+      RegistryOpenResult::kFailed);
   ASSERT_EQ(ui.ui.boxes.size(), 1u);
   EXPECT_EQ(ui.ui.boxes[0].caption, "Registry Error");
   EXPECT_EQ(ui.ui.boxes[0].owner, nullptr);
@@ -99,7 +98,7 @@ TEST_F(RegistryTest, OpenOnlyNeverCreatesAndShowsErrorsOnlyWhenAsked) {
 
 TEST_F(RegistryTest, WritesAndReadsEachType) {
   RegistryKey key;
-  ASSERT_NE(key.OpenProductKey(name_.c_str(), true, 0), kRegOpenFailed);
+  ASSERT_NE(key.OpenProductKey(name_.c_str(), true, 0), RegistryOpenResult::kFailed);
   const String hundred(String::Formatted("%0100d", 7));
   ASSERT_EQ(hundred.Length(), 100);
 
@@ -158,7 +157,7 @@ TEST_F(RegistryTest, StringValuesEndAtTheirFirstNul) {
             ERROR_SUCCESS);
   ASSERT_EQ(SetRaw(base_, "Unterminated", REG_SZ, "xyz", 3), ERROR_SUCCESS);
   RegistryKey key;
-  ASSERT_EQ(key.OpenProductKey(name_.c_str(), true, RegOpenOnly), kRegOpened);
+  ASSERT_EQ(key.OpenProductKey(name_.c_str(), true, RegOpenOnly), RegistryOpenResult::kOpened);
   struct Case {
     const char* name;
     int length;
@@ -176,7 +175,7 @@ TEST_F(RegistryTest, OtherTypesAndSizesFailToRead) {
   ASSERT_EQ(SetRaw(base_, "Qword", REG_QWORD, qword, 8), ERROR_SUCCESS);
   ASSERT_EQ(SetRaw(base_, "ShortDword", REG_DWORD, qword, 2), ERROR_SUCCESS);
   RegistryKey key;
-  ASSERT_EQ(key.OpenProductKey(name_.c_str(), true, RegOpenOnly), kRegOpened);
+  ASSERT_EQ(key.OpenProductKey(name_.c_str(), true, RegOpenOnly), RegistryOpenResult::kOpened);
   Value v;
   EXPECT_FALSE(key.Read("Qword", v, 0));
   EXPECT_FALSE(key.Read("ShortDword", v, 0));
@@ -184,7 +183,7 @@ TEST_F(RegistryTest, OtherTypesAndSizesFailToRead) {
 
 TEST_F(RegistryTest, DeleteIfEmptyRemovesInsteadOfWriting) {
   RegistryKey key;
-  ASSERT_NE(key.OpenProductKey(name_.c_str(), true, 0), kRegOpenFailed);
+  ASSERT_NE(key.OpenProductKey(name_.c_str(), true, 0), RegistryOpenResult::kFailed);
   ASSERT_TRUE(key.WriteText("Text", "x", 0));
   ASSERT_TRUE(key.WriteInteger("Number", 3, 0));
   ASSERT_TRUE(key.WriteText("Blob", "x", RegBinary));
@@ -206,7 +205,7 @@ TEST_F(RegistryTest, DeleteIfEmptyRemovesInsteadOfWriting) {
 
 TEST_F(RegistryTest, WriteValueByKind) {
   RegistryKey key;
-  ASSERT_NE(key.OpenProductKey(name_.c_str(), true, 0), kRegOpenFailed);
+  ASSERT_NE(key.OpenProductKey(name_.c_str(), true, 0), RegistryOpenResult::kFailed);
   Value number, real, text, none;
   number.SetInteger(-1);
   real.SetReal(2.5);
@@ -226,11 +225,11 @@ TEST_F(RegistryTest, WriteValueByKind) {
 
 TEST_F(RegistryTest, DeleteValueResults) {
   RegistryKey key;
-  EXPECT_EQ(key.DeleteValue("X"), kRegNoKey);
-  ASSERT_NE(key.OpenProductKey(name_.c_str(), true, 0), kRegOpenFailed);
+  EXPECT_EQ(key.DeleteValue("X"), RegistryDeleteResult::kNoKey);
+  ASSERT_NE(key.OpenProductKey(name_.c_str(), true, 0), RegistryOpenResult::kFailed);
   ASSERT_TRUE(key.WriteText("X", "1", 0));
-  EXPECT_EQ(key.DeleteValue("X"), kRegDeleted);
-  EXPECT_EQ(key.DeleteValue("X"), kRegFailed);
+  EXPECT_EQ(key.DeleteValue("X"), RegistryDeleteResult::kDeleted);
+  EXPECT_EQ(key.DeleteValue("X"), RegistryDeleteResult::kFailed);
 }
 
 TEST_F(RegistryTest, DeletesAThreeLevelKeyDepthFirst) {
@@ -238,39 +237,42 @@ TEST_F(RegistryTest, DeletesAThreeLevelKeyDepthFirst) {
   ASSERT_EQ(SetRaw(Sub("Tree\\One\\Sibling"), "v", REG_SZ, "x", 2), ERROR_SUCCESS);
   ASSERT_EQ(SetRaw(Sub("Tree"), "v", REG_SZ, "x", 2), ERROR_SUCCESS);
   RegistryKey key;
-  ASSERT_EQ(key.OpenOrCreate(HKEY_CURRENT_USER, base_.c_str(), RegOpenOnly), kRegOpened);
+  ASSERT_EQ(key.OpenOrCreate(HKEY_CURRENT_USER, base_.c_str(), RegOpenOnly),
+            RegistryOpenResult::kOpened);
   // With RegOnlyIfEmpty a key holding a value stays, whole.
-  EXPECT_EQ(key.DeleteKey("Tree", RegOnlyIfEmpty), kRegNotEmpty);
+  EXPECT_EQ(key.DeleteKey("Tree", RegOnlyIfEmpty), RegistryDeleteResult::kNotEmpty);
   EXPECT_TRUE(RegistryKey::KeyExists(HKEY_CURRENT_USER, Sub("Tree\\One\\Two\\Three").c_str()));
-  EXPECT_EQ(key.DeleteKey("Tree", 0), kRegDeleted);
+  EXPECT_EQ(key.DeleteKey("Tree", 0), RegistryDeleteResult::kDeleted);
   EXPECT_FALSE(RegistryKey::KeyExists(HKEY_CURRENT_USER, Sub("Tree").c_str()));
   EXPECT_EQ(key.Path(), String("HKEY_CURRENT_USER\\") + base_);
-  EXPECT_EQ(key.DeleteKey("Tree", 0), kRegFailed);
-  EXPECT_EQ(key.DeleteKey("", 0), kRegNoKey);
+  EXPECT_EQ(key.DeleteKey("Tree", 0), RegistryDeleteResult::kFailed);
+  EXPECT_EQ(key.DeleteKey("", 0), RegistryDeleteResult::kNoKey);
 }
 
 TEST_F(RegistryTest, OnlyIfEmptyDeletesAnEmptyKey) {
   RegistryKey key;
-  ASSERT_NE(key.OpenOrCreate(HKEY_CURRENT_USER, Sub("Empty").c_str(), 0), kRegOpenFailed);
+  ASSERT_NE(key.OpenOrCreate(HKEY_CURRENT_USER, Sub("Empty").c_str(), 0),
+            RegistryOpenResult::kFailed);
   EXPECT_TRUE(key.IsEmpty());
   EXPECT_EQ(key.SubkeyCount(), 0);
   key.Close();
   EXPECT_EQ(RegistryKey::DeleteKeyByPath(HKEY_CURRENT_USER, Sub("Empty"), RegOnlyIfEmpty),
-            kRegDeleted);
+            RegistryDeleteResult::kDeleted);
   EXPECT_FALSE(RegistryKey::KeyExists(HKEY_CURRENT_USER, Sub("Empty").c_str()));
-  EXPECT_EQ(RegistryKey::DeleteKeyByPath(HKEY_CURRENT_USER, Sub("Missing\\Child"), 0), kRegNoKey);
+  EXPECT_EQ(RegistryKey::DeleteKeyByPath(HKEY_CURRENT_USER, Sub("Missing\\Child"), 0),
+            RegistryDeleteResult::kNoKey);
 }
 
 TEST_F(RegistryTest, EnumeratesSubkeysAndSetsTheLastError) {
   RegistryKey key;
-  ASSERT_NE(key.OpenOrCreate(HKEY_CURRENT_USER, base_.c_str(), 0), kRegOpenFailed);
+  ASSERT_NE(key.OpenOrCreate(HKEY_CURRENT_USER, base_.c_str(), 0), RegistryOpenResult::kFailed);
   std::vector<String> names;
   SetLastError(ERROR_ACCESS_DENIED);
   EXPECT_EQ(key.EnumerateSubkeys(names), 0);
   EXPECT_EQ(GetLastError(), 0u);
-  ASSERT_NE(key.OpenSubkey("First", 0), kRegOpenFailed);
+  ASSERT_NE(key.OpenSubkey("First", 0), RegistryOpenResult::kFailed);
   key.Close();
-  ASSERT_NE(key.OpenSubkey("Second", 0), kRegOpenFailed);
+  ASSERT_NE(key.OpenSubkey("Second", 0), RegistryOpenResult::kFailed);
   key.Close();
   EXPECT_EQ(key.EnumerateSubkeys(names), 2);
   ASSERT_EQ(names.size(), 2u);
@@ -296,7 +298,7 @@ using RegistryDeathTest = RegistryTest;
 
 TEST_F(RegistryDeathTest, RequiredValueEndsTheProcessNamingKeyAndValue) {
   RegistryKey key;
-  ASSERT_NE(key.OpenProductKey(name_.c_str(), true, 0), kRegOpenFailed);
+  ASSERT_NE(key.OpenProductKey(name_.c_str(), true, 0), RegistryOpenResult::kFailed);
   Value v;
   // The death test runs in a child process of its own, whose key name has another number, and
   // whose stderr may turn each line break into CR LF.

@@ -59,7 +59,8 @@ void SystemPaths::InitSystemPaths() {
   temp_dir_ = SystemTempPath();
   if (temp_dir_.IsEmpty()) {
     temp_dir_ = kFallbackTempDir;
-    CreateDirectoryChain(temp_dir_);
+    // A directory that cannot be made fails each file later created in it, where that is told.
+    (void)CreateDirectoryChain(temp_dir_);
   }
 }
 

@@ -9,7 +9,8 @@ void OpenOwnFileOrExit(InstallerFile& file) {
   // The running module, not the name on the command line: a caller must not be able to make the
   // stub read another file as its own archive.
   String path;
-  ProgramFile(path);
+  // Without a path the open fails, and its fatal text tells.
+  (void)ProgramFile(path);
   OpenInstallerFileOrExit(file, path);
 }
 

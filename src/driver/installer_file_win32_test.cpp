@@ -5,6 +5,7 @@
 #include "core/death_test_reporters_win32.h"
 #include "core/fatal.h"
 #include "core/file_system_win32.h"
+#include "core/unique_handle_win32.h"
 
 namespace qelu {
 namespace {
@@ -16,11 +17,11 @@ TEST(OpenOwnFileOrExit, OpensTheRunningModuleAndLetsOthersReadIt) {
   String path;
   ASSERT_TRUE(ProgramFile(path));
   EXPECT_EQ(file.Name(), path);
-  HANDLE other = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(other, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetFileSize(file.Handle(), nullptr), GetFileSize(other, nullptr));
-  CloseHandle(other);
+  const UniqueFileHandle other(CreateFileA(path.c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(other);
+  EXPECT_EQ(GetFileSize(file.Handle(), nullptr), GetFileSize(other.get(), nullptr));
 }
 
 TEST(OpenInstallerFileOrExitDeathTest, MissingFileEndsWithErrorCode1NamingFileAndReason) {
