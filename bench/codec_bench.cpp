@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/checksum.h"
 #include "archive/codec.h"
+#include "core/checksum.h"
 #include "tools/pack/compressor.h"
 
 namespace {
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   qelu::ByteBuffer check;
   if (qelu::Decompress(smallest.output.data(), int64_t(smallest.output.size()), &check) !=
           qelu::DecompressError::kNone ||
-      std::memcmp(check.data.get(), corpus.data(), corpus.size()) != 0) {
+      std::memcmp(check.Data.get(), corpus.data(), corpus.size()) != 0) {
     std::fprintf(stderr, "the maximum level's stream does not decode to the corpus\n");
     return 1;
   }

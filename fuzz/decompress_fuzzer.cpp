@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/checksum.h"
 #include "archive/codec.h"
+#include "core/checksum.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qelu;
@@ -29,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ByteBuffer out;
   const DecompressError error = Decompress(input.get(), length, &out);
   if (error == DecompressError::kNone) {
-    if (out.size != declared) abort();
+    if (out.Size != declared) abort();
     // Reading the whole result proves the block is as large as it claims.
-    (void)ArchiveChecksum(out.data.get(), out.size);
-  } else if (out.data != nullptr) {
+    (void)ArchiveChecksum(out.Data.get(), out.Size);
+  } else if (out.Data != nullptr) {
     abort();
   }
   return 0;

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qelu::ByteBuffer block;
     if (qelu::ReadArchiveHeader(data, static_cast<int64_t>(size), &header, &block) ==
         qelu::ArchiveCode::kOk) {
-      ReadSettings(block.data.get(), block.size, header, (mode & 2) != 0);
+      ReadSettings(block.Data.get(), block.Size, header, (mode & 2) != 0);
     }
   } else {
     qelu::ArchiveHeader header;

@@ -9,14 +9,14 @@ fix=()
 [ "${1:-}" = "--fix" ] && fix=(-fix)
 jobs=$(nproc)
 # Our headers, reached through the layers' include roots or the source tree.
-filter='/(src|tools|layers)/'
+filter='/(src|tools|layers|bench)/'
 
 sources_of() {
   /usr/bin/python3 - "$1" "$2" <<'PY'
 import json, sys
 db, world = sys.argv[1], sys.argv[2]
 files = sorted({e["file"] for e in json.load(open(db))
-                if "/src/" in e["file"] or "/tools/pack/" in e["file"]})
+                if any(d in e["file"] for d in ("/src/", "/tools/pack/", "/bench/", "/fuzz/"))})
 for f in files:
     win32 = "_win32" in f.rsplit("/", 1)[1]
     if (world == "win32") == win32:

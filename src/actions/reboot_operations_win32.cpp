@@ -16,18 +16,18 @@ DelayedOperationSupport ResolveDelayedOperationSupport() {
   DelayedOperationSupport support{};
   OSVERSIONINFOA version{};
   version.dwOSVersionInfoSize = sizeof(version);
-  support.nt_family = GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+  support.NtFamily = GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
   // Windows 95 has no MoveFileExA, so it is looked up instead of imported.
   if (kernel32.Load()) kernel32.Find("MoveFileExA", support.move_file_ex);
   return support;
 }
 
 // Looked up once, when the program starts.
-const DelayedOperationSupport system_support = ResolveDelayedOperationSupport();
+const DelayedOperationSupport kSystemSupport = ResolveDelayedOperationSupport();
 
 const DelayedOperationSupport& Support() {
   const DelayedOperationSupport* replacement = CurrentSeams().DelayedOperations;
-  return replacement ? *replacement : system_support;
+  return replacement ? *replacement : kSystemSupport;
 }
 
 // On NT the 9x mechanism counts only where its program is present.
@@ -37,7 +37,7 @@ bool WininitPresent() { return FileExists(JoinPath(WindowsDirectory(), "wininit.
 // operation to wininit.ini.
 bool ScheduleWithMoveFileEx(const char* source, const char* target, DWORD flags) {
   const DelayedOperationSupport& support = Support();
-  return support.nt_family && support.move_file_ex &&
+  return support.NtFamily && support.move_file_ex &&
          support.move_file_ex(source, target, flags | MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
@@ -67,7 +67,7 @@ bool RemoveFile(const String& path, unsigned options) {
     if (!(options & kRemoveKeepReadOnly)) (void)SetReadOnly(path, false);
     if (options & kRemoveAtRestart) {
       if (ScheduleWithMoveFileEx(path.c_str(), nullptr, 0)) return true;
-      if (Support().nt_family && !WininitPresent()) return false;
+      if (Support().NtFamily && !WininitPresent()) return false;
       return AddWininitRename("NUL", ShortPath(path));
     }
     if (options & kRemoveToRecycleBin) return RemoveWithShell(path);
@@ -111,7 +111,7 @@ bool MoveFileWithOptions(const String& source, const String& target, unsigned op
   if (ScheduleWithMoveFileEx(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     return true;
   }
-  if (Support().nt_family) {
+  if (Support().NtFamily) {
     const DWORD error = GetLastError();
     if (!WininitPresent()) {
       SetLastError(error);
@@ -166,10 +166,10 @@ bool RemoveDirectoryTree(const String& directory, unsigned options) {
     FileInfo entry;
     for (bool found = finder.FindFirst(JoinPath(directory, "*.*"), entry); found;
          found = finder.FindNext(entry)) {
-      const String path = JoinPath(directory, entry.name);
-      const bool is_directory = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      const String path = JoinPath(directory, entry.Name);
+      const bool is_directory = (entry.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
       bool removed;
-      if (is_directory && IsReparsePoint(entry.attributes)) {
+      if (is_directory && IsReparsePoint(entry.Attributes)) {
         removed = RemoveDirectoryPath(path);
       } else if (is_directory) {
         removed = RemoveDirectoryTree(path, options);

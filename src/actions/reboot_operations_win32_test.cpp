@@ -23,9 +23,9 @@ std::string ReadFileText(const String& path) {
   const UniqueFileHandle h(
       CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!h) return "<missing>";
-  std::string text(GetFileSize(h.get(), nullptr), '\0');
+  std::string text(GetFileSize(h.Get(), nullptr), '\0');
   DWORD read = 0;
-  ReadFile(h.get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
+  ReadFile(h.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
   text.resize(read);
   return text;
 }
@@ -35,7 +35,7 @@ void WriteFileText(const String& path, const std::string& text) {
       CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   ASSERT_TRUE(h) << path.c_str();
   DWORD written = 0;
-  WriteFile(h.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  WriteFile(h.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 bool Exists(const String& path) {
@@ -51,15 +51,15 @@ std::string Short(const String& path) {
 // The session manager's pending renames as one text, NULs shown as '|'.
 std::string PendingRenames() {
   UniqueRegistryKey key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, key.put()) != ERROR_SUCCESS) {
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) {
     return "";
   }
   DWORD size = 0, type = 0;
   std::string data;
-  if (RegQueryValueExA(key.get(), kPendingRenames, nullptr, &type, nullptr, &size) ==
+  if (RegQueryValueExA(key.Get(), kPendingRenames, nullptr, &type, nullptr, &size) ==
       ERROR_SUCCESS) {
     data.resize(size);
-    RegQueryValueExA(key.get(), kPendingRenames, nullptr, &type,
+    RegQueryValueExA(key.Get(), kPendingRenames, nullptr, &type,
                      reinterpret_cast<BYTE*>(data.data()), &size);
     data.resize(size);
   }
@@ -80,12 +80,12 @@ class RebootTest : public ::testing::Test {
     CreateDirectoryA(dir_.c_str(), nullptr);
     wininit_ini_ = WindowsDirectory() + String("\\wininit.ini");
     saved_wininit_ = ReadFileText(wininit_ini_);
-    RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_ALL_ACCESS, session_manager_.put());
+    RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_ALL_ACCESS, session_manager_.Put());
     saved_renames_size_ = 0;
-    if (RegQueryValueExA(session_manager_.get(), kPendingRenames, nullptr, nullptr, nullptr,
+    if (RegQueryValueExA(session_manager_.Get(), kPendingRenames, nullptr, nullptr, nullptr,
                          &saved_renames_size_) == ERROR_SUCCESS) {
       saved_renames_.resize(saved_renames_size_);
-      RegQueryValueExA(session_manager_.get(), kPendingRenames, nullptr, nullptr,
+      RegQueryValueExA(session_manager_.Get(), kPendingRenames, nullptr, nullptr,
                        reinterpret_cast<BYTE*>(saved_renames_.data()), &saved_renames_size_);
       had_renames_ = true;
     }
@@ -108,12 +108,12 @@ class RebootTest : public ::testing::Test {
   void TearDown() override {
     played_.reset();
     if (had_renames_) {
-      RegSetValueExA(session_manager_.get(), kPendingRenames, 0, REG_MULTI_SZ,
+      RegSetValueExA(session_manager_.Get(), kPendingRenames, 0, REG_MULTI_SZ,
                      reinterpret_cast<const BYTE*>(saved_renames_.data()), saved_renames_size_);
     } else {
-      RegDeleteValueA(session_manager_.get(), kPendingRenames);
+      RegDeleteValueA(session_manager_.Get(), kPendingRenames);
     }
-    session_manager_.reset();
+    session_manager_.Reset();
     if (saved_wininit_ == "<missing>") {
       DeleteFileA(wininit_ini_.c_str());
     } else {
@@ -223,7 +223,7 @@ TEST_F(RebootTest, RemoveFileNowAndAtRestart) {
   ASSERT_TRUE(h);
   EXPECT_FALSE(RemoveFile(locked, 0));
   EXPECT_TRUE(RemoveFile(locked, kRemoveAtRestartOnFailure));
-  h.reset();
+  h.Reset();
   EXPECT_NE(PendingRenames().find("locked.txt||"), std::string::npos) << PendingRenames();
 
   const String recycled = MakeFile("recycled.txt", "x");
@@ -269,8 +269,8 @@ TEST_F(RebootTest, DelayedDeletionFollowsTheSystemFamily) {
   const std::string ini = ReadFileText(wininit_ini_);
   // The test command looks for this note to know which family the run exercised.
   std::printf("[ NOTE     ] delayed operations of the %s family\n",
-              GetDelayedOperationSupport().nt_family ? "NT" : "9x");
-  if (GetDelayedOperationSupport().nt_family) {
+              GetDelayedOperationSupport().NtFamily ? "NT" : "9x");
+  if (GetDelayedOperationSupport().NtFamily) {
     EXPECT_NE(PendingRenames().find("family.txt||"), std::string::npos) << PendingRenames();
     EXPECT_EQ(ini, saved_wininit_);
   } else {
@@ -281,8 +281,8 @@ TEST_F(RebootTest, DelayedDeletionFollowsTheSystemFamily) {
 
 TEST_F(RebootTest, RenameLinesGoUnderTheHeaderWhateverItsCase) {
   struct Case {
-    const char* before;
-    const char* after;
+    const char* Before;
+    const char* After;
   } cases[] = {
       {nullptr, "\r\n[rename]\r\nT=S"},
       {"", "\r\n[rename]\r\nT=S"},
@@ -295,9 +295,9 @@ TEST_F(RebootTest, RenameLinesGoUnderTheHeaderWhateverItsCase) {
   const String ini = Path("wininit.ini");
   for (const Case& c : cases) {
     DeleteFileA(ini.c_str());
-    if (c.before) WriteFileText(ini, c.before);
-    EXPECT_TRUE(AddRenameLine(ini, "T", "S")) << c.before;
-    EXPECT_EQ(ReadFileText(ini), c.after) << (c.before ? c.before : "(no file)");
+    if (c.Before) WriteFileText(ini, c.Before);
+    EXPECT_TRUE(AddRenameLine(ini, "T", "S")) << c.Before;
+    EXPECT_EQ(ReadFileText(ini), c.After) << (c.Before ? c.Before : "(no file)");
   }
   SetLastError(5);
   EXPECT_FALSE(AddRenameLine(ini, "", "S"));
@@ -471,9 +471,9 @@ TEST_F(RebootTest, NeverDescendsIntoAJunction) {
   memcpy(b + 16, wide.data(), name_bytes);
   DWORD returned = 0;
   const BOOL made =
-      DeviceIoControl(h.get(), FSCTL_SET_REPARSE_POINT, buffer.data(),
+      DeviceIoControl(h.Get(), FSCTL_SET_REPARSE_POINT, buffer.data(),
                       static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
-  h.reset();
+  h.Reset();
   if (!made) {
     // Wine makes no junctions (ERROR_NOT_SUPPORTED), but shows a host symbolic link to a directory
     // as one, and such links are where its prefix keeps the user's folders.

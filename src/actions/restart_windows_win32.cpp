@@ -10,26 +10,26 @@ namespace {
 // The token functions are looked up at run time: Windows 9x has no security and its advapi32
 // may lack them, in which case the privilege is simply not touched.
 struct TokenFunctions {
-  decltype(OpenProcessToken)* open_process_token = nullptr;
+  decltype(OpenProcessToken)* OpenProcessToken = nullptr;
   decltype(LookupPrivilegeValueA)* lookup_privilege_value = nullptr;
-  decltype(AdjustTokenPrivileges)* adjust_token_privileges = nullptr;
+  decltype(AdjustTokenPrivileges)* AdjustTokenPrivileges = nullptr;
 };
 
 DynamicLibrary advapi32("advapi32.dll");
 TokenFunctions token_functions;
 
 bool BindTokenFunctions() {
-  return advapi32.FindLazily("OpenProcessToken", token_functions.open_process_token) &&
+  return advapi32.FindLazily("OpenProcessToken", token_functions.OpenProcessToken) &&
          advapi32.FindLazily("LookupPrivilegeValueA", token_functions.lookup_privilege_value) &&
-         advapi32.FindLazily("AdjustTokenPrivileges", token_functions.adjust_token_privileges);
+         advapi32.FindLazily("AdjustTokenPrivileges", token_functions.AdjustTokenPrivileges);
 }
 
 // Enables "SeShutdownPrivilege" (enable), or disables every privilege of the token again.
 void AdjustShutdownPrivilege(bool enable) {
   if (!BindTokenFunctions()) return;
   UniqueHandle token;
-  if (!token_functions.open_process_token(GetCurrentProcess(),
-                                          TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.put())) {
+  if (!token_functions.OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY,
+                                        token.Put())) {
     return;
   }
   TOKEN_PRIVILEGES privileges{};
@@ -39,8 +39,8 @@ void AdjustShutdownPrivilege(bool enable) {
   }
   privileges.PrivilegeCount = 1;
   privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-  token_functions.adjust_token_privileges(token.get(), enable ? FALSE : TRUE,
-                                          enable ? &privileges : nullptr, 0, nullptr, nullptr);
+  token_functions.AdjustTokenPrivileges(token.Get(), enable ? FALSE : TRUE,
+                                        enable ? &privileges : nullptr, 0, nullptr, nullptr);
 }
 
 }  // namespace

@@ -14,14 +14,14 @@ namespace {
 // -1 when the token cannot be read, else whether "SeShutdownPrivilege" is enabled.
 int ShutdownPrivilegeEnabled() {
   UniqueHandle token;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return -1;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put())) return -1;
   LUID luid;
   DWORD size = 0;
-  GetTokenInformation(token.get(), TokenPrivileges, nullptr, 0, &size);
+  GetTokenInformation(token.Get(), TokenPrivileges, nullptr, 0, &size);
   std::vector<BYTE> buffer(size ? size : 1);
   int enabled = -1;
   if (LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &luid) &&
-      GetTokenInformation(token.get(), TokenPrivileges, buffer.data(), size, &size)) {
+      GetTokenInformation(token.Get(), TokenPrivileges, buffer.data(), size, &size)) {
     enabled = 0;
     const auto* privileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
     for (DWORD i = 0; i < privileges->PrivilegeCount; ++i) {
@@ -35,9 +35,9 @@ int ShutdownPrivilegeEnabled() {
 }
 
 struct Call {
-  UINT flags;
-  DWORD reason;
-  int privilege;
+  UINT Flags;
+  DWORD Reason;
+  int Privilege;
 };
 std::vector<Call> calls;
 BOOL answer = TRUE;
@@ -55,9 +55,9 @@ class RestartTest : public ::testing::Test {
 
 TEST_F(RestartTest, FlagsForEachKind) {
   struct Case {
-    int kind;
-    bool force;
-    UINT flags;
+    int Kind;
+    bool Force;
+    UINT Flags;
   } cases[] = {
       {kRestartPowerOff, false, EWX_POWEROFF | EWX_FORCEIFHUNG},
       {kRestartReboot, false, EWX_REBOOT | EWX_FORCEIFHUNG},
@@ -66,22 +66,22 @@ TEST_F(RestartTest, FlagsForEachKind) {
       {0, true, EWX_SHUTDOWN | EWX_FORCE},
       {7, false, EWX_SHUTDOWN | EWX_FORCEIFHUNG},
   };
-  for (const Case& c : cases) EXPECT_EQ(RestartFlags(c.kind, c.force), c.flags) << c.kind;
+  for (const Case& c : cases) EXPECT_EQ(RestartFlags(c.Kind, c.Force), c.Flags) << c.Kind;
 }
 
 TEST_F(RestartTest, PrivilegeIsEnabledAroundTheCallOnly) {
   answer = TRUE;
   EXPECT_TRUE(RestartWindows(kRestartReboot, false));
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].flags, static_cast<UINT>(EWX_REBOOT | EWX_FORCEIFHUNG));
-  EXPECT_EQ(calls[0].reason, 0u);
-  EXPECT_EQ(calls[0].privilege, 1);
+  EXPECT_EQ(calls[0].Flags, static_cast<UINT>(EWX_REBOOT | EWX_FORCEIFHUNG));
+  EXPECT_EQ(calls[0].Reason, 0u);
+  EXPECT_EQ(calls[0].Privilege, 1);
   EXPECT_EQ(ShutdownPrivilegeEnabled(), 0);
 
   answer = FALSE;
   EXPECT_FALSE(RestartWindows(kRestartPowerOff, true));
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[1].flags, static_cast<UINT>(EWX_POWEROFF | EWX_FORCE));
+  EXPECT_EQ(calls[1].Flags, static_cast<UINT>(EWX_POWEROFF | EWX_FORCE));
   EXPECT_EQ(ShutdownPrivilegeEnabled(), 0);
 }
 

@@ -27,8 +27,8 @@ ArchiveCode ReadWith(SectionFields fields) {
 
 TEST(ReadArchiveHeader, ReadsEveryFieldAndTheSettingsBlock) {
   SectionFields fields;
-  fields.stub_checksum = 0xCAFEBABE;
-  fields.file_sizes = {3, 0, 4};
+  fields.StubChecksum = 0xCAFEBABE;
+  fields.FileSizes = {3, 0, 4};
   const Bytes section = SectionBytes(kSettings, kData, fields);
   ArchiveHeader h;
   ByteBuffer block;
@@ -45,57 +45,57 @@ TEST(ReadArchiveHeader, ReadsEveryFieldAndTheSettingsBlock) {
   EXPECT_EQ(h.DataStart, static_cast<int64_t>(section.size() - kData.size()));
   EXPECT_EQ(h.DataEndOffset, static_cast<int32_t>(section.size()));
   EXPECT_EQ(h.DataStart, 36 + 12 + h.SettingsCompressedSize);
-  ASSERT_EQ(block.size, static_cast<int64_t>(kSettings.size()));
-  EXPECT_EQ(Bytes(block.data.get(), block.data.get() + block.size), kSettings);
+  ASSERT_EQ(block.Size, static_cast<int64_t>(kSettings.size()));
+  EXPECT_EQ(Bytes(block.Data.get(), block.Data.get() + block.Size), kSettings);
 }
 
 TEST(ReadArchiveHeader, RangeTestsAndTheirCodes) {
   struct Case {
-    const char* what;
-    void (*change)(SectionFields&);
-    ArchiveCode code;
+    const char* What;
+    void (*Change)(SectionFields&);
+    ArchiveCode Code;
   };
   const Case cases[] = {
-      {"magic", [](SectionFields& f) { f.magic = 0xA4F23DE4; }, ArchiveCode::kCorruptArchiveMagic},
-      {"version 1600", [](SectionFields& f) { f.format_version = 1600; }, ArchiveCode::kOk},
-      {"older version", [](SectionFields& f) { f.format_version = 100; }, ArchiveCode::kOk},
-      {"version 1601", [](SectionFields& f) { f.format_version = 1601; },
+      {"magic", [](SectionFields& f) { f.Magic = 0xA4F23DE4; }, ArchiveCode::kCorruptArchiveMagic},
+      {"version 1600", [](SectionFields& f) { f.FormatVersion = 1600; }, ArchiveCode::kOk},
+      {"older version", [](SectionFields& f) { f.FormatVersion = 100; }, ArchiveCode::kOk},
+      {"version 1601", [](SectionFields& f) { f.FormatVersion = 1601; },
        ArchiveCode::kFormatTooNew},
-      {"version 1700", [](SectionFields& f) { f.format_version = 1700; },
+      {"version 1700", [](SectionFields& f) { f.FormatVersion = 1700; },
        ArchiveCode::kFormatTooNew},
-      {"settings size 0", [](SectionFields& f) { f.settings_compressed_size = 0; },
+      {"settings size 0", [](SectionFields& f) { f.SettingsCompressedSize = 0; },
        ArchiveCode::kCorruptSettingsSize},
-      {"settings size 50 MiB", [](SectionFields& f) { f.settings_compressed_size = 52428800; },
+      {"settings size 50 MiB", [](SectionFields& f) { f.SettingsCompressedSize = 52428800; },
        ArchiveCode::kCorruptSettingsSize},
       {"settings size past the section",
-       [](SectionFields& f) { f.settings_compressed_size = 52428799; },
+       [](SectionFields& f) { f.SettingsCompressedSize = 52428799; },
        ArchiveCode::kCorruptHeaderBounds},
-      {"negative data end", [](SectionFields& f) { f.data_end_offset = 0x80000000; },
+      {"negative data end", [](SectionFields& f) { f.DataEndOffset = 0x80000000; },
        ArchiveCode::kCorruptDataEndOffset},
-      {"negative file count", [](SectionFields& f) { f.file_count = 0xFFFFFFFF; },
+      {"negative file count", [](SectionFields& f) { f.FileCount = 0xFFFFFFFF; },
        ArchiveCode::kCorruptFileCount},
-      {"file count past the section", [](SectionFields& f) { f.file_count = 1000; },
+      {"file count past the section", [](SectionFields& f) { f.FileCount = 1000; },
        ArchiveCode::kCorruptHeaderBounds},
-      {"negative data size", [](SectionFields& f) { f.data_size = 0x80000000; },
+      {"negative data size", [](SectionFields& f) { f.DataSize = 0x80000000; },
        ArchiveCode::kCorruptDataSize},
-      {"data size 2^30", [](SectionFields& f) { f.data_size = 1 << 30; },
+      {"data size 2^30", [](SectionFields& f) { f.DataSize = 1 << 30; },
        ArchiveCode::kCorruptDataSize},
-      {"data size 2^30 - 1", [](SectionFields& f) { f.data_size = (1 << 30) - 1; },
+      {"data size 2^30 - 1", [](SectionFields& f) { f.DataSize = (1 << 30) - 1; },
        ArchiveCode::kOk},
       {"file size 2^30",
        [](SectionFields& f) {
-         f.file_sizes = {1, 1u << 30};
+         f.FileSizes = {1, 1u << 30};
        },
        ArchiveCode::kCorruptFileSizeEntry},
-      {"negative file size", [](SectionFields& f) { f.file_sizes = {0x80000000}; },
+      {"negative file size", [](SectionFields& f) { f.FileSizes = {0x80000000}; },
        ArchiveCode::kCorruptFileSizeEntry},
-      {"file size 2^30 - 1", [](SectionFields& f) { f.file_sizes = {(1u << 30) - 1}; },
+      {"file size 2^30 - 1", [](SectionFields& f) { f.FileSizes = {(1u << 30) - 1}; },
        ArchiveCode::kOk},
   };
   for (const Case& c : cases) {
     SectionFields fields;
-    c.change(fields);
-    EXPECT_EQ(ReadWith(fields), c.code) << c.what;
+    c.Change(fields);
+    EXPECT_EQ(ReadWith(fields), c.Code) << c.What;
   }
 }
 

@@ -44,8 +44,8 @@ TEST(ReadArchiveSettings, ReadsEveryFieldAsStored) {
   EXPECT_EQ(r.TaskbarText, "Setup");
   EXPECT_EQ(r.ProgressPosition, 5u);
   EXPECT_EQ(r.StepDelay, 250);
-  EXPECT_EQ(r.UninstallerFileTime.year, 2024);
-  EXPECT_EQ(r.UninstallerFileTime.second, 9);
+  EXPECT_EQ(r.UninstallerFileTime.Year, 2024);
+  EXPECT_EQ(r.UninstallerFileTime.Second, 9);
   EXPECT_EQ(r.ProductName, "Widget");
   EXPECT_EQ(r.BackgroundBitmap, String("BM\x01\x02", 4));
   EXPECT_EQ(r.DesktopFolderIcon, "ICO");
@@ -74,9 +74,9 @@ TEST(ReadArchiveSettings, ReadsEveryFieldAsStored) {
 
 TEST(ReadArchiveSettings, RangeTestsAndTheirCodes) {
   struct Case {
-    const char* what;
-    void (*change)(ArchiveSettings&);
-    ArchiveCode code;
+    const char* What;
+    void (*Change)(ArchiveSettings&);
+    ArchiveCode Code;
   };
   const Case cases[] = {
       {"step delay 9999", [](ArchiveSettings& s) { s.StepDelay = 9999; }, ArchiveCode::kOk},
@@ -157,8 +157,8 @@ TEST(ReadArchiveSettings, RangeTestsAndTheirCodes) {
   };
   for (const Case& c : cases) {
     ArchiveSettings s = ValidSettings();
-    c.change(s);
-    EXPECT_EQ(Read(s), c.code) << c.what;
+    c.Change(s);
+    EXPECT_EQ(Read(s), c.Code) << c.What;
   }
 }
 
@@ -213,15 +213,15 @@ TEST(ReadArchiveSettings, NegativeLengthsReadNothing) {
 
 TEST(ReadArchiveSettings, ChecksumIsTestedAfterTheFirstThreeFields) {
   struct Recorder : SettingsHooks {
-    int calls = 0;
-    uint64_t flags = 0;
-    std::string taskbar;
-    uint32_t position = 0;
+    int Calls = 0;
+    uint64_t Flags = 0;
+    std::string Taskbar;
+    uint32_t Position = 0;
     void EarlySettingsRead(const ArchiveSettings& s) override {
-      ++calls;
-      flags = s.ProductFlags;
-      taskbar = s.TaskbarText.c_str();
-      position = s.ProgressPosition;
+      ++Calls;
+      Flags = s.ProductFlags;
+      Taskbar = s.TaskbarText.c_str();
+      Position = s.ProgressPosition;
     }
   } hooks;
   Bytes block = SettingsBytes(ValidSettings());
@@ -233,10 +233,10 @@ TEST(ReadArchiveSettings, ChecksumIsTestedAfterTheFirstThreeFields) {
   EXPECT_EQ(
       ReadArchiveSettings(block.data(), static_cast<int64_t>(block.size()), header, context, &r),
       ArchiveCode::kCorruptSettingsChecksum);
-  EXPECT_EQ(hooks.calls, 1);
-  EXPECT_EQ(hooks.flags, ValidSettings().ProductFlags);
-  EXPECT_EQ(hooks.taskbar, "Setup");
-  EXPECT_EQ(hooks.position, 5u);
+  EXPECT_EQ(hooks.Calls, 1);
+  EXPECT_EQ(hooks.Flags, ValidSettings().ProductFlags);
+  EXPECT_EQ(hooks.Taskbar, "Setup");
+  EXPECT_EQ(hooks.Position, 5u);
 }
 
 TEST(ReadArchiveSettings, BlocksCutShortAreCaughtByLaterTests) {
@@ -249,8 +249,8 @@ TEST(ReadArchiveSettings, BlocksCutShortAreCaughtByLaterTests) {
   const size_t after_deletions = text.find("~~THE END~~") + 12;
   const size_t texts = text.find("English") + 8;
   struct Case {
-    size_t cut;
-    ArchiveCode code;
+    size_t Cut;
+    ArchiveCode Code;
   };
   const Case cases[] = {
       {deletions - 1, ArchiveCode::kCorruptDeletionCount},
@@ -262,9 +262,9 @@ TEST(ReadArchiveSettings, BlocksCutShortAreCaughtByLaterTests) {
       {block.size() - 1, ArchiveCode::kCorruptSettingsEnd},
   };
   for (const Case& c : cases) {
-    const Bytes cut(block.begin(), block.begin() + c.cut);
+    const Bytes cut(block.begin(), block.begin() + c.Cut);
     ArchiveSettings r;
-    EXPECT_EQ(ReadBlock(cut, &r), c.code) << c.cut;
+    EXPECT_EQ(ReadBlock(cut, &r), c.Code) << c.Cut;
   }
   // Every cut is refused, whatever the place.
   for (size_t cut = 0; cut < block.size(); ++cut) {
@@ -296,7 +296,7 @@ TEST(ReadArchiveSettings, StringTableNormalisesLineEndsAndPicksEnglish) {
 
 // Hooks that answer with fixed directories and record what was created.
 struct FakeEnvironment : SettingsHooks {
-  std::vector<std::string> created;
+  std::vector<std::string> Created;
   String WindowsDirectory() override { return "C:\\WINDOWS"; }
   String CommonFilesDirectory() override { return "C:\\Common"; }
   String ProgramFilesDirectory() override { return "C:\\Programs"; }
@@ -310,19 +310,19 @@ struct FakeEnvironment : SettingsHooks {
     absolute += path;
     path = absolute;
   }
-  void CreateDirectoryChain(const String& path) override { created.push_back(path.c_str()); }
+  void CreateDirectoryChain(const String& path) override { Created.push_back(path.c_str()); }
 };
 
 TEST(ReadArchiveSettings, DerivedValues) {
   struct Case {
-    const char* what;
-    void (*change)(ArchiveSettings&);
-    const char* command_line_name;
-    const char* product;
-    const char* shared;
-    const char* start_menu;
-    const char* install_dir;
-    const char* key;
+    const char* What;
+    void (*Change)(ArchiveSettings&);
+    const char* CommandLineName;
+    const char* Product;
+    const char* Shared;
+    const char* StartMenu;
+    const char* InstallDir;
+    const char* Key;
   };
   const Case cases[] = {
       {"as stored", [](ArchiveSettings&) {}, "", "Widget", "C:\\Common\\Example Ltd",
@@ -357,19 +357,19 @@ TEST(ReadArchiveSettings, DerivedValues) {
   };
   for (const Case& c : cases) {
     ArchiveSettings s = ValidSettings();
-    c.change(s);
+    c.Change(s);
     FakeEnvironment hooks;
     ArchiveSettings r;
-    ASSERT_EQ(ReadBlock(SettingsBytes(s), &r, &hooks, c.command_line_name), ArchiveCode::kOk)
-        << c.what;
-    EXPECT_EQ(r.ProductName, c.product) << c.what;
-    EXPECT_EQ(r.SharedDir, c.shared) << c.what;
-    EXPECT_EQ(r.ProductStartMenu, c.start_menu) << c.what;
-    EXPECT_EQ(r.DefaultInstallDir, c.install_dir) << c.what;
-    EXPECT_EQ(r.UninstallKeyName, c.key) << c.what;
+    ASSERT_EQ(ReadBlock(SettingsBytes(s), &r, &hooks, c.CommandLineName), ArchiveCode::kOk)
+        << c.What;
+    EXPECT_EQ(r.ProductName, c.Product) << c.What;
+    EXPECT_EQ(r.SharedDir, c.Shared) << c.What;
+    EXPECT_EQ(r.ProductStartMenu, c.StartMenu) << c.What;
+    EXPECT_EQ(r.DefaultInstallDir, c.InstallDir) << c.What;
+    EXPECT_EQ(r.UninstallKeyName, c.Key) << c.What;
     const std::vector<std::string> created =
-        *c.shared ? std::vector<std::string>{c.shared} : std::vector<std::string>{};
-    EXPECT_EQ(hooks.created, created) << c.what;
+        *c.Shared ? std::vector<std::string>{c.Shared} : std::vector<std::string>{};
+    EXPECT_EQ(hooks.Created, created) << c.What;
   }
 }
 
@@ -391,7 +391,7 @@ TEST(ReadArchiveSettings, SharedFolderIsCreatedBeforeLaterFieldsAreTested) {
   FakeEnvironment hooks;
   ArchiveSettings r;
   EXPECT_EQ(ReadBlock(SettingsBytes(s), &r, &hooks), ArchiveCode::kCorruptLicenseCount);
-  EXPECT_EQ(hooks.created, std::vector<std::string>{"C:\\Common\\Example Ltd"});
+  EXPECT_EQ(hooks.Created, std::vector<std::string>{"C:\\Common\\Example Ltd"});
 }
 
 }  // namespace

@@ -210,8 +210,8 @@ DecompressError Decompress(const uint8_t* stream, int64_t length, ByteBuffer* re
       error != DecompressError::kNone) {
     return error;
   }
-  result->data = std::move(block);
-  result->size = size;
+  result->Data = std::move(block);
+  result->Size = size;
   return DecompressError::kNone;
 }
 

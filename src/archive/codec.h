@@ -30,8 +30,8 @@ const char* DecompressErrorName(DecompressError error);
 
 // A block of decompressed bytes, allocated once at its full size.
 struct ByteBuffer {
-  std::unique_ptr<uint8_t[]> data;
-  int64_t size = 0;
+  std::unique_ptr<uint8_t[]> Data;
+  int64_t Size = 0;
 };
 
 // Checks the magic and the size field and gives U in *size. Reads only the 8 header bytes.

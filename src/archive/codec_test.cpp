@@ -26,10 +26,10 @@ void PaddedLiteral(StreamWriter& w, uint8_t byte, int prefix_ones) {
 }
 
 struct Vector {
-  const char* name;
-  std::function<Bytes()> stream;
-  DecompressError error;
-  std::string output;  // when error is kNone
+  const char* Name;
+  std::function<Bytes()> Stream;
+  DecompressError Error;
+  std::string Output;  // when error is kNone
 };
 
 Bytes Build(int32_t size, const std::function<void(StreamWriter&)>& tokens) {
@@ -245,15 +245,15 @@ const Vector kVectors[] = {
 
 TEST(Decompress, Vectors) {
   for (const Vector& v : kVectors) {
-    SCOPED_TRACE(v.name);
-    const Bytes stream = v.stream();
+    SCOPED_TRACE(v.Name);
+    const Bytes stream = v.Stream();
     ByteBuffer out;
     const DecompressError error = Decompress(stream.empty() ? nullptr : stream.data(),
                                              static_cast<int64_t>(stream.size()), &out);
-    EXPECT_EQ(error, v.error) << DecompressErrorName(error);
-    if (v.error == DecompressError::kNone) {
-      ASSERT_NE(out.data, nullptr);
-      EXPECT_EQ(std::string(out.data.get(), out.data.get() + out.size), v.output);
+    EXPECT_EQ(error, v.Error) << DecompressErrorName(error);
+    if (v.Error == DecompressError::kNone) {
+      ASSERT_NE(out.Data, nullptr);
+      EXPECT_EQ(std::string(out.Data.get(), out.Data.get() + out.Size), v.Output);
     }
   }
 }
@@ -265,13 +265,13 @@ TEST(Decompress, NullBufferIsRefused) {
 
 TEST(Decompress, FailureLeavesTheResultAlone) {
   ByteBuffer out;
-  out.data.reset(new uint8_t[3]{1, 2, 3});
-  out.size = 3;
+  out.Data.reset(new uint8_t[3]{1, 2, 3});
+  out.Size = 3;
   const Bytes stream = Build(12, [](StreamWriter& w) { w.LiteralRun(kAbcd.data(), 4); });
   EXPECT_EQ(Decompress(stream.data(), static_cast<int64_t>(stream.size()), &out),
             DecompressError::kTruncated);
-  ASSERT_EQ(out.size, 3);
-  EXPECT_EQ(out.data[2], 3);
+  ASSERT_EQ(out.Size, 3);
+  EXPECT_EQ(out.Data[2], 3);
 }
 
 TEST(ReadStreamSize, GivesTheLargestAcceptedSize) {
@@ -311,7 +311,7 @@ TEST(Decompress, LongTokensAtEveryBitOffset) {
       ASSERT_EQ(Decompress(stream.data(), static_cast<int64_t>(stream.size()), &out),
                 DecompressError::kNone)
           << padding << " " << length;
-      EXPECT_EQ(std::string(out.data.get(), out.data.get() + out.size), expected)
+      EXPECT_EQ(std::string(out.Data.get(), out.Data.get() + out.Size), expected)
           << padding << " " << length;
     }
   }

@@ -12,9 +12,9 @@ namespace {
 
 TEST(CorruptArchiveText, FillsOnlyTheFirstPercentD) {
   struct Case {
-    const char* text;
-    ArchiveCode code;
-    const char* expected;
+    const char* Text;
+    ArchiveCode Code;
+    const char* Expected;
   };
   const Case cases[] = {
       {"Defekt: %d", ArchiveCode::kCorruptSettingsStream, "Defekt: 47"},
@@ -25,8 +25,8 @@ TEST(CorruptArchiveText, FillsOnlyTheFirstPercentD) {
       {"%d", ArchiveCode::kNoArchiveSection, "-1"},
   };
   for (const Case& c : cases) {
-    const String text(c.text);
-    EXPECT_EQ(CorruptArchiveText(&text, c.code), c.expected) << c.text;
+    const String text(c.Text);
+    EXPECT_EQ(CorruptArchiveText(&text, c.Code), c.Expected) << c.Text;
   }
 }
 

@@ -40,8 +40,8 @@ ArchiveCode CheckDataPart(const uint8_t* data, const ArchiveHeader& header,
   if (Decompress(data, header.DataSize, expanded) != DecompressError::kNone) {
     return ArchiveCode::kCorruptDataStream;
   }
-  *records = expanded->data.get();
-  *records_size = expanded->size;
+  *records = expanded->Data.get();
+  *records_size = expanded->Size;
   return ArchiveCode::kOk;
 }
 

@@ -12,12 +12,12 @@ using test::Bytes;
 
 TEST(PlanDataPart, Bounds) {
   struct Case {
-    const char* what;
-    uint8_t from_file;
-    int32_t data_end;
-    int64_t file_size;
-    ArchiveCode code;
-    int64_t have;
+    const char* What;
+    uint8_t FromFile;
+    int32_t DataEnd;
+    int64_t FileSize;
+    ArchiveCode Code;
+    int64_t Have;
   };
   // DataStart 100, DataSize 50, section at file offset 1000, 400 bytes mapped.
   const Case cases[] = {
@@ -36,26 +36,26 @@ TEST(PlanDataPart, Bounds) {
     ArchiveHeader header;
     header.DataStart = 100;
     header.DataSize = 50;
-    header.DataEndOffset = c.data_end;
+    header.DataEndOffset = c.DataEnd;
     ArchiveSettings settings;
-    settings.ReadDataFromFile = c.from_file;
+    settings.ReadDataFromFile = c.FromFile;
     ArchiveSection section;
     section.PointerToRawData = 1000;
-    section.InstallerFileSize = c.file_size;
+    section.InstallerFileSize = c.FileSize;
     DataPartPlan plan;
-    EXPECT_EQ(PlanDataPart(header, settings, section, 400, &plan), c.code) << c.what;
-    if (c.code != ArchiveCode::kOk) continue;
-    EXPECT_EQ(plan.Have, c.have) << c.what;
-    EXPECT_EQ(plan.InSection, c.from_file == 0) << c.what;
-    if (c.from_file) {
-      EXPECT_EQ(plan.FileOffset, 1100) << c.what;
+    EXPECT_EQ(PlanDataPart(header, settings, section, 400, &plan), c.Code) << c.What;
+    if (c.Code != ArchiveCode::kOk) continue;
+    EXPECT_EQ(plan.Have, c.Have) << c.What;
+    EXPECT_EQ(plan.InSection, c.FromFile == 0) << c.What;
+    if (c.FromFile) {
+      EXPECT_EQ(plan.FileOffset, 1100) << c.What;
     }
   }
 }
 
 struct Checked {
-  ArchiveCode code;
-  Bytes records;
+  ArchiveCode Code;
+  Bytes Records;
 };
 
 Checked Check(const Bytes& data, uint64_t flags, int64_t checksum_delta = 0) {
@@ -68,8 +68,8 @@ Checked Check(const Bytes& data, uint64_t flags, int64_t checksum_delta = 0) {
   const uint8_t* records = nullptr;
   int64_t size = 0;
   Checked result;
-  result.code = CheckDataPart(data.data(), header, settings, &expanded, &records, &size);
-  if (result.code == ArchiveCode::kOk) result.records.assign(records, records + size);
+  result.Code = CheckDataPart(data.data(), header, settings, &expanded, &records, &size);
+  if (result.Code == ArchiveCode::kOk) result.Records.assign(records, records + size);
   return result;
 }
 
@@ -79,16 +79,16 @@ TEST(CheckDataPart, ChecksumThenDecompression) {
   Bytes broken = stream;
   broken[4] = 99;  // the size no longer matches the tokens
 
-  EXPECT_EQ(Check(plain, 0).records, plain);
-  EXPECT_EQ(Check(plain, 0, 1).code, ArchiveCode::kCorruptDataChecksum);
-  EXPECT_EQ(Check(stream, kFlagCompressedData).records, plain);
-  EXPECT_EQ(Check(stream, 0).records, stream);
-  EXPECT_EQ(Check(broken, kFlagCompressedData).code, ArchiveCode::kCorruptDataStream);
-  EXPECT_EQ(Check(broken, kFlagCompressedData, 1).code, ArchiveCode::kCorruptDataChecksum);
+  EXPECT_EQ(Check(plain, 0).Records, plain);
+  EXPECT_EQ(Check(plain, 0, 1).Code, ArchiveCode::kCorruptDataChecksum);
+  EXPECT_EQ(Check(stream, kFlagCompressedData).Records, plain);
+  EXPECT_EQ(Check(stream, 0).Records, stream);
+  EXPECT_EQ(Check(broken, kFlagCompressedData).Code, ArchiveCode::kCorruptDataStream);
+  EXPECT_EQ(Check(broken, kFlagCompressedData, 1).Code, ArchiveCode::kCorruptDataChecksum);
   // An empty data part is not decompressed.
   const Checked empty = Check({}, kFlagCompressedData);
-  EXPECT_EQ(empty.code, ArchiveCode::kOk);
-  EXPECT_TRUE(empty.records.empty());
+  EXPECT_EQ(empty.Code, ArchiveCode::kOk);
+  EXPECT_TRUE(empty.Records.empty());
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ TEST(ReadFileRecord, ReadsRecordsInOrderWithTheShortcutIconOnlyWhenFlagged) {
   ASSERT_EQ(r.ContentSize, 5);
   EXPECT_EQ(std::memcmp(r.Content, "hello", 5), 0);
   EXPECT_EQ(r.Content, data.data() + 6 + 12);  // in place, not copied
-  EXPECT_EQ(r.FileTime.year, 2023);
-  EXPECT_EQ(r.FileTime.second, 58);
+  EXPECT_EQ(r.FileTime.Year, 2023);
+  EXPECT_EQ(r.FileTime.Second, 58);
   EXPECT_EQ(r.VersionText, "1.0.0.7");
   EXPECT_EQ(r.ShortcutIcon, "icon.ico");
   EXPECT_EQ(r.ShortcutArguments, "-q");
@@ -73,11 +73,11 @@ TEST(ReadFileRecord, ReadsRecordsInOrderWithTheShortcutIconOnlyWhenFlagged) {
 
 TEST(ReadFileRecord, Codes) {
   struct Case {
-    const char* what;
-    const char* name;
-    uint32_t size;
-    int64_t checksum;
-    ArchiveCode code;
+    const char* What;
+    const char* Name;
+    uint32_t Size;
+    int64_t Checksum;
+    ArchiveCode Code;
   };
   const Case cases[] = {
       {"empty name", "", 3, -1, ArchiveCode::kCorruptEmptyFileName},
@@ -87,11 +87,11 @@ TEST(ReadFileRecord, Codes) {
       {"size past the data", "f", 1000, -1, ArchiveCode::kCorruptRecordBounds},
   };
   for (const Case& c : cases) {
-    const Bytes data = RecordBytes(Record(c.name, 0), {'x', 'y', 'z'}, c.checksum);
-    const ArchiveHeader header = HeaderWithSizes({c.size});
+    const Bytes data = RecordBytes(Record(c.Name, 0), {'x', 'y', 'z'}, c.Checksum);
+    const ArchiveHeader header = HeaderWithSizes({c.Size});
     FileRecordCursor cursor{data.data(), static_cast<int64_t>(data.size()), 0};
     FileRecord r;
-    EXPECT_EQ(ReadFileRecord(header, 0, cursor, &r), c.code) << c.what;
+    EXPECT_EQ(ReadFileRecord(header, 0, cursor, &r), c.Code) << c.What;
   }
 }
 

@@ -15,9 +15,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 struct Section {
-  const char* name;
-  uint32_t raw_size;
-  uint32_t raw_pointer;
+  const char* Name;
+  uint32_t RawSize;
+  uint32_t RawPointer;
 };
 
 constexpr uint32_t kPe = 0x80;
@@ -30,7 +30,7 @@ constexpr uint32_t kInitializedData = 0x5000;
 // byte; file_size 0 means just past the last section's data.
 Bytes MakePe(const std::vector<Section>& sections, size_t file_size = 0) {
   size_t end = kTable + 40 * (sections.size() + 1);
-  for (const Section& s : sections) end = std::max<size_t>(end, s.raw_pointer + s.raw_size);
+  for (const Section& s : sections) end = std::max<size_t>(end, s.RawPointer + s.RawSize);
   Bytes file(file_size ? file_size : end, 0);
   StoreU16(&file[60], kPe);
   std::memcpy(&file[kPe], "PE\0\0", 4);
@@ -40,14 +40,13 @@ Bytes MakePe(const std::vector<Section>& sections, size_t file_size = 0) {
   StoreU32(&file[kPe + 80], kImageSize);
   for (size_t i = 0; i < sections.size(); ++i) {
     uint8_t* h = &file[kTable + 40 * i];
-    std::memcpy(h, sections[i].name, std::min<size_t>(8, std::strlen(sections[i].name)));
-    StoreU32(h + 8, sections[i].raw_size);
+    std::memcpy(h, sections[i].Name, std::min<size_t>(8, std::strlen(sections[i].Name)));
+    StoreU32(h + 8, sections[i].RawSize);
     StoreU32(h + 12, 0x1000 * static_cast<uint32_t>(i + 1));
-    StoreU32(h + 16, sections[i].raw_size);
-    StoreU32(h + 20, sections[i].raw_pointer);
-    for (uint32_t b = 0; b < sections[i].raw_size && sections[i].raw_pointer + b < file.size();
-         ++b) {
-      file[sections[i].raw_pointer + b] = static_cast<uint8_t>(0xA0 + i);
+    StoreU32(h + 16, sections[i].RawSize);
+    StoreU32(h + 20, sections[i].RawPointer);
+    for (uint32_t b = 0; b < sections[i].RawSize && sections[i].RawPointer + b < file.size(); ++b) {
+      file[sections[i].RawPointer + b] = static_cast<uint8_t>(0xA0 + i);
     }
   }
   return file;
@@ -81,16 +80,16 @@ TEST(LocateArchiveSection, FindsTheSectionAndItsFields) {
 
 TEST(LocateArchiveSection, ComparesTheNameAsText) {
   struct Case {
-    const char* name;
-    bool found;
+    const char* Name;
+    bool Found;
   };
   const Case cases[] = {{".qelu", true},   {".QELU", false}, {".qel", false},
                         {".qelux", false}, {"qelu", false},  {".Qelu", false}};
   for (const Case& c : cases) {
     ArchiveSection s;
-    EXPECT_EQ(Locate(MakePe(FourSections(c.name)), &s),
-              c.found ? ArchiveCode::kOk : ArchiveCode::kNoArchiveSection)
-        << c.name;
+    EXPECT_EQ(Locate(MakePe(FourSections(c.Name)), &s),
+              c.Found ? ArchiveCode::kOk : ArchiveCode::kNoArchiveSection)
+        << c.Name;
   }
   // Only the bytes up to the terminator count.
   Bytes file = MakePe(FourSections());
@@ -101,17 +100,17 @@ TEST(LocateArchiveSection, ComparesTheNameAsText) {
 
 TEST(LocateArchiveSection, RangeOfThePeOffset) {
   const struct {
-    uint32_t pe;
-    ArchiveCode code;
+    uint32_t Pe;
+    ArchiveCode Code;
   } cases[] = {{63, ArchiveCode::kCorruptPeOffset},    {64, ArchiveCode::kNoArchiveSection},
                {4096, ArchiveCode::kNoArchiveSection}, {4097, ArchiveCode::kCorruptPeOffset},
                {0, ArchiveCode::kCorruptPeOffset},     {0xFFFF, ArchiveCode::kCorruptPeOffset}};
   for (const auto& c : cases) {
     Bytes file(8192, 0);
-    StoreU16(&file[60], static_cast<uint16_t>(c.pe));
-    if (c.pe + 8 < file.size()) StoreU16(&file[c.pe + 6], 4);
+    StoreU16(&file[60], static_cast<uint16_t>(c.Pe));
+    if (c.Pe + 8 < file.size()) StoreU16(&file[c.Pe + 6], 4);
     ArchiveSection s;
-    EXPECT_EQ(Locate(file, &s), c.code) << c.pe;
+    EXPECT_EQ(Locate(file, &s), c.Code) << c.Pe;
   }
   ArchiveSection s;
   EXPECT_EQ(Locate(Bytes(61, 0), &s), ArchiveCode::kCorruptPeOffset);
@@ -119,8 +118,8 @@ TEST(LocateArchiveSection, RangeOfThePeOffset) {
 
 TEST(LocateArchiveSection, RangeOfTheSectionCount) {
   const struct {
-    uint16_t count;
-    ArchiveCode code;
+    uint16_t Count;
+    ArchiveCode Code;
   } cases[] = {{3, ArchiveCode::kCorruptSectionCount},
                {4, ArchiveCode::kNoArchiveSection},
                {99, ArchiveCode::kNoArchiveSection},
@@ -128,9 +127,9 @@ TEST(LocateArchiveSection, RangeOfTheSectionCount) {
                {0, ArchiveCode::kCorruptSectionCount}};
   for (const auto& c : cases) {
     Bytes file = MakePe({}, 8192);
-    StoreU16(&file[kPe + 6], c.count);
+    StoreU16(&file[kPe + 6], c.Count);
     ArchiveSection s;
-    EXPECT_EQ(Locate(file, &s), c.code) << c.count;
+    EXPECT_EQ(Locate(file, &s), c.Code) << c.Count;
   }
   // The count itself lies past the end of the file.
   Bytes file(kPe + 7, 0);

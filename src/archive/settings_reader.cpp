@@ -53,12 +53,12 @@ uint64_t SettingsReader::U64() {
 
 DateTime SettingsReader::Time() {
   DateTime value;
-  value.year = I32();
-  value.month = I32();
-  value.day = I32();
-  value.hour = I32();
-  value.minute = I32();
-  value.second = I32();
+  value.Year = I32();
+  value.Month = I32();
+  value.Day = I32();
+  value.Hour = I32();
+  value.Minute = I32();
+  value.Second = I32();
   return value;
 }
 

@@ -8,9 +8,9 @@
 
 #include "archive/archive_header.h"
 #include "archive/archive_settings.h"
-#include "core/checksum.h"
 #include "archive/codec.h"
 #include "archive/file_record.h"
+#include "core/checksum.h"
 #include "core/little_endian.h"
 
 namespace qelu::test {
@@ -41,7 +41,7 @@ inline Bytes LiteralStream(const Bytes& data) {
     for (size_t i = 0; i < run; ++i) put(data[at + i], 8);
   }
   if (count > 0) w.U8(static_cast<uint8_t>(bits));
-  return w.bytes();
+  return w.Bytes();
 }
 
 inline Bytes SettingsBytes(const ArchiveSettings& s) {
@@ -100,7 +100,7 @@ inline Bytes SettingsBytes(const ArchiveSettings& s) {
   for (int i = 0; i < t.LanguageNames.Count(); ++i) w.Str(t.LanguageNames[i]);
   for (int i = 0; i < t.Texts.Count(); ++i) w.Str(t.Texts[i]);
   w.U32(s.SettingsEndMarker);
-  return w.bytes();
+  return w.Bytes();
 }
 
 // A small valid settings record: one language, three strings, every list with one entry.
@@ -181,39 +181,38 @@ inline ArchiveSettings ValidSettings() {
 
 // The fixed header fields as written; SectionBytes fills the ones left at their marks.
 struct SectionFields {
-  uint32_t magic = kArchiveMagic;
-  int32_t format_version = kFormatVersion;
-  int64_t settings_compressed_size = -1;  // -1: the stream's size
-  int64_t settings_checksum = -1;         // -1: the block's checksum
-  uint32_t stub_checksum = 0;
-  int64_t data_end_offset = -1;  // -1: the end of the data written
-  int64_t file_count = -1;       // -1: file_sizes.size()
-  int64_t data_size = -1;        // -1: data.size()
-  int64_t data_checksum = -1;    // -1: the data's checksum
-  std::vector<uint32_t> file_sizes;
+  uint32_t Magic = kArchiveMagic;
+  int32_t FormatVersion = kFormatVersion;
+  int64_t SettingsCompressedSize = -1;  // -1: the stream's size
+  int64_t SettingsChecksum = -1;        // -1: the block's checksum
+  uint32_t StubChecksum = 0;
+  int64_t DataEndOffset = -1;  // -1: the end of the data written
+  int64_t FileCount = -1;      // -1: file_sizes.size()
+  int64_t DataSize = -1;       // -1: data.size()
+  int64_t DataChecksum = -1;   // -1: the data's checksum
+  std::vector<uint32_t> FileSizes;
 };
 
 // Header, FileSizes, the scrambled compressed settings and the data part.
 inline Bytes SectionBytes(const Bytes& settings, const Bytes& data, SectionFields f = {}) {
-  const uint32_t key = f.settings_checksum >= 0 ? static_cast<uint32_t>(f.settings_checksum)
-                                                : ArchiveChecksum(settings.data(), settings.size());
+  const uint32_t key = f.SettingsChecksum >= 0 ? static_cast<uint32_t>(f.SettingsChecksum)
+                                               : ArchiveChecksum(settings.data(), settings.size());
   Bytes stream = LiteralStream(settings);
   ScrambleSettings(stream.data(), stream.size(), key);
-  const int64_t data_start = 36 + 4 * static_cast<int64_t>(f.file_sizes.size()) + stream.size();
+  const int64_t data_start = 36 + 4 * static_cast<int64_t>(f.FileSizes.size()) + stream.size();
   FieldWriter w;
-  w.U32(f.magic).I32(f.format_version);
-  w.U32(static_cast<uint32_t>(f.settings_compressed_size >= 0 ? f.settings_compressed_size
-                                                              : stream.size()));
-  w.U32(key).U32(f.stub_checksum);
-  w.I32(
-      static_cast<int32_t>(f.data_end_offset >= 0 ? f.data_end_offset : data_start + data.size()));
-  w.I32(static_cast<int32_t>(f.file_count >= 0 ? f.file_count : f.file_sizes.size()));
-  w.I32(static_cast<int32_t>(f.data_size >= 0 ? f.data_size : data.size()));
-  w.U32(static_cast<uint32_t>(f.data_checksum >= 0 ? f.data_checksum
-                                                   : ArchiveChecksum(data.data(), data.size())));
-  for (uint32_t size : f.file_sizes) w.U32(size);
+  w.U32(f.Magic).I32(f.FormatVersion);
+  w.U32(static_cast<uint32_t>(f.SettingsCompressedSize >= 0 ? f.SettingsCompressedSize
+                                                            : stream.size()));
+  w.U32(key).U32(f.StubChecksum);
+  w.I32(static_cast<int32_t>(f.DataEndOffset >= 0 ? f.DataEndOffset : data_start + data.size()));
+  w.I32(static_cast<int32_t>(f.FileCount >= 0 ? f.FileCount : f.FileSizes.size()));
+  w.I32(static_cast<int32_t>(f.DataSize >= 0 ? f.DataSize : data.size()));
+  w.U32(static_cast<uint32_t>(f.DataChecksum >= 0 ? f.DataChecksum
+                                                  : ArchiveChecksum(data.data(), data.size())));
+  for (uint32_t size : f.FileSizes) w.U32(size);
   w.Bytes(stream).Bytes(data);
-  return w.bytes();
+  return w.Bytes();
 }
 
 // One file record; content_checksum -1 means the content's own.
@@ -225,7 +224,7 @@ inline Bytes RecordBytes(const FileRecord& r, const Bytes& content, int64_t cont
   w.Time(r.FileTime).Str(r.VersionText);
   if (r.FileFlags & (kFileDesktopShortcut | kFileStartMenuShortcut)) w.Str(r.ShortcutIcon);
   w.Str(r.ShortcutArguments).Str(r.DestinationOverride).Str(r.ShortcutWorkingDir);
-  return w.bytes();
+  return w.Bytes();
 }
 
 }  // namespace qelu::test

@@ -13,8 +13,8 @@ constexpr uint32_t kSeed = 0x79E2BC9D;
 
 TEST(ArchiveChecksum, KnownValues) {
   struct Case {
-    std::vector<uint8_t> bytes;
-    uint32_t sum;
+    std::vector<uint8_t> Bytes;
+    uint32_t Sum;
   };
   const Case cases[] = {
       {{}, kSeed},
@@ -25,8 +25,8 @@ TEST(ArchiveChecksum, KnownValues) {
       {{0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x7F}, kSeed + 127 + 9},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ArchiveChecksum(c.bytes.data(), static_cast<int64_t>(c.bytes.size())), c.sum)
-        << c.bytes.size() << " bytes";
+    EXPECT_EQ(ArchiveChecksum(c.Bytes.data(), static_cast<int64_t>(c.Bytes.size())), c.Sum)
+        << c.Bytes.size() << " bytes";
   }
 }
 

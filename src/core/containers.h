@@ -60,7 +60,7 @@ struct TemplateName;  // provides: static const char* Get()
 template <template <class...> class Template, class... Args>
 struct TypeNameOf<Template<Args...>> {
   static const char* Get() {
-    static const String name = [] {
+    static const String kName = [] {
       const char* arguments[] = {TypeName<Args>()...};
       String text(TemplateName<Template>::Get());
       text += '<';
@@ -71,7 +71,7 @@ struct TypeNameOf<Template<Args...>> {
       text += '>';
       return text;
     }();
-    return name.c_str();
+    return kName.c_str();
   }
 };
 
@@ -102,9 +102,9 @@ int RandomIndexBelow(int n);
 
 // A position cursor of the indexed containers (Vector, Array).
 struct IndexCursor {
-  int current;
-  int next;
-  int previous;
+  int Current;
+  int Next;
+  int Previous;
 };
 
 // Range-for support on top of the cursors: begin() starts a forward cursor, end() is null.
@@ -287,8 +287,8 @@ class IndexedCollection : public Collection<Derived, T> {
   using Cursor = IndexCursor;
   Cursor StartForward() const { return {-1, 0, -1}; }
   Cursor StartBackward() const { return {this->count_, this->count_, this->count_ - 1}; }
-  T* NextOf(Cursor& cursor) const { return Step(cursor, cursor.next); }
-  T* PreviousOf(Cursor& cursor) const { return Step(cursor, cursor.previous); }
+  T* NextOf(Cursor& cursor) const { return Step(cursor, cursor.Next); }
+  T* PreviousOf(Cursor& cursor) const { return Step(cursor, cursor.Previous); }
 
  private:
   T* Step(Cursor& cursor, int to) const {
@@ -308,6 +308,8 @@ class Vector : public IndexedCollection<Vector<T>, T> {
   friend Base;
 
  public:
+  // Named here so that the members below need no this-> for it.
+  using IndexedCollection<Vector<T>, T>::Count;
   Vector() = default;
   Vector(const Vector& other) { CopyFrom(other); }
   Vector(Vector&& other) noexcept { TakeFrom(other); }
@@ -334,7 +336,7 @@ class Vector : public IndexedCollection<Vector<T>, T> {
   // Grows past the capacity, shrinks a block of more than 500 that is four times too large, or
   // recentres the live range when it would run past the end.
   void Reserve(int n) {
-    n = std::max(n, count());
+    n = std::max(n, Count());
     if (n > capacity_ || (n > 500 && int64_t{n} * 4 < capacity_)) {
       Reallocate(GrownCapacity(n), n / 4);
     } else if (start_ + n > capacity_) {
@@ -344,29 +346,28 @@ class Vector : public IndexedCollection<Vector<T>, T> {
   // New elements are default-constructed, surplus ones destroyed.
   void SetSize(int n) {
     n = std::max(n, 0);
-    if (n < count()) {
-      RemoveSpan(n, count() - n);
+    if (n < Count()) {
+      RemoveSpan(n, Count() - n);
       return;
     }
     Reserve(n);
-    while (count() < n) block_[start_ + this->count_++] = new T();
+    while (Count() < n) block_[start_ + this->count_++] = new T();
   }
 
  private:
-  int count() const { return this->count_; }
   T* SlotOf(int i) const { return block_[start_ + i]; }
 
   T& InsertCopy(int pos, const T* value) {
     T* element = value ? new T(*value) : new T();
-    if (count() == capacity_) Reserve(count() + 1);
+    if (Count() == capacity_) Reserve(Count() + 1);
     int front = start_;
-    int free = capacity_ - count();
+    int free = capacity_ - Count();
     T** base = block_ + start_;
     if (2 * front > free) {
       std::memmove(base - 1, base, pos * sizeof(T*));
       --start_;
     } else {
-      std::memmove(base + pos + 1, base + pos, (count() - pos) * sizeof(T*));
+      std::memmove(base + pos + 1, base + pos, (Count() - pos) * sizeof(T*));
     }
     block_[start_ + pos] = element;
     ++this->count_;
@@ -376,7 +377,7 @@ class Vector : public IndexedCollection<Vector<T>, T> {
   void RemoveSpan(int first, int n) {
     T** base = block_ + start_;
     for (int i = first; i < first + n; ++i) delete base[i];
-    int after = count() - first - n;
+    int after = Count() - first - n;
     if (first < after) {
       std::memmove(base + n, base, first * sizeof(T*));
       start_ += n;
@@ -384,7 +385,7 @@ class Vector : public IndexedCollection<Vector<T>, T> {
       std::memmove(base + first, base + first + n, after * sizeof(T*));
     }
     this->count_ -= n;
-    Reserve(count());
+    Reserve(Count());
   }
 
   void SwapSlots(int i, int j) { std::swap(block_[start_ + i], block_[start_ + j]); }
@@ -397,7 +398,7 @@ class Vector : public IndexedCollection<Vector<T>, T> {
     }
   }
   void RotateBy(int n) {
-    int total = count();
+    int total = Count();
     T** block = NewBlock(GrownCapacity(total));
     int start = total / 4;
     std::memcpy(block + start, block_ + start_ + n, (total - n) * sizeof(T*));
@@ -406,7 +407,7 @@ class Vector : public IndexedCollection<Vector<T>, T> {
   }
   template <class Less>
   void SortBy(Less less) {
-    std::sort(block_ + start_, block_ + start_ + count(),
+    std::sort(block_ + start_, block_ + start_ + Count(),
               [&less](const T* a, const T* b) { return less(*a, *b); });
   }
 
@@ -427,15 +428,15 @@ class Vector : public IndexedCollection<Vector<T>, T> {
   }
   void Reallocate(int capacity, int start) {
     T** block = NewBlock(capacity);
-    if (count() > 0) std::memcpy(block + start, block_ + start_, count() * sizeof(T*));
+    if (Count() > 0) std::memcpy(block + start, block_ + start_, Count() * sizeof(T*));
     Adopt(block, capacity, start);
   }
   void Relocate(int start) {
-    std::memmove(block_ + start, block_ + start_, count() * sizeof(T*));
+    std::memmove(block_ + start, block_ + start_, Count() * sizeof(T*));
     start_ = start;
   }
   void CopyFrom(const Vector& other) {
-    int n = other.count();
+    int n = other.Count();
     Reallocate(GrownCapacity(n), n / 4);
     for (int i = 0; i < n; ++i) block_[start_ + i] = new T(*other.SlotOf(i));
     this->count_ = n;
@@ -447,7 +448,7 @@ class Vector : public IndexedCollection<Vector<T>, T> {
     std::swap(this->count_, other.count_);
   }
   void Release() {
-    for (int i = 0; i < count(); ++i) delete SlotOf(i);
+    for (int i = 0; i < Count(); ++i) delete SlotOf(i);
     Adopt(nullptr, 0, 0);
     this->count_ = 0;
   }
@@ -467,6 +468,8 @@ class Array : public IndexedCollection<Array<T>, T> {
   friend Base;
 
  public:
+  // Named here so that the members below need no this-> for it.
+  using IndexedCollection<Array<T>, T>::Count;
   Array() = default;
   Array(const Array& other) { Assign(other); }
   Array& operator=(const Array& other) {
@@ -480,20 +483,19 @@ class Array : public IndexedCollection<Array<T>, T> {
   void SetSize(int n) { Rebuild(std::max(n, 0)); }
 
  private:
-  int count() const { return this->count_; }
   T* SlotOf(int i) const { return elements_ + i; }
 
   // A block of exactly n elements receiving the first min(count, n) survivors.
   void Rebuild(int n) {
     T* block = n > 0 ? new T[n]() : nullptr;
-    int keep = std::min(count(), n);
+    int keep = std::min(Count(), n);
     for (int i = 0; i < keep; ++i) block[i] = std::move(elements_[i]);
     delete[] elements_;
     elements_ = block;
     this->count_ = n;
   }
   T& InsertCopy(int pos, const T* value) {
-    int n = count();
+    int n = Count();
     T* block = new T[n + 1]();
     if (value) block[pos] = *value;
     for (int i = 0; i < n; ++i) block[i < pos ? i : i + 1] = std::move(elements_[i]);
@@ -503,8 +505,8 @@ class Array : public IndexedCollection<Array<T>, T> {
     return elements_[pos];
   }
   void RemoveSpan(int first, int n) {
-    std::move(elements_ + first + n, elements_ + count(), elements_ + first);
-    Rebuild(count() - n);
+    std::move(elements_ + first + n, elements_ + Count(), elements_ + first);
+    Rebuild(Count() - n);
   }
   void SwapSlots(int i, int j) { std::swap(elements_[i], elements_[j]); }
   void MoveSlot(int from, int to) {
@@ -515,7 +517,7 @@ class Array : public IndexedCollection<Array<T>, T> {
     }
   }
   void RotateBy(int n) {
-    int total = count();
+    int total = Count();
     T* block = new T[total]();
     for (int i = 0; i < total; ++i) block[i] = std::move(elements_[(i + n) % total]);
     delete[] elements_;
@@ -523,14 +525,14 @@ class Array : public IndexedCollection<Array<T>, T> {
   }
   template <class Less>
   void SortBy(Less less) {
-    std::sort(elements_, elements_ + count(), less);
+    std::sort(elements_, elements_ + Count(), less);
   }
   void Assign(const Array& other) {
-    T* block = other.count() > 0 ? new T[other.count()]() : nullptr;
-    for (int i = 0; i < other.count(); ++i) block[i] = other.elements_[i];
+    T* block = other.Count() > 0 ? new T[other.Count()]() : nullptr;
+    for (int i = 0; i < other.Count(); ++i) block[i] = other.elements_[i];
     delete[] elements_;
     elements_ = block;
-    this->count_ = other.count();
+    this->count_ = other.Count();
   }
 
   T* elements_ = nullptr;
@@ -543,16 +545,18 @@ template <class T>
 class List : public Collection<List<T>, T> {
   friend class Collection<List<T>, T>;
   struct Node {
-    Node* previous = nullptr;
-    Node* next = nullptr;
-    T payload{};
+    Node* Previous = nullptr;
+    Node* Next = nullptr;
+    T Payload{};
   };
 
  public:
+  // Named here so that the members below need no this-> for it.
+  using Collection<List<T>, T>::Count;
   struct Cursor {
-    Node* current;
-    Node* next;
-    Node* previous;
+    Node* Current;
+    Node* Next;
+    Node* Previous;
   };
 
   List() = default;
@@ -568,23 +572,23 @@ class List : public Collection<List<T>, T> {
 
   Cursor StartForward() const { return {nullptr, head_, nullptr}; }
   Cursor StartBackward() const { return {nullptr, nullptr, tail_}; }
-  T* NextOf(Cursor& cursor) const { return Step(cursor, cursor.next); }
-  T* PreviousOf(Cursor& cursor) const { return Step(cursor, cursor.previous); }
+  T* NextOf(Cursor& cursor) const { return Step(cursor, cursor.Next); }
+  T* PreviousOf(Cursor& cursor) const { return Step(cursor, cursor.Previous); }
 
   // A list has no spare room to reserve.
   void Reserve(int) {}
   void SetSize(int n) {
     n = std::max(n, 0);
-    if (n < count()) {
-      RemoveSpan(n, count() - n);
+    if (n < Count()) {
+      RemoveSpan(n, Count() - n);
     } else {
-      while (count() < n) InsertCopy(count(), nullptr);
+      while (Count() < n) InsertCopy(Count(), nullptr);
     }
   }
   // Removes the element with this address; false when it is not in this list.
   bool Remove(const T* element) {
-    for (Node* node = head_; node; node = node->next) {
-      if (&node->payload == element) {
+    for (Node* node = head_; node; node = node->Next) {
+      if (&node->Payload == element) {
         Unlink(node);
         return true;
       }
@@ -593,66 +597,65 @@ class List : public Collection<List<T>, T> {
   }
 
  private:
-  int count() const { return this->count_; }
   static T* Step(Cursor& cursor, Node* to) {
     if (!to) return nullptr;
-    cursor = {to, to->next, to->previous};
-    return &to->payload;
+    cursor = {to, to->Next, to->Previous};
+    return &to->Payload;
   }
   Node* NodeAt(int i) const {
     Node* node;
-    if (i < count() / 2) {
-      for (node = head_; i > 0; --i) node = node->next;
+    if (i < Count() / 2) {
+      for (node = head_; i > 0; --i) node = node->Next;
     } else {
-      for (node = tail_, i = count() - 1 - i; i > 0; --i) node = node->previous;
+      for (node = tail_, i = Count() - 1 - i; i > 0; --i) node = node->Previous;
     }
     return node;
   }
-  T* SlotOf(int i) const { return &NodeAt(i)->payload; }
+  T* SlotOf(int i) const { return &NodeAt(i)->Payload; }
 
   T& InsertCopy(int pos, const T* value) {
     Node* node = value ? new Node{nullptr, nullptr, *value} : new Node();
-    Node* after = pos < count() ? NodeAt(pos) : nullptr;
-    node->next = after;
-    node->previous = after ? after->previous : tail_;
-    (node->previous ? node->previous->next : head_) = node;
-    (after ? after->previous : tail_) = node;
+    Node* after = pos < Count() ? NodeAt(pos) : nullptr;
+    node->Next = after;
+    node->Previous = after ? after->Previous : tail_;
+    (node->Previous ? node->Previous->Next : head_) = node;
+    (after ? after->Previous : tail_) = node;
     ++this->count_;
-    return node->payload;
+    return node->Payload;
   }
   void Unlink(Node* node) {
-    (node->previous ? node->previous->next : head_) = node->next;
-    (node->next ? node->next->previous : tail_) = node->previous;
+    (node->Previous ? node->Previous->Next : head_) = node->Next;
+    (node->Next ? node->Next->Previous : tail_) = node->Previous;
     delete node;
     --this->count_;
   }
   void RemoveSpan(int first, int n) {
     Node* node = NodeAt(first);
     for (int i = 0; i < n; ++i) {
-      Node* next = node->next;
+      Node* next = node->Next;
       Unlink(node);
       node = next;
     }
   }
   void Append(const List& other) {
-    for (Node* node = other.head_; node; node = node->next) InsertCopy(count(), &node->payload);
+    for (Node* node = other.head_; node; node = node->Next) InsertCopy(Count(), &node->Payload);
   }
 
   // Reordering: the nodes are taken out in order, permuted, and linked again.
   std::vector<Node*> Nodes() const {
     std::vector<Node*> nodes;
-    nodes.reserve(count());
-    for (Node* node = head_; node; node = node->next) nodes.push_back(node);
+    nodes.reserve(Count());
+    for (Node* node = head_; node; node = node->Next) nodes.push_back(node);
     return nodes;
   }
   void Relink(const std::vector<Node*>& nodes) {
     Node* previous = nullptr;
     for (Node* node : nodes) {
-      node->previous = previous;
-      (previous ? previous->next : head_) = node;
+      node->Previous = previous;
+      (previous ? previous->Next : head_) = node;
       previous = node;
     }
-    previous->next = nullptr;
+    previous->Next = nullptr;
     tail_ = previous;
   }
   void SwapSlots(int i, int j) {
@@ -676,10 +679,10 @@ class List : public Collection<List<T>, T> {
   }
   template <class Less>
   void SortBy(Less less) {
-    if (count() < 2) return;
+    if (Count() < 2) return;
     std::vector<Node*> nodes = Nodes();
     std::sort(nodes.begin(), nodes.end(),
-              [&less](const Node* a, const Node* b) { return less(a->payload, b->payload); });
+              [&less](const Node* a, const Node* b) { return less(a->Payload, b->Payload); });
     Relink(nodes);
   }
 
@@ -721,11 +724,11 @@ inline constexpr int kInvalidBucket = -2147483647 - 1;
 
 template <class V, class K>
 struct Bucket {
-  K key{};
-  List<Bucket>* list = nullptr;  // the bucket list that holds this entry
-  Bucket* next = nullptr;        // insertion order
-  Bucket* previous = nullptr;
-  V value{};
+  K Key{};
+  List<Bucket>* Chain = nullptr;  // the bucket list that holds this entry
+  Bucket* Next = nullptr;         // insertion order
+  Bucket* Previous = nullptr;
+  V Value{};
 };
 
 QELU_TEMPLATE_NAME(Bucket);
@@ -735,9 +738,9 @@ class HashMap {
  public:
   using Entry = Bucket<V, K>;
   struct Cursor {
-    Entry* current;
-    Entry* next;
-    Entry* previous;
+    Entry* Current;
+    Entry* Next;
+    Entry* Previous;
   };
 
   HashMap() = default;
@@ -763,15 +766,15 @@ class HashMap {
   bool Set(const K& key, const V& value) {
     List<Entry>& list = buckets_.At(BucketOf(key));
     if (Entry* entry = FindIn(list, key)) {
-      entry->value = value;
+      entry->Value = value;
       return false;
     }
     Entry& entry = list.AddNew();
-    entry.key = key;
-    entry.list = &list;
-    entry.value = value;
-    entry.previous = last_;
-    (last_ ? last_->next : first_) = &entry;
+    entry.Key = key;
+    entry.Chain = &list;
+    entry.Value = value;
+    entry.Previous = last_;
+    (last_ ? last_->Next : first_) = &entry;
     last_ = &entry;
     ++count_;
     return true;
@@ -780,7 +783,7 @@ class HashMap {
   V* Find(const K& key) {
     if (bucket_count_ <= 0) return nullptr;
     Entry* entry = FindIn(buckets_.At(BucketOf(key)), key);
-    return entry ? &entry->value : nullptr;
+    return entry ? &entry->Value : nullptr;
   }
   // The last n entries in insertion order; all of them (the buckets stay) when n <= 0.
   void RemoveLast(int n) {
@@ -790,10 +793,10 @@ class HashMap {
     }
     while (n-- > 0) {
       Entry* entry = last_;
-      last_ = entry->previous;
-      last_->next = nullptr;
+      last_ = entry->Previous;
+      last_->Next = nullptr;
       --count_;
-      entry->list->Remove(entry);
+      entry->Chain->Remove(entry);
     }
   }
   void Clear() {
@@ -805,8 +808,8 @@ class HashMap {
   // ---- Cursors over the insertion chain
   Cursor StartForward() const { return {nullptr, first_, nullptr}; }
   Cursor StartBackward() const { return {nullptr, nullptr, last_}; }
-  Entry* Next(Cursor& cursor) const { return Step(cursor, cursor.next); }
-  Entry* Previous(Cursor& cursor) const { return Step(cursor, cursor.previous); }
+  Entry* Next(Cursor& cursor) const { return Step(cursor, cursor.Next); }
+  Entry* Previous(Cursor& cursor) const { return Step(cursor, cursor.Previous); }
   Entry* First(Cursor& cursor) const {
     cursor = StartForward();
     return Next(cursor);
@@ -825,12 +828,12 @@ class HashMap {
  private:
   static Entry* Step(Cursor& cursor, Entry* to) {
     if (!to) return nullptr;
-    cursor = {to, to->next, to->previous};
+    cursor = {to, to->Next, to->Previous};
     return to;
   }
   static Entry* FindIn(List<Entry>& list, const K& key) {
     for (Entry& entry : list) {
-      if (entry.key == key) return &entry;
+      if (entry.Key == key) return &entry;
     }
     return nullptr;
   }

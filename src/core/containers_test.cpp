@@ -7,7 +7,7 @@
 namespace qelu {
 
 struct ContainersTestRecord {
-  int value = 0;
+  int Value = 0;
 };
 QELU_TYPE_NAME(ContainersTestRecord);
 
@@ -36,30 +36,30 @@ TYPED_TEST_SUITE(CollectionTest, Collections);
 
 TYPED_TEST(CollectionTest, RotationTakesTheCountModuloAndBothDirections) {
   struct Case {
-    int count, by;
-    const char* expected;
+    int Count, By;
+    const char* Expected;
   } cases[] = {
       {5, 2, "23401"}, {5, 7, "23401"}, {5, -2, "34012"}, {5, 3, "34012"},
       {5, 0, "01234"}, {5, 5, "01234"}, {1, 3, "0"},      {0, 3, ""},
   };
   for (const Case& c : cases) {
-    TypeParam numbers = Numbers<TypeParam>(c.count);
-    numbers.Rotate(c.by);
-    EXPECT_EQ(Text(numbers), c.expected) << c.count << " by " << c.by;
+    TypeParam numbers = Numbers<TypeParam>(c.Count);
+    numbers.Rotate(c.By);
+    EXPECT_EQ(Text(numbers), c.Expected) << c.Count << " by " << c.By;
   }
 }
 
 TYPED_TEST(CollectionTest, RemoveRangeIsClippedAndIgnoresReversedRanges) {
   struct Case {
-    int first, last;
-    const char* expected;
+    int First, Last;
+    const char* Expected;
   } cases[] = {
       {1, 2, "034"}, {-5, 1, "234"}, {3, 99, "012"}, {3, 2, "01234"}, {9, 12, "01234"},
   };
   for (const Case& c : cases) {
     TypeParam numbers = Numbers<TypeParam>(5);
-    numbers.RemoveRange(c.first, c.last);
-    EXPECT_EQ(Text(numbers), c.expected) << c.first << ".." << c.last;
+    numbers.RemoveRange(c.First, c.Last);
+    EXPECT_EQ(Text(numbers), c.Expected) << c.First << ".." << c.Last;
   }
 }
 
@@ -294,8 +294,8 @@ TEST(Vector, RotationAndCopyBuildAFreshBlock) {
 
 TEST(HashMap, StringKeysHashWithTheSeededAdditiveChecksum) {
   struct Case {
-    String key;
-    uint32_t hash;
+    String Key;
+    uint32_t Hash;
   } cases[] = {
       {"", 0x79E2BC9Du},
       {"abc", 0x79E2BDC6u},
@@ -304,7 +304,7 @@ TEST(HashMap, StringKeysHashWithTheSeededAdditiveChecksum) {
       {String("abcd\x80", 5), 0x79E2BC9Du + 0x64636261u - 128 + 5},
       {String("a\0b", 3), 0x79E2BC9Du + 'a' + 0 + 'b' + 3},
   };
-  for (const Case& c : cases) EXPECT_EQ(HashKey(c.key), c.hash) << c.key.c_str();
+  for (const Case& c : cases) EXPECT_EQ(HashKey(c.Key), c.Hash) << c.Key.c_str();
 }
 
 TEST(HashMap, BucketIsTheUnsignedHashModuloTheBucketCount) {
@@ -329,11 +329,11 @@ TEST(HashMap, SetReportsAddedOnceAndIteratesInInsertionOrder) {
   EXPECT_EQ(*map.Find("Alpha"), 5);
   EXPECT_EQ(map.Find("ALPHA"), nullptr);
   std::string order;
-  for (const auto& entry : map) order += std::string(entry.key.c_str()) + ",";
+  for (const auto& entry : map) order += std::string(entry.Key.c_str()) + ",";
   EXPECT_EQ(order, "delta,alpha,charlie,bravo,echo,Alpha,");
   HashMap<int, String>::Cursor cursor;
-  EXPECT_EQ(map.Last(cursor)->key, "Alpha");
-  EXPECT_EQ(map.Previous(cursor)->key, "echo");
+  EXPECT_EQ(map.Last(cursor)->Key, "Alpha");
+  EXPECT_EQ(map.Previous(cursor)->Key, "echo");
 }
 
 TEST(HashMap, RemoveLastFollowsInsertionOrderAndResetEmpties) {
@@ -354,7 +354,7 @@ TEST(HashMap, RemoveLastFollowsInsertionOrderAndResetEmpties) {
   EXPECT_EQ(map.Find("a"), nullptr);
   EXPECT_TRUE(map.Set("a", true));
   HashMap<bool, String>::Cursor cursor;
-  EXPECT_EQ(map.First(cursor)->key, "a");
+  EXPECT_EQ(map.First(cursor)->Key, "a");
   EXPECT_EQ(map.Next(cursor), nullptr);
 }
 

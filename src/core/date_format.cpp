@@ -33,8 +33,8 @@ int TwelveHour(int hour) {
 }
 
 String Format(const CalendarDateTime& value, const char* pattern, Tokens tokens) {
-  const CalendarDate& date = value.date;
-  const TimeOfDay& time = value.time;
+  const CalendarDate& date = value.Date;
+  const TimeOfDay& time = value.Time;
   String out;
   for (const char* p = pattern; *p;) {
     char c = *p;
@@ -47,36 +47,36 @@ String Format(const CalendarDateTime& value, const char* pattern, Tokens tokens)
     int used = doubled ? 2 : 1;
     switch (c) {
       case 'd':
-        AppendNumber(out, date.day, doubled);
+        AppendNumber(out, date.Day, doubled);
         break;
       case 'D':
-        out += doubled ? OrdinalWords(date.day) : String::OrdinalText(date.day);
+        out += doubled ? OrdinalWords(date.Day) : String::OrdinalText(date.Day);
         break;
       case 'm':
-        AppendNumber(out, date.month, doubled);
+        AppendNumber(out, date.Month, doubled);
         break;
       case 'M':
-        AppendName(out, MonthName(date.month), doubled);
+        AppendName(out, MonthName(date.Month), doubled);
         break;
       case 'w':
-        AppendNumber(out, date.weekday, doubled);
+        AppendNumber(out, date.Weekday, doubled);
         break;
       case 'W':
-        AppendName(out, WeekdayName(date.weekday), doubled);
+        AppendName(out, WeekdayName(date.Weekday), doubled);
         break;
       case 'y':
         if (doubled) {
-          out.AppendFormat("%04d", date.year);
+          out.AppendFormat("%04d", date.Year);
         } else {
-          out.AppendFormat("%02d", date.year % 100);
+          out.AppendFormat("%02d", date.Year % 100);
         }
         break;
       case 'Y':
         if (doubled) {
-          out += NumberToWords(date.year, kWordsYear);
+          out += NumberToWords(date.Year, kWordsYear);
         } else {
-          if (date.year % 100 < 10) out += "Oh ";
-          out += NumberToWords(date.year % 100, kWordsPlain);
+          if (date.Year % 100 < 10) out += "Oh ";
+          out += NumberToWords(date.Year % 100, kWordsPlain);
         }
         break;
       case 'Q':
@@ -87,21 +87,21 @@ String Format(const CalendarDateTime& value, const char* pattern, Tokens tokens)
         }
         break;
       case 'H':
-        AppendNumber(out, time.hour, doubled);
+        AppendNumber(out, time.Hour, doubled);
         break;
       case 'h':
-        AppendNumber(out, TwelveHour(time.hour), doubled);
+        AppendNumber(out, TwelveHour(time.Hour), doubled);
         break;
       case 'i':
-        AppendNumber(out, time.minute, doubled);
+        AppendNumber(out, time.Minute, doubled);
         break;
       case 's':
-        AppendNumber(out, time.second, doubled);
+        AppendNumber(out, time.Second, doubled);
         break;
       case 'a':
       case 'A':
         if (p[1] == 'p' || p[1] == 'P') {
-          bool morning = time.hour < 12;
+          bool morning = time.Hour < 12;
           if (c == 'a') {
             out += morning ? 'a' : 'p';
           } else {
@@ -136,13 +136,13 @@ DatePatternSettings& DatePatterns() {
 }
 
 String FormatDateTime(const CalendarDateTime& value, const char* pattern) {
-  return Format(value, PatternOr(pattern, DatePatterns().date_time), Tokens::kDateAndTime);
+  return Format(value, PatternOr(pattern, DatePatterns().DateTime), Tokens::kDateAndTime);
 }
 
 String FormatDate(const CalendarDate& date, const char* pattern) {
   CalendarDateTime value;
-  value.date = date;
-  return Format(value, PatternOr(pattern, DatePatterns().date), Tokens::kDateOnly);
+  value.Date = date;
+  return Format(value, PatternOr(pattern, DatePatterns().Date), Tokens::kDateOnly);
 }
 
 String FormatNow(const char* pattern) { return FormatDateTime(CalendarDateTime::Now(), pattern); }

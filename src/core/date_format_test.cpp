@@ -10,8 +10,8 @@ const DateTime kJune2007 = {2007, 6, 5, 14, 3, 9};  // a Tuesday
 
 CalendarDateTime At(int month, int day, int year, int hour, int minute, int second) {
   CalendarDateTime value;
-  value.date.Set(month, day, year);
-  value.time = {hour, minute, second};
+  value.Date.Set(month, day, year);
+  value.Time = {hour, minute, second};
   return value;
 }
 
@@ -19,8 +19,8 @@ TEST(DatePattern, EveryTokenOfTheDateAndTimeFormatter) {
   FixedClock clock(kJune2007, 60);
   CalendarDateTime value = CalendarDateTime::FromDateTime(kJune2007);
   struct Case {
-    const char* pattern;
-    const char* text;
+    const char* Pattern;
+    const char* Text;
   } cases[] = {
       {"d-M-yy h:ii:ssap", "5-Jun-2007 2:03:09p"},
       {"d", "5"},
@@ -61,7 +61,7 @@ TEST(DatePattern, EveryTokenOfTheDateAndTimeFormatter) {
       {"[WW, MM D, yy]", "[Tuesday, June 5th, 2007]"},
       {"", "6/5/07 2:03:09p"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatDateTime(value, c.pattern), c.text) << c.pattern;
+  for (const Case& c : cases) EXPECT_EQ(FormatDateTime(value, c.Pattern), c.Text) << c.Pattern;
   EXPECT_EQ(FormatDateTime(value), "6/5/07 2:03:09p");
   EXPECT_EQ(FormatNow("m/d/yy HH:ii:ss"), "6/5/2007 14:03:09");
 }
@@ -69,16 +69,16 @@ TEST(DatePattern, EveryTokenOfTheDateAndTimeFormatter) {
 TEST(DatePattern, TwelveHourClockAndMeridiem) {
   FixedClock clock(kJune2007);
   struct Case {
-    int hour, minute;
-    const char* pattern;
-    const char* text;
+    int Hour, Minute;
+    const char* Pattern;
+    const char* Text;
   } cases[] = {
       {0, 30, "AP", "a.m."}, {12, 0, "AP", "p.m."},   {11, 59, "ap", "a"}, {0, 30, "h", "12"},
       {12, 0, "h", "12"},    {13, 5, "h:ii", "1:05"}, {23, 0, "hh", "11"}, {9, 0, "hh", "09"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FormatDateTime(At(6, 5, 2007, c.hour, c.minute, 0), c.pattern), c.text)
-        << c.hour << ":" << c.minute << " " << c.pattern;
+    EXPECT_EQ(FormatDateTime(At(6, 5, 2007, c.Hour, c.Minute, 0), c.Pattern), c.Text)
+        << c.Hour << ":" << c.Minute << " " << c.Pattern;
   }
 }
 
@@ -87,8 +87,8 @@ TEST(DatePattern, DateFormatterKnowsQuartersAndCopiesTimeLetters) {
   CalendarDate date;
   date.Set(11, 23, 1999);
   struct Case {
-    const char* pattern;
-    const char* text;
+    const char* Pattern;
+    const char* Text;
   } cases[] = {
       {"Q", "Q4"},
       {"d h:ii:ss ap b", "23 h:ii:ss ap b"},
@@ -97,7 +97,7 @@ TEST(DatePattern, DateFormatterKnowsQuartersAndCopiesTimeLetters) {
       {"YY", "Nineteen Ninety Nine"},
       {"WW", "Tuesday"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatDate(date, c.pattern), c.text) << c.pattern;
+  for (const Case& c : cases) EXPECT_EQ(FormatDate(date, c.Pattern), c.Text) << c.Pattern;
   EXPECT_EQ(FormatDate(date), "11/23/99");
   CalendarDate early;
   early.Set(3, 1, 1905);

@@ -174,7 +174,7 @@ bool ParseTime(const char** cursor, TimeOfDay& time) {
 bool ParseDateTime(const char* text, CalendarDateTime& value, bool day_first) {
   value = CalendarDateTime();
   const char* p = text;
-  if (ParseDate(&p, value.date, day_first)) {
+  if (ParseDate(&p, value.Date, day_first)) {
     if (*p == ',') ++p;
     // A date alone is a date without a time.
     const char* rest = p;
@@ -183,7 +183,7 @@ bool ParseDateTime(const char* text, CalendarDateTime& value, bool day_first) {
   } else {
     p = text;
   }
-  if (!ParseTime(&p, value.time)) {
+  if (!ParseTime(&p, value.Time)) {
     value = CalendarDateTime();
     return false;
   }

@@ -13,10 +13,10 @@ const DateTime kJune2007 = {2007, 6, 5, 14, 3, 9};
 TEST(ParseDate, TextFormsOfADate) {
   FixedClock clock(kJune2007);
   struct Case {
-    const char* text;
-    bool day_first;
-    int month, day, year;
-    const char* rest;
+    const char* Text;
+    bool DayFirst;
+    int Month, Day, Year;
+    const char* Rest;
   } cases[] = {
       {"6/15/07", false, 6, 15, 2007, ""},
       {"2007/6/15", false, 6, 15, 2007, ""},
@@ -49,28 +49,28 @@ TEST(ParseDate, TextFormsOfADate) {
   for (const Case& c : cases) {
     CalendarDate date;
     date.Set(1, 1, 1999);
-    const char* cursor = c.text;
-    bool parsed = ParseDate(&cursor, date, c.day_first);
-    EXPECT_EQ(parsed, c.rest != nullptr) << c.text;
-    EXPECT_EQ(date.month, c.month) << c.text;
-    EXPECT_EQ(date.day, c.day) << c.text;
-    EXPECT_EQ(date.year, c.year) << c.text;
+    const char* cursor = c.Text;
+    bool parsed = ParseDate(&cursor, date, c.DayFirst);
+    EXPECT_EQ(parsed, c.Rest != nullptr) << c.Text;
+    EXPECT_EQ(date.Month, c.Month) << c.Text;
+    EXPECT_EQ(date.Day, c.Day) << c.Text;
+    EXPECT_EQ(date.Year, c.Year) << c.Text;
     if (parsed) {
-      EXPECT_STREQ(cursor, c.rest) << c.text;
+      EXPECT_STREQ(cursor, c.Rest) << c.Text;
     } else {
-      EXPECT_EQ(cursor, c.text);
-      EXPECT_EQ(date.day_number, 0);
-      EXPECT_EQ(date.weekday, 0);
+      EXPECT_EQ(cursor, c.Text);
+      EXPECT_EQ(date.DayNumber, 0);
+      EXPECT_EQ(date.Weekday, 0);
     }
   }
 }
 
 TEST(ParseTime, HoursMinutesSecondsAndMeridiem) {
   struct Case {
-    const char* text;
-    bool valid;
-    int hour, minute, second;
-    const char* rest;
+    const char* Text;
+    bool Valid;
+    int Hour, Minute, Second;
+    const char* Rest;
   } cases[] = {
       {"3:04p", true, 15, 4, 0, ""},         {"12:30 am", true, 12, 30, 0, ""},
       {"12:30 pm", true, 12, 30, 0, ""},     {" 12:30:15 p.m. +0100", true, 12, 30, 15, " +0100"},
@@ -81,19 +81,19 @@ TEST(ParseTime, HoursMinutesSecondsAndMeridiem) {
   };
   for (const Case& c : cases) {
     TimeOfDay time;
-    const char* cursor = c.text;
-    EXPECT_EQ(ParseTime(&cursor, time), c.valid) << c.text;
-    EXPECT_EQ(time.hour, c.hour) << c.text;
-    EXPECT_EQ(time.minute, c.minute) << c.text;
-    EXPECT_EQ(time.second, c.second) << c.text;
-    EXPECT_STREQ(cursor, c.rest) << c.text;
+    const char* cursor = c.Text;
+    EXPECT_EQ(ParseTime(&cursor, time), c.Valid) << c.Text;
+    EXPECT_EQ(time.Hour, c.Hour) << c.Text;
+    EXPECT_EQ(time.Minute, c.Minute) << c.Text;
+    EXPECT_EQ(time.Second, c.Second) << c.Text;
+    EXPECT_STREQ(cursor, c.Rest) << c.Text;
   }
   for (const char* text : {"x", "12", "", "-3:00", "12.30"}) {
     TimeOfDay time = {1, 2, 3};
     const char* cursor = text;
     EXPECT_FALSE(ParseTime(&cursor, time)) << text;
-    EXPECT_EQ(time.hour, -1) << text;
-    EXPECT_EQ(time.minute, -1) << text;
+    EXPECT_EQ(time.Hour, -1) << text;
+    EXPECT_EQ(time.Minute, -1) << text;
     EXPECT_EQ(cursor, text);
   }
 }
@@ -101,9 +101,9 @@ TEST(ParseTime, HoursMinutesSecondsAndMeridiem) {
 TEST(ParseDateTime, DateTimeAndZone) {
   FixedClock clock(kJune2007, 60);  // the local zone is one hour east of UTC
   struct Case {
-    const char* text;
-    bool parsed;
-    int month, day, hour, minute;
+    const char* Text;
+    bool Parsed;
+    int Month, Day, Hour, Minute;
   } cases[] = {
       {"6/15/07 14:00", true, 6, 15, 14, 0},
       {"June 15th, 2007, 10:30", true, 6, 15, 10, 30},
@@ -125,19 +125,19 @@ TEST(ParseDateTime, DateTimeAndZone) {
   };
   for (const Case& c : cases) {
     CalendarDateTime value;
-    EXPECT_EQ(ParseDateTime(c.text, value), c.parsed) << c.text;
-    EXPECT_EQ(value.date.month, c.month) << c.text;
-    EXPECT_EQ(value.date.day, c.day) << c.text;
-    EXPECT_EQ(value.time.hour, c.hour) << c.text;
-    EXPECT_EQ(value.time.minute, c.minute) << c.text;
-    if (c.month == 0) {
-      EXPECT_EQ(value.date.day_number, 0) << c.text;
+    EXPECT_EQ(ParseDateTime(c.Text, value), c.Parsed) << c.Text;
+    EXPECT_EQ(value.Date.Month, c.Month) << c.Text;
+    EXPECT_EQ(value.Date.Day, c.Day) << c.Text;
+    EXPECT_EQ(value.Time.Hour, c.Hour) << c.Text;
+    EXPECT_EQ(value.Time.Minute, c.Minute) << c.Text;
+    if (c.Month == 0) {
+      EXPECT_EQ(value.Date.DayNumber, 0) << c.Text;
     }
   }
   CalendarDateTime day_first;
   EXPECT_TRUE(ParseDateTime("15/6/07 8:00", day_first, true));
-  EXPECT_EQ(day_first.date.month, 6);
-  EXPECT_EQ(day_first.date.day, 15);
+  EXPECT_EQ(day_first.Date.Month, 6);
+  EXPECT_EQ(day_first.Date.Day, 15);
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ class RuntimeClock : public LocalClock {
   }
 };
 
-const RuntimeClock runtime_clock;
-const LocalClock* platform_clock = &runtime_clock;
+const RuntimeClock kRuntimeClock;
+const LocalClock* platform_clock = &kRuntimeClock;
 
 }  // namespace
 
@@ -99,17 +99,17 @@ int ExpandTwoDigitYear(int year, int current_year) {
 CalendarDate CalendarDate::Today() {
   DateTime now = CurrentLocalClock().Now();
   CalendarDate date;
-  date.Set(now.month, now.day, now.year);
+  date.Set(now.Month, now.Day, now.Year);
   return date;
 }
 
 void CalendarDate::Set(int new_month, int new_day, int new_year) {
   if (new_year >= 0 && new_year <= 100) new_year = ExpandTwoDigitYear(new_year, CurrentYear());
-  month = new_month;
-  day = new_day;
-  year = new_year;
-  day_number = static_cast<int32_t>(JulianDayNumber(month, day, year) - 1);
-  weekday = static_cast<int32_t>(FloorMod(int64_t{day_number} + 2, 7) + 1);
+  Month = new_month;
+  Day = new_day;
+  Year = new_year;
+  DayNumber = static_cast<int32_t>(JulianDayNumber(Month, Day, Year) - 1);
+  Weekday = static_cast<int32_t>(FloorMod(int64_t{DayNumber} + 2, 7) + 1);
 }
 
 void CalendarDate::SetDayNumber(int32_t new_day_number) {
@@ -125,60 +125,60 @@ void CalendarDate::SetDayNumber(int32_t new_day_number) {
   int64_t e = c - FloorDiv(1461 * d, 4);
   int64_t m = FloorDiv(5 * e + 2, 153);
   int64_t full_year = 100 * b + d - 4800 + m / 10;
-  day_number = new_day_number;
-  day = static_cast<int32_t>(e - FloorDiv(153 * m + 2, 5) + 1);
-  month = static_cast<int32_t>(m + 3 - 12 * (m / 10));
-  year = static_cast<int32_t>(full_year <= 0 ? full_year - 1 : full_year);
-  weekday = static_cast<int32_t>(FloorMod(int64_t{day_number} + 2, 7) + 1);
+  DayNumber = new_day_number;
+  Day = static_cast<int32_t>(e - FloorDiv(153 * m + 2, 5) + 1);
+  Month = static_cast<int32_t>(m + 3 - 12 * (m / 10));
+  Year = static_cast<int32_t>(full_year <= 0 ? full_year - 1 : full_year);
+  Weekday = static_cast<int32_t>(FloorMod(int64_t{DayNumber} + 2, 7) + 1);
 }
 
 void CalendarDate::AddDays(int days) {
   if (IsEmpty()) return;
-  int64_t moved = int64_t{day_number} + days;
+  int64_t moved = int64_t{DayNumber} + days;
   if (moved < INT32_MIN || moved > INT32_MAX) return;
   SetDayNumber(static_cast<int32_t>(moved));
 }
 
 bool CalendarDate::IsEmpty() const {
-  return month < 1 || month > 12 || weekday < 1 || weekday > 7 || day < 1 ||
-         day > DaysInMonth(month, year) || year == kInvalidYear;
+  return Month < 1 || Month > 12 || Weekday < 1 || Weekday > 7 || Day < 1 ||
+         Day > DaysInMonth(Month, Year) || Year == kInvalidYear;
 }
 
-int CalendarDate::Quarter() const { return IsEmpty() ? kInvalidYear : (month - 1) / 3 + 1; }
+int CalendarDate::Quarter() const { return IsEmpty() ? kInvalidYear : (Month - 1) / 3 + 1; }
 
 int CompareDates(const CalendarDate& a, const CalendarDate& b) {
   bool a_empty = a.IsEmpty();
   bool b_empty = b.IsEmpty();
   if (a_empty || b_empty) return b_empty - a_empty;
-  return Sign(int64_t{a.day_number} - b.day_number);
+  return Sign(int64_t{a.DayNumber} - b.DayNumber);
 }
 
 // ---- Times
 
 bool TimeOfDay::IsValid() const {
-  return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+  return Hour >= 0 && Hour <= 23 && Minute >= 0 && Minute <= 59 && Second >= 0 && Second <= 59;
 }
 
 CalendarDateTime CalendarDateTime::Now() { return FromDateTime(CurrentLocalClock().Now()); }
 
 CalendarDateTime CalendarDateTime::FromDateTime(const DateTime& value) {
   CalendarDateTime result;
-  if (value.month != 0) result.date.Set(value.month, value.day, value.year);
-  if (value.hour >= 0) result.time = {value.hour, value.minute, value.second};
+  if (value.Month != 0) result.Date.Set(value.Month, value.Day, value.Year);
+  if (value.Hour >= 0) result.Time = {value.Hour, value.Minute, value.Second};
   return result;
 }
 
 namespace {
 
 void ShiftMinutes(CalendarDateTime& value, int64_t minutes) {
-  TimeOfDay& time = value.time;
-  if (time.hour < 0) return;
-  int64_t total = int64_t{time.hour} * 60 + time.minute + minutes;
+  TimeOfDay& time = value.Time;
+  if (time.Hour < 0) return;
+  int64_t total = int64_t{time.Hour} * 60 + time.Minute + minutes;
   int64_t days = FloorDiv(total, 1440);
   total -= days * 1440;
-  time.hour = static_cast<int32_t>(total / 60);
-  time.minute = static_cast<int32_t>(total % 60);
-  if (days >= INT32_MIN && days <= INT32_MAX) value.date.AddDays(static_cast<int>(days));
+  time.Hour = static_cast<int32_t>(total / 60);
+  time.Minute = static_cast<int32_t>(total % 60);
+  if (days >= INT32_MIN && days <= INT32_MAX) value.Date.AddDays(static_cast<int>(days));
 }
 
 }  // namespace
@@ -188,49 +188,49 @@ void CalendarDateTime::AddMinutes(int minutes) { ShiftMinutes(*this, minutes); }
 void CalendarDateTime::AddHours(int hours) { ShiftMinutes(*this, int64_t{hours} * 60); }
 
 int CompareDateTimes(const CalendarDateTime& a, const CalendarDateTime& b) {
-  if (int dates = CompareDates(a.date, b.date)) return dates;
-  bool a_valid = a.time.IsValid();
-  bool b_valid = b.time.IsValid();
+  if (int dates = CompareDates(a.Date, b.Date)) return dates;
+  bool a_valid = a.Time.IsValid();
+  bool b_valid = b.Time.IsValid();
   auto is_midnight = [](const TimeOfDay& t) {
-    return t.hour == 0 && t.minute == 0 && t.second == 0;
+    return t.Hour == 0 && t.Minute == 0 && t.Second == 0;
   };
   if (!a_valid && !b_valid) return 0;
-  if (!a_valid) return is_midnight(b.time) ? 0 : -1;
-  if (!b_valid) return is_midnight(a.time) ? 0 : 1;
-  if (a.time.hour != b.time.hour) return Sign(a.time.hour - b.time.hour);
-  if (a.time.minute != b.time.minute) return Sign(a.time.minute - b.time.minute);
-  return Sign(a.time.second - b.time.second);
+  if (!a_valid) return is_midnight(b.Time) ? 0 : -1;
+  if (!b_valid) return is_midnight(a.Time) ? 0 : 1;
+  if (a.Time.Hour != b.Time.Hour) return Sign(a.Time.Hour - b.Time.Hour);
+  if (a.Time.Minute != b.Time.Minute) return Sign(a.Time.Minute - b.Time.Minute);
+  return Sign(a.Time.Second - b.Time.Second);
 }
 
 int CompareDateTimes(const DateTime& a, const DateTime& b) {
-  bool a_dated = a.month != 0;
-  bool b_dated = b.month != 0;
+  bool a_dated = a.Month != 0;
+  bool b_dated = b.Month != 0;
   if (a_dated != b_dated) return a_dated ? -1 : 1;
   if (a_dated) {
-    if (a.year != b.year) return Sign(int64_t{a.year} - b.year);
-    if (a.month != b.month) return Sign(int64_t{a.month} - b.month);
-    if (a.day != b.day) return Sign(int64_t{a.day} - b.day);
+    if (a.Year != b.Year) return Sign(int64_t{a.Year} - b.Year);
+    if (a.Month != b.Month) return Sign(int64_t{a.Month} - b.Month);
+    if (a.Day != b.Day) return Sign(int64_t{a.Day} - b.Day);
   }
-  bool a_timed = a.hour >= 0;
-  bool b_timed = b.hour >= 0;
+  bool a_timed = a.Hour >= 0;
+  bool b_timed = b.Hour >= 0;
   if (a_timed != b_timed) return a_timed ? -1 : 1;
-  if (a.hour != b.hour) return Sign(int64_t{a.hour} - b.hour);
-  if (a.minute != b.minute) return Sign(int64_t{a.minute} - b.minute);
+  if (a.Hour != b.Hour) return Sign(int64_t{a.Hour} - b.Hour);
+  if (a.Minute != b.Minute) return Sign(int64_t{a.Minute} - b.Minute);
   // Damaged archive values may lie far apart: the difference is kept within int's range.
-  int64_t seconds = int64_t{a.second} - b.second;
+  int64_t seconds = int64_t{a.Second} - b.Second;
   return static_cast<int>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, seconds)));
 }
 
 // ---- The clock
 
-void SetPlatformClock(const LocalClock* clock) { platform_clock = clock ? clock : &runtime_clock; }
+void SetPlatformClock(const LocalClock* clock) { platform_clock = clock ? clock : &kRuntimeClock; }
 
 const LocalClock& CurrentLocalClock() {
   const LocalClock* replacement = CurrentSeams().Clock;
   return replacement ? *replacement : *platform_clock;
 }
 
-int CurrentYear() { return CurrentLocalClock().Now().year; }
+int CurrentYear() { return CurrentLocalClock().Now().Year; }
 
 int LocalZoneOffset() { return CurrentLocalClock().ZoneOffsetMinutes(); }
 

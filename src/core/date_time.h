@@ -13,12 +13,12 @@ inline constexpr int kInvalidYear = -2147483647 - 1;
 
 // A file time converted to local time. Month 0 means no date, hour -1 means no time.
 struct DateTime {
-  int32_t year = 0;
-  int32_t month = 0;
-  int32_t day = 0;
-  int32_t hour = -1;
-  int32_t minute = 0;
-  int32_t second = 0;
+  int32_t Year = 0;
+  int32_t Month = 0;
+  int32_t Day = 0;
+  int32_t Hour = -1;
+  int32_t Minute = 0;
+  int32_t Second = 0;
 };
 
 // Orders file times: a record without a date sorts after every dated one, and with equal dates a
@@ -26,11 +26,11 @@ struct DateTime {
 int CompareDateTimes(const DateTime& a, const DateTime& b);
 
 struct CalendarDate {
-  int32_t day_number = 0;  // the Julian day number minus 1; 0 = no date
-  int32_t month = 0;       // 1-12
-  int32_t day = 0;         // 1-31
-  int32_t year = 0;        // full year, negative before Christ; kInvalidYear = invalid
-  int32_t weekday = 0;     // 1 Sunday .. 7 Saturday
+  int32_t DayNumber = 0;  // the Julian day number minus 1; 0 = no date
+  int32_t Month = 0;      // 1-12
+  int32_t Day = 0;        // 1-31
+  int32_t Year = 0;       // full year, negative before Christ; kInvalidYear = invalid
+  int32_t Weekday = 0;    // 1 Sunday .. 7 Saturday
 
   static CalendarDate Today();
   // A year of 0-100 is first placed in the century nearest to the current year.
@@ -48,16 +48,16 @@ struct CalendarDate {
 int CompareDates(const CalendarDate& a, const CalendarDate& b);
 
 struct TimeOfDay {
-  int32_t hour = -1;  // -1 in all three: no time
-  int32_t minute = -1;
-  int32_t second = -1;
+  int32_t Hour = -1;  // -1 in all three: no time
+  int32_t Minute = -1;
+  int32_t Second = -1;
 
   bool IsValid() const;
 };
 
 struct CalendarDateTime {
-  CalendarDate date;
-  TimeOfDay time;
+  CalendarDate Date;
+  TimeOfDay Time;
 
   static CalendarDateTime Now();
   static CalendarDateTime FromDateTime(const DateTime& value);
@@ -104,9 +104,9 @@ String ZoneOffsetText(int extra_minutes = 0);
 // s ss ap AP b; the date-only form knows the date tokens and Q). Other characters are copied.
 
 struct DatePatternSettings {
-  const char* date = "m/d/y";
-  const char* date_time = "m/d/y h:ii:ssap";
-  const char* time = "h:ii:ssap";
+  const char* Date = "m/d/y";
+  const char* DateTime = "m/d/y h:ii:ssap";
+  const char* Time = "h:ii:ssap";
 };
 // The process-wide default patterns, used when a pattern is null or empty.
 DatePatternSettings& DatePatterns();

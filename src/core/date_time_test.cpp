@@ -17,8 +17,8 @@ CalendarDate Date(int month, int day, int year) {
 
 TEST(CalendarDate, DayNumbersAndWeekdaysAcrossTheCalendarSwitch) {
   struct Case {
-    int month, day, year;
-    int day_number, weekday;
+    int Month, Day, Year;
+    int DayNumber, Weekday;
   } cases[] = {
       {1, 1, 2000, 2451544, 7},                                // Saturday
       {12, 31, 1999, 2451543, 6},                              // Friday
@@ -31,15 +31,15 @@ TEST(CalendarDate, DayNumbersAndWeekdaysAcrossTheCalendarSwitch) {
   };
   FixedClock clock(kJune2007);
   for (const Case& c : cases) {
-    CalendarDate date = Date(c.month, c.day, c.year);
-    EXPECT_EQ(date.day_number, c.day_number) << c.month << "/" << c.day << "/" << c.year;
-    EXPECT_EQ(date.weekday, c.weekday) << c.month << "/" << c.day << "/" << c.year;
+    CalendarDate date = Date(c.Month, c.Day, c.Year);
+    EXPECT_EQ(date.DayNumber, c.DayNumber) << c.Month << "/" << c.Day << "/" << c.Year;
+    EXPECT_EQ(date.Weekday, c.Weekday) << c.Month << "/" << c.Day << "/" << c.Year;
     CalendarDate back;
-    back.SetDayNumber(c.day_number);
-    EXPECT_EQ(back.month, c.month);
-    EXPECT_EQ(back.day, c.day);
-    EXPECT_EQ(back.year, c.year);
-    EXPECT_EQ(back.weekday, c.weekday);
+    back.SetDayNumber(c.DayNumber);
+    EXPECT_EQ(back.Month, c.Month);
+    EXPECT_EQ(back.Day, c.Day);
+    EXPECT_EQ(back.Year, c.Year);
+    EXPECT_EQ(back.Weekday, c.Weekday);
   }
 }
 
@@ -50,8 +50,8 @@ TEST(CalendarDate, DayNumbersRoundTripAroundTheSwitch) {
       CalendarDate date;
       date.SetDayNumber(n);
       ASSERT_FALSE(date.IsEmpty()) << n;
-      EXPECT_EQ(Date(date.month, date.day, date.year).day_number, n)
-          << date.month << "/" << date.day << "/" << date.year;
+      EXPECT_EQ(Date(date.Month, date.Day, date.Year).DayNumber, n)
+          << date.Month << "/" << date.Day << "/" << date.Year;
     }
   }
 }
@@ -59,8 +59,8 @@ TEST(CalendarDate, DayNumbersRoundTripAroundTheSwitch) {
 TEST(CalendarDate, ValidityFollowsMonthLengthsAndLeapYears) {
   FixedClock clock(kJune2007);
   struct Case {
-    int month, day, year;
-    bool empty;
+    int Month, Day, Year;
+    bool Empty;
   } cases[] = {
       {2, 29, 2000, false}, {2, 29, 1900, true},  {2, 29, 1500, false}, {2, 29, 2007, true},
       {2, 29, 2004, false}, {2, 28, 1900, false}, {4, 31, 2007, true},  {12, 31, 2007, false},
@@ -68,11 +68,11 @@ TEST(CalendarDate, ValidityFollowsMonthLengthsAndLeapYears) {
       {2, 29, -5, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Date(c.month, c.day, c.year).IsEmpty(), c.empty)
-        << c.month << "/" << c.day << "/" << c.year;
+    EXPECT_EQ(Date(c.Month, c.Day, c.Year).IsEmpty(), c.Empty)
+        << c.Month << "/" << c.Day << "/" << c.Year;
   }
   CalendarDate invalid_year = Date(1, 1, 2007);
-  invalid_year.year = kInvalidYear;
+  invalid_year.Year = kInvalidYear;
   EXPECT_TRUE(invalid_year.IsEmpty());
   EXPECT_TRUE(CalendarDate().IsEmpty());
 }
@@ -82,17 +82,17 @@ TEST(CalendarDate, AddingDaysCrossesYearsAndTheSwitch) {
   CalendarDate date = Date(12, 31, 1999);
   date.AddDays(1);
   EXPECT_EQ(CompareDates(date, Date(1, 1, 2000)), 0);
-  EXPECT_EQ(Date(1, 1, 2000).day_number - Date(12, 31, 1999).day_number, 1);
+  EXPECT_EQ(Date(1, 1, 2000).DayNumber - Date(12, 31, 1999).DayNumber, 1);
   date = Date(10, 4, 1582);
   date.AddDays(1);
-  EXPECT_EQ(date.month, 10);
-  EXPECT_EQ(date.day, 15);
+  EXPECT_EQ(date.Month, 10);
+  EXPECT_EQ(date.Day, 15);
   date.AddDays(-1);
-  EXPECT_EQ(date.day, 4);
+  EXPECT_EQ(date.Day, 4);
   CalendarDate empty;
   empty.AddDays(5);
   EXPECT_TRUE(empty.IsEmpty());
-  EXPECT_EQ(empty.day_number, 0);
+  EXPECT_EQ(empty.DayNumber, 0);
 }
 
 TEST(CalendarDate, ComparisonPutsEmptyDatesFirst) {
@@ -115,7 +115,7 @@ TEST(CalendarDate, QuartersAndTheInvalidMarker) {
 
 TEST(CalendarDate, TwoDigitYearsGoToTheNearestCentury) {
   struct Case {
-    int year, current, expected;
+    int Year, Current, Expected;
   } cases[] =
       {
           {99, 2007, 1999},   {5, 2007, 2005},   {57, 2007, 2057}, {58, 2007, 1958},
@@ -126,53 +126,53 @@ TEST(CalendarDate, TwoDigitYearsGoToTheNearestCentury) {
           {1999, 2007, 1999},
       };
   for (const Case& c : cases) {
-    EXPECT_EQ(ExpandTwoDigitYear(c.year, c.current), c.expected) << c.year << " in " << c.current;
+    EXPECT_EQ(ExpandTwoDigitYear(c.Year, c.Current), c.Expected) << c.Year << " in " << c.Current;
   }
   FixedClock clock(kJune2007);
-  EXPECT_EQ(Date(6, 15, 7).year, 2007);
-  EXPECT_EQ(Date(6, 15, 58).year, 1958);
+  EXPECT_EQ(Date(6, 15, 7).Year, 2007);
+  EXPECT_EQ(Date(6, 15, 58).Year, 1958);
   EXPECT_EQ(CurrentYear(), 2007);
 }
 
 TEST(CalendarDateTime, MinutesAndHoursCarryBothWays) {
   FixedClock clock(kJune2007);
   struct Case {
-    int hour, minute, add_minutes, add_hours;
-    int expected_day, expected_hour, expected_minute;
+    int Hour, Minute, AddMinutes, AddHours;
+    int ExpectedDay, ExpectedHour, ExpectedMinute;
   } cases[] = {
       {23, 30, 45, 0, 16, 0, 15}, {0, 10, -20, 0, 14, 23, 50},     {12, 0, 0, -25, 14, 11, 0},
       {12, 0, 0, 48, 17, 12, 0},  {12, 0, 2 * 1440, 0, 17, 12, 0},
   };
   for (const Case& c : cases) {
     CalendarDateTime value;
-    value.date = Date(6, 15, 2007);
-    value.time = {c.hour, c.minute, 7};
-    value.AddMinutes(c.add_minutes);
-    value.AddHours(c.add_hours);
-    EXPECT_EQ(value.date.day, c.expected_day) << c.hour << ":" << c.minute;
-    EXPECT_EQ(value.time.hour, c.expected_hour) << c.hour << ":" << c.minute;
-    EXPECT_EQ(value.time.minute, c.expected_minute) << c.hour << ":" << c.minute;
-    EXPECT_EQ(value.time.second, 7);
+    value.Date = Date(6, 15, 2007);
+    value.Time = {c.Hour, c.Minute, 7};
+    value.AddMinutes(c.AddMinutes);
+    value.AddHours(c.AddHours);
+    EXPECT_EQ(value.Date.Day, c.ExpectedDay) << c.Hour << ":" << c.Minute;
+    EXPECT_EQ(value.Time.Hour, c.ExpectedHour) << c.Hour << ":" << c.Minute;
+    EXPECT_EQ(value.Time.Minute, c.ExpectedMinute) << c.Hour << ":" << c.Minute;
+    EXPECT_EQ(value.Time.Second, 7);
   }
   CalendarDateTime time_only;
-  time_only.time = {23, 0, 0};
+  time_only.Time = {23, 0, 0};
   time_only.AddMinutes(90);
-  EXPECT_EQ(time_only.time.hour, 0);
-  EXPECT_TRUE(time_only.date.IsEmpty());
-  EXPECT_EQ(time_only.date.day_number, 0);
+  EXPECT_EQ(time_only.Time.Hour, 0);
+  EXPECT_TRUE(time_only.Date.IsEmpty());
+  EXPECT_EQ(time_only.Date.DayNumber, 0);
   CalendarDateTime date_only;
-  date_only.date = Date(6, 15, 2007);
+  date_only.Date = Date(6, 15, 2007);
   date_only.AddHours(30);
-  EXPECT_EQ(date_only.time.hour, -1);
-  EXPECT_EQ(date_only.date.day, 15);
+  EXPECT_EQ(date_only.Time.Hour, -1);
+  EXPECT_EQ(date_only.Date.Day, 15);
 }
 
 TEST(CalendarDateTime, InvalidTimeEqualsMidnight) {
   FixedClock clock(kJune2007);
   auto at = [](int hour, int minute, int second) {
     CalendarDateTime value;
-    value.date = Date(6, 15, 2007);
-    value.time = {hour, minute, second};
+    value.Date = Date(6, 15, 2007);
+    value.Time = {hour, minute, second};
     return value;
   };
   CalendarDateTime no_time = at(-1, -1, -1);
@@ -183,15 +183,15 @@ TEST(CalendarDateTime, InvalidTimeEqualsMidnight) {
   EXPECT_LT(CompareDateTimes(at(9, 59, 59), at(10, 0, 0)), 0);
   EXPECT_GT(CompareDateTimes(at(10, 0, 2), at(10, 0, 1)), 0);
   CalendarDateTime earlier_day = at(23, 0, 0);
-  earlier_day.date.AddDays(-1);
+  earlier_day.Date.AddDays(-1);
   EXPECT_LT(CompareDateTimes(earlier_day, at(1, 0, 0)), 0);
 }
 
 TEST(DateTime, FileTimesWithoutDateOrTimeSortLast) {
   const DateTime dated = {2007, 6, 5, 10, 0, 5};
   struct Case {
-    DateTime a, b;
-    int sign;
+    DateTime A, B;
+    int Sign;
   } cases[] = {
       {{0, 0, 0, 10, 0, 0}, dated, 1},    {{0, 0, 0, 10, 0, 0}, {0, 0, 0, 10, 0, 0}, 0},
       {{2007, 6, 5, -1, 0, 0}, dated, 1}, {{2006, 12, 31, 23, 0, 0}, dated, -1},
@@ -199,10 +199,10 @@ TEST(DateTime, FileTimesWithoutDateOrTimeSortLast) {
       {{2007, 6, 5, 10, 1, 0}, dated, 1}, {dated, dated, 0},
   };
   for (const Case& c : cases) {
-    int result = CompareDateTimes(c.a, c.b);
-    EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a.year << "-" << c.a.month;
-    int reverse = CompareDateTimes(c.b, c.a);
-    EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign);
+    int result = CompareDateTimes(c.A, c.B);
+    EXPECT_EQ((result > 0) - (result < 0), c.Sign) << c.A.Year << "-" << c.A.Month;
+    int reverse = CompareDateTimes(c.B, c.A);
+    EXPECT_EQ((reverse > 0) - (reverse < 0), -c.Sign);
   }
   EXPECT_EQ(CompareDateTimes(DateTime{2007, 6, 5, 10, 0, 8}, dated), 3);
   EXPECT_EQ(CompareDateTimes(DateTime{2007, 6, 5, 10, 0, -2147483647 - 1},
@@ -213,36 +213,36 @@ TEST(DateTime, FileTimesWithoutDateOrTimeSortLast) {
 TEST(CalendarDateTime, FromDateTimeKeepsMissingParts) {
   FixedClock clock(kJune2007);
   CalendarDateTime value = CalendarDateTime::FromDateTime(kJune2007);
-  EXPECT_EQ(value.date.day_number, Date(6, 5, 2007).day_number);
-  EXPECT_EQ(value.time.hour, 14);
-  EXPECT_EQ(value.time.second, 9);
+  EXPECT_EQ(value.Date.DayNumber, Date(6, 5, 2007).DayNumber);
+  EXPECT_EQ(value.Time.Hour, 14);
+  EXPECT_EQ(value.Time.Second, 9);
   CalendarDateTime nothing = CalendarDateTime::FromDateTime(DateTime());
-  EXPECT_TRUE(nothing.date.IsEmpty());
-  EXPECT_FALSE(nothing.time.IsValid());
-  EXPECT_EQ(nothing.time.minute, -1);
+  EXPECT_TRUE(nothing.Date.IsEmpty());
+  EXPECT_FALSE(nothing.Time.IsValid());
+  EXPECT_EQ(nothing.Time.Minute, -1);
   EXPECT_EQ(CompareDates(CalendarDate::Today(), Date(6, 5, 2007)), 0);
-  EXPECT_EQ(CalendarDateTime::Now().time.minute, 3);
+  EXPECT_EQ(CalendarDateTime::Now().Time.Minute, 3);
 }
 
 TEST(LocalClock, ZoneOffsetTextSignsHoursAndMinutes) {
   struct Case {
-    int offset, extra;
-    const char* text;
+    int Offset, Extra;
+    const char* Text;
   } cases[] = {
       {60, 0, "+0100"},  {0, 0, "+0000"},    {-330, 0, "-0530"},
       {60, 30, "+0130"}, {-60, 30, "-0030"}, {600, 125, "+1205"},
   };
   for (const Case& c : cases) {
-    FixedClock clock(kJune2007, c.offset);
-    EXPECT_EQ(ZoneOffsetText(c.extra), c.text) << c.offset << "+" << c.extra;
+    FixedClock clock(kJune2007, c.Offset);
+    EXPECT_EQ(ZoneOffsetText(c.Extra), c.Text) << c.Offset << "+" << c.Extra;
   }
 }
 
 TEST(LocalClock, TheRuntimeClockAnswersWhenNoneIsInstalled) {
   DateTime now = CurrentLocalClock().Now();
-  EXPECT_GE(now.year, 2000);
-  EXPECT_GE(now.month, 1);
-  EXPECT_LE(now.month, 12);
+  EXPECT_GE(now.Year, 2000);
+  EXPECT_GE(now.Month, 1);
+  EXPECT_LE(now.Month, 12);
   int offset = LocalZoneOffset();
   EXPECT_GE(offset, -14 * 60);
   EXPECT_LE(offset, 14 * 60);

@@ -17,12 +17,12 @@ DateTime DateTimeFromFileTime(const FILETIME& file_time) {
 
 bool LocalFileTimeFromDateTime(const DateTime& value, FILETIME* file_time) {
   SYSTEMTIME system = {};
-  system.wYear = static_cast<WORD>(value.year);
-  system.wMonth = static_cast<WORD>(value.month);
-  system.wDay = static_cast<WORD>(value.day);
-  system.wHour = static_cast<WORD>(value.hour);
-  system.wMinute = static_cast<WORD>(value.minute);
-  system.wSecond = static_cast<WORD>(value.second);
+  system.wYear = static_cast<WORD>(value.Year);
+  system.wMonth = static_cast<WORD>(value.Month);
+  system.wDay = static_cast<WORD>(value.Day);
+  system.wHour = static_cast<WORD>(value.Hour);
+  system.wMinute = static_cast<WORD>(value.Minute);
+  system.wSecond = static_cast<WORD>(value.Second);
   return SystemTimeToFileTime(&system, file_time) != FALSE;
 }
 
@@ -46,9 +46,9 @@ int Win32Clock::ZoneOffsetMinutes() const {
 namespace {
 
 // The platform clock replaces the C runtime's before any code of the program asks for the time.
-const Win32Clock win32_clock;
+const Win32Clock kWin32Clock;
 struct InstallWin32Clock {
-  InstallWin32Clock() { SetPlatformClock(&win32_clock); }
+  InstallWin32Clock() { SetPlatformClock(&kWin32Clock); }
 } install_win32_clock;
 
 }  // namespace

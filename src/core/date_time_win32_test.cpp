@@ -36,13 +36,13 @@ TEST(DateTimeWin32, FileTimesRoundTripThroughLocalTime) {
   ASSERT_TRUE(LocalFileTimeToFileTime(&local, &utc));
   DateTime back = DateTimeFromFileTime(utc);
   EXPECT_EQ(CompareDateTimes(back, value), 0);
-  EXPECT_EQ(back.hour, 14);
+  EXPECT_EQ(back.Hour, 14);
 
   FILETIME unused;
   EXPECT_FALSE(LocalFileTimeFromDateTime(DateTime(), &unused));
   EXPECT_FALSE(LocalFileTimeFromDateTime(DateTime{2007, 6, 5, -1, 0, 0}, &unused));
   FILETIME out_of_range = {0xFFFFFFFF, 0xFFFFFFFF};
-  EXPECT_EQ(DateTimeFromFileTime(out_of_range).month, 0);
+  EXPECT_EQ(DateTimeFromFileTime(out_of_range).Month, 0);
 }
 
 TEST(ContainersWin32, RegistryKeyStacksNameTheirType) {

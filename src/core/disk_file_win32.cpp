@@ -146,7 +146,7 @@ FileError DiskFile::Attempt(uint32_t mode, DWORD attributes) {
   // instead of six.
   int retries = 0;
   for (int attempt = 1;; ++attempt) {
-    handle_.reset(CreateFileA(name_.c_str(), access, share, nullptr, CreationDisposition(mode),
+    handle_.Reset(CreateFileA(name_.c_str(), access, share, nullptr, CreationDisposition(mode),
                               attributes, nullptr));
     if (handle_) return FileOk;
     const DWORD error = GetLastError();
@@ -177,7 +177,7 @@ FileError DiskFile::OpenRequired(const String& name, uint32_t mode, DWORD attrib
 
 void DiskFile::Close() {
   if (in_memory_ && memory_dirty_) StoreMemoryImage();
-  handle_.reset();
+  handle_.Reset();
   saved_positions_.Clear();
   memory_.Clear();
   memory_position_ = 0;
@@ -219,7 +219,7 @@ bool DiskFile::Read(void* buffer, int n) {
 
 bool DiskFile::ReadFromHandle(void* buffer, int n) {
   DWORD got = 0;
-  if (!ReadFile(handle_.get(), buffer, static_cast<DWORD>(n), &got, nullptr)) {
+  if (!ReadFile(handle_.Get(), buffer, static_cast<DWORD>(n), &got, nullptr)) {
     return FailWithSystemError();
   }
   if (got < static_cast<DWORD>(n)) return Fail("Read past end of file");
@@ -295,13 +295,13 @@ bool DiskFile::WriteToHandle(const void* buffer, int n) {
   for (int done = 0; done < n;) {
     const DWORD chunk = static_cast<DWORD>(std::min(n - done, kWriteChunk));
     DWORD written = 0;
-    if (!WriteFile(handle_.get(), bytes + done, chunk, &written, nullptr)) {
+    if (!WriteFile(handle_.Get(), bytes + done, chunk, &written, nullptr)) {
       return FailWithSystemError();
     }
     if (written < chunk) return Fail("Not all data could be written");
     done += static_cast<int>(chunk);
   }
-  if (flush_after_write_) FlushFileBuffers(handle_.get());
+  if (flush_after_write_) FlushFileBuffers(handle_.Get());
   return true;
 }
 
@@ -329,7 +329,7 @@ bool DiskFile::StoreMemoryImage() {
   in_memory_ = false;
   memory_dirty_ = false;
   const bool ok = SeekHandle(0, FILE_BEGIN) && WriteToHandle(memory_.c_str(), memory_.Length()) &&
-                  SetEndOfFile(handle_.get());
+                  SetEndOfFile(handle_.Get());
   memory_.Clear();
   return ok;
 }
@@ -359,7 +359,7 @@ bool DiskFile::ReadIntoMemory() {
 // ---- Positions
 
 bool DiskFile::SeekHandle(LONG offset, DWORD method) {
-  if (SetFilePointer(handle_.get(), offset, nullptr, method) == INVALID_SET_FILE_POINTER) {
+  if (SetFilePointer(handle_.Get(), offset, nullptr, method) == INVALID_SET_FILE_POINTER) {
     return FailWithSystemError();
   }
   return true;
@@ -368,7 +368,7 @@ bool DiskFile::SeekHandle(LONG offset, DWORD method) {
 int DiskFile::Position() const {
   if (!handle_) return -1;
   if (in_memory_) return memory_position_;
-  const DWORD position = SetFilePointer(handle_.get(), 0, nullptr, FILE_CURRENT);
+  const DWORD position = SetFilePointer(handle_.Get(), 0, nullptr, FILE_CURRENT);
   return position == INVALID_SET_FILE_POINTER ? -1 : static_cast<int>(position);
 }
 
@@ -391,7 +391,7 @@ bool DiskFile::SeekFromEnd(int offset) {
 int DiskFile::Size() const {
   if (!handle_) return -1;
   if (in_memory_) return memory_.Length();
-  const DWORD size = GetFileSize(handle_.get(), nullptr);
+  const DWORD size = GetFileSize(handle_.Get(), nullptr);
   return size == INVALID_FILE_SIZE ? -1 : static_cast<int>(size);
 }
 
@@ -422,7 +422,7 @@ int DiskFile::RestorePosition() {
 bool DiskFile::SetEnd() {
   if (!handle_) return Fail("File not open");
   if (!writable_) return Fail("Write access denied");
-  if (!in_memory_) return SetEndOfFile(handle_.get()) || FailWithSystemError();
+  if (!in_memory_) return SetEndOfFile(handle_.Get()) || FailWithSystemError();
   if (memory_position_ != memory_.Length()) {
     const int old_length = memory_.Length();
     memory_.SetLength(memory_position_);
@@ -436,7 +436,7 @@ bool DiskFile::SetEnd() {
 
 bool DiskFile::Flush() {
   if (!handle_) return Fail("File not open");
-  return FlushFileBuffers(handle_.get()) || FailWithSystemError();
+  return FlushFileBuffers(handle_.Get()) || FailWithSystemError();
 }
 
 // ---- Times
@@ -445,7 +445,7 @@ bool DiskFile::SetCreationTime(const FILETIME& local_time) {
   FILETIME time;
   if (!handle_) return Fail("File not open");
   if (!LocalFileTimeToFileTime(&local_time, &time) ||
-      !SetFileTime(handle_.get(), &time, nullptr, nullptr)) {
+      !SetFileTime(handle_.Get(), &time, nullptr, nullptr)) {
     return FailWithSystemError();
   }
   return true;
@@ -461,7 +461,7 @@ bool DiskFile::SetLastWriteTime(const FILETIME& local_time) {
   FILETIME time;
   if (!Flush()) return false;
   if (!LocalFileTimeToFileTime(&local_time, &time) ||
-      !SetFileTime(handle_.get(), nullptr, nullptr, &time)) {
+      !SetFileTime(handle_.Get(), nullptr, nullptr, &time)) {
     return FailWithSystemError();
   }
   return true;

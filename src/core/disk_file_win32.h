@@ -100,7 +100,7 @@ class DiskFile : public ByteReader, public ByteSink {
   // added; kept after Close.
   const String& Name() const { return name_; }
   // Null when closed.
-  HANDLE Handle() const { return handle_ ? handle_.get() : nullptr; }
+  HANDLE Handle() const { return handle_ ? handle_.Get() : nullptr; }
   const String& LastError() const { return last_error_; }
   bool InMemory() const { return in_memory_; }
   void SetFlushAfterWrite(bool on) { flush_after_write_ = on; }

@@ -22,10 +22,10 @@ class DiskFileTest : public ::testing::Test {
 TEST_F(DiskFileTest, OpenFailuresGiveTheirCodeAndText) {
   ASSERT_TRUE(WriteRaw(scratch_ / "present.txt", "x"));
   const struct {
-    String name;
-    uint32_t mode;
-    FileError code;
-    const char* text;
+    String Name;
+    uint32_t Mode;
+    FileError Code;
+    const char* Text;
   } cases[] = {
       {scratch_ / "missing.txt", kOpenForReading, FileNotFound, "The file was not found."},
       {scratch_ / "no-dir\\file.txt", kOpenForReading, FileDirectoryMissing,
@@ -35,13 +35,13 @@ TEST_F(DiskFileTest, OpenFailuresGiveTheirCodeAndText) {
       {scratch_.Path(), kOpenForReading, FileAccessDenied, "Access denied."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name.c_str());
+    SCOPED_TRACE(c.Name.c_str());
     DiskFile file;
-    EXPECT_EQ(file.Open(c.name, c.mode), c.code);
-    EXPECT_EQ(Std(file.LastError()), c.text);
+    EXPECT_EQ(file.Open(c.Name, c.Mode), c.Code);
+    EXPECT_EQ(Std(file.LastError()), c.Text);
     EXPECT_FALSE(file.IsOpen());
   }
-  EXPECT_TRUE(pauses_.pauses.empty());
+  EXPECT_TRUE(pauses_.Pauses.empty());
 }
 
 TEST_F(DiskFileTest, EveryCodeHasItsText) {
@@ -62,8 +62,8 @@ TEST_F(DiskFileTest, FileHeldWithoutSharingIsLockedAfterTheRetries) {
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(holder);
   const struct {
-    uint32_t mode;
-    Pauses pauses;
+    uint32_t Mode;
+    Pauses Pauses;
   } cases[] = {
       {kOpenForReading, {100, 100, 100, 100, 100}},
       {kOpenForReading | RetryOnce, {150, 100, 100}},
@@ -72,16 +72,16 @@ TEST_F(DiskFileTest, FileHeldWithoutSharingIsLockedAfterTheRetries) {
       {kOpenForReplacing, {100, 100, 100, 100, 100}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.mode);
-    pauses_.pauses.clear();
+    SCOPED_TRACE(c.Mode);
+    pauses_.Pauses.clear();
     DiskFile file;
-    EXPECT_EQ(file.Open(path, c.mode), FileLocked);
+    EXPECT_EQ(file.Open(path, c.Mode), FileLocked);
     EXPECT_EQ(Std(file.LastError()), "The file is locked by another application.");
-    EXPECT_EQ(pauses_.pauses, c.pauses);
+    EXPECT_EQ(pauses_.Pauses, c.Pauses);
   }
   // The existence probe asks for no access, and a locked file counts as present either way.
   EXPECT_TRUE(FileExists(path));
-  holder.reset();
+  holder.Reset();
   DiskFile file;
   EXPECT_EQ(file.Open(path, kOpenForReading), FileOk);
   EXPECT_EQ(ReadRaw(path), "held");
@@ -125,10 +125,10 @@ TEST_F(DiskFileTest, SystemErrorsMapToFileErrors) {
   ASSERT_TRUE(WriteRaw(writable, "x"));
   ASSERT_TRUE(SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
   const struct {
-    DWORD error;
-    bool write;
-    const String& name;
-    FileError code;
+    DWORD Error;
+    bool Write;
+    const String& Name;
+    FileError Code;
   } cases[] = {
       {ERROR_FILE_NOT_FOUND, false, writable, FileNotFound},
       {ERROR_PATH_NOT_FOUND, true, writable, FileDirectoryMissing},
@@ -143,7 +143,7 @@ TEST_F(DiskFileTest, SystemErrorsMapToFileErrors) {
       {ERROR_DISK_FULL, true, writable, FileUnknownError},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FileErrorFromSystem(c.error, c.write, c.name), c.code) << c.error;
+    EXPECT_EQ(FileErrorFromSystem(c.Error, c.Write, c.Name), c.Code) << c.Error;
   }
 }
 
@@ -231,25 +231,25 @@ TEST_F(DiskFileTest, PositionsAndSizes) {
 
 TEST_F(DiskFileTest, LineBreakAtTheEnd) {
   const struct {
-    const char* before;
-    bool ends;
-    const char* after;
+    const char* Before;
+    bool Ends;
+    const char* After;
   } cases[] = {{"", true, ""},
                {"a\r\n", true, "a\r\n"},
                {"a\n", true, "a\n"},
                {"a\r", true, "a\r"},
                {"abc", false, "abc\r\n"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.before);
+    SCOPED_TRACE(c.Before);
     const String path = scratch_ / "lines.txt";
-    ASSERT_TRUE(WriteRaw(path, c.before));
+    ASSERT_TRUE(WriteRaw(path, c.Before));
     DiskFile file;
     ASSERT_EQ(file.Open(path, kOpenForUpdating), FileOk);
-    EXPECT_EQ(file.EndsWithLineBreak(), c.ends);
+    EXPECT_EQ(file.EndsWithLineBreak(), c.Ends);
     EXPECT_TRUE(file.EnsureLineBreakAtEnd());
     EXPECT_EQ(file.Position(), 0);
     file.Close();
-    EXPECT_EQ(ReadRaw(path), c.after);
+    EXPECT_EQ(ReadRaw(path), c.After);
   }
 }
 
@@ -301,19 +301,19 @@ TEST_F(DiskFileTest, LargeWritesArriveWhole) {
 TEST_F(DiskFileTest, TemporaryNames) {
   ASSERT_TRUE(WriteRaw(scratch_ / "beside.txt", "x"));
   const struct {
-    String name;
-    uint32_t mode;
-    String directory;
+    String Name;
+    uint32_t Mode;
+    String Directory;
   } cases[] = {
       {String(), TempInTempDir, TemporaryDirectory()},
       {scratch_.Path(), TempInGivenDir, scratch_.Path()},
       {scratch_ / "beside.txt", TempBesideFile, scratch_.Path()},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.mode);
+    SCOPED_TRACE(c.Mode);
     DiskFile file;
-    ASSERT_EQ(file.Open(c.name, c.mode), FileOk);
-    EXPECT_TRUE(IsSameDirectory(DirectoryPart(file.Name()), c.directory)) << file.Name().c_str();
+    ASSERT_EQ(file.Open(c.Name, c.Mode), FileOk);
+    EXPECT_TRUE(IsSameDirectory(DirectoryPart(file.Name()), c.Directory)) << file.Name().c_str();
     EXPECT_TRUE(FileNamePart(file.Name()).StartsWith("QEL"));
     EXPECT_TRUE(file.WriteText("temporary"));
     file.Close();
@@ -380,9 +380,9 @@ TEST_F(DiskFileTest, AppendTextToFile) {
   const UniqueFileHandle holder(CreateFileA(log.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(holder);
-  pauses_.pauses.clear();
+  pauses_.Pauses.clear();
   EXPECT_FALSE(AppendTextToFile(log, "fifth", 0));
-  EXPECT_EQ(pauses_.pauses, Pauses({100, 100, 100, 100, 100}));
+  EXPECT_EQ(pauses_.Pauses, Pauses({100, 100, 100, 100, 100}));
 }
 
 // Wine on Linux has no creation time to set: a file reports another one whatever was set.
@@ -392,8 +392,8 @@ bool SystemKeepsCreationTimes(const String& probe) {
                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   FILETIME set = {0x12345600, 0x01C00000};
   FILETIME creation, access, write;
-  return SetFileTime(file.get(), &set, nullptr, nullptr) &&
-         GetFileTime(file.get(), &creation, &access, &write) &&
+  return SetFileTime(file.Get(), &set, nullptr, nullptr) &&
+         GetFileTime(file.Get(), &creation, &access, &write) &&
          CompareFileTime(&creation, &set) == 0;
 }
 
@@ -403,14 +403,14 @@ TEST_F(DiskFileTest, TimesAreGivenInLocalTime) {
   ASSERT_EQ(file.Open(path, kOpenForReplacing), FileOk);
   EXPECT_TRUE(file.WriteText("dated"));
   DateTime written;
-  written.year = 2007;
-  written.month = 6;
-  written.day = 5;
-  written.hour = 14;
-  written.minute = 3;
-  written.second = 8;
+  written.Year = 2007;
+  written.Month = 6;
+  written.Day = 5;
+  written.Hour = 14;
+  written.Minute = 3;
+  written.Second = 8;
   DateTime created = written;
-  created.year = 2001;
+  created.Year = 2001;
   EXPECT_TRUE(file.SetLastWriteTime(written));
   EXPECT_TRUE(file.SetCreationTime(created));
   EXPECT_FALSE(file.SetLastWriteTime(DateTime()));
@@ -421,7 +421,7 @@ TEST_F(DiskFileTest, TimesAreGivenInLocalTime) {
     const UniqueFileHandle handle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(handle);
-    ASSERT_TRUE(GetFileTime(handle.get(), &creation, &access, &write));
+    ASSERT_TRUE(GetFileTime(handle.Get(), &creation, &access, &write));
   }
   EXPECT_EQ(CompareDateTimes(DateTimeFromFileTime(write), written), 0);
   if (SystemKeepsCreationTimes(scratch_ / "probe.txt")) {

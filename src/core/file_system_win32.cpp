@@ -253,14 +253,14 @@ bool MakeAbsoluteToProgram(String& path) { return MakeAbsolute(path, ProgramDire
 bool FileFinder::FindFirst(const String& pattern, FileInfo& info) {
   Close();
   directory_ = DirectoryPart(pattern);
-  handle_.reset(FindFirstFileA(pattern.c_str(), &data_));
+  handle_.Reset(FindFirstFileA(pattern.c_str(), &data_));
   return handle_ && Deliver(info);
 }
 
 bool FileFinder::FindNext(FileInfo& info) { return handle_ && Advance() && Deliver(info); }
 
 bool FileFinder::Advance() {
-  if (FindNextFileA(handle_.get(), &data_)) return true;
+  if (FindNextFileA(handle_.Get(), &data_)) return true;
   Close();
   return false;
 }
@@ -269,17 +269,17 @@ bool FileFinder::Deliver(FileInfo& info) {
   while (IsDotEntry(data_.cFileName)) {
     if (!Advance()) return false;
   }
-  info.last_access_time = DateTimeFromFileTime(data_.ftLastAccessTime);
-  info.attributes = data_.dwFileAttributes;
-  info.last_write_time = DateTimeFromFileTime(data_.ftLastWriteTime);
-  info.creation_time = DateTimeFromFileTime(data_.ftCreationTime);
-  info.name = ReachableName(directory_, data_);
-  info.short_name = data_.cAlternateFileName;
-  info.size = (uint64_t{data_.nFileSizeHigh} << 32) | data_.nFileSizeLow;
+  info.LastAccessTime = DateTimeFromFileTime(data_.ftLastAccessTime);
+  info.Attributes = data_.dwFileAttributes;
+  info.LastWriteTime = DateTimeFromFileTime(data_.ftLastWriteTime);
+  info.CreationTime = DateTimeFromFileTime(data_.ftCreationTime);
+  info.Name = ReachableName(directory_, data_);
+  info.ShortName = data_.cAlternateFileName;
+  info.Size = (uint64_t{data_.nFileSizeHigh} << 32) | data_.nFileSizeLow;
   return true;
 }
 
-void FileFinder::Close() { handle_.reset(); }
+void FileFinder::Close() { handle_.Reset(); }
 
 bool FindFileInfo(const String& path, FileInfo& info) {
   FileFinder finder;
@@ -289,7 +289,7 @@ bool FindFileInfo(const String& path, FileInfo& info) {
 bool LastWriteTimeOf(const String& path, DateTime& time) {
   FileInfo info;
   if (!FindFileInfo(path, info)) return false;
-  time = info.last_write_time;
+  time = info.LastWriteTime;
   return true;
 }
 
@@ -312,12 +312,12 @@ void SortByLastWriteTime(Vector<String>& paths, bool ascending) {
 
 bool DynamicLibrary::Load(const char* name) {
   Free();
-  module_.reset(LoadLibraryA(name));
+  module_.Reset(LoadLibraryA(name));
   return IsLoaded();
 }
 
 bool DynamicLibrary::FindInto(const char* name, void* slot) {
-  const FARPROC function = module_ ? GetProcAddress(module_.get(), name) : nullptr;
+  const FARPROC function = module_ ? GetProcAddress(module_.Get(), name) : nullptr;
   // The slot is a function pointer of the caller's own type, of the same size as FARPROC.
   memcpy(slot, &function, sizeof(function));
   return function != nullptr;
@@ -326,11 +326,11 @@ bool DynamicLibrary::FindInto(const char* name, void* slot) {
 bool DynamicLibrary::BindAll(const Binding* table, int count) {
   bool complete = true;
   for (int i = 0; i < count; ++i) {
-    if (!FindInto(table[i].name, table[i].slot) && !table[i].optional) complete = false;
+    if (!FindInto(table[i].Name, table[i].Slot) && !table[i].Optional) complete = false;
   }
   return complete;
 }
 
-void DynamicLibrary::Free() { module_.reset(); }
+void DynamicLibrary::Free() { module_.Reset(); }
 
 }  // namespace qelu

@@ -80,13 +80,13 @@ bool MakeAbsoluteToProgram(String& path);
 // ---- Directory listing
 
 struct FileInfo {
-  DateTime last_access_time;  // local time
-  DWORD attributes = 0;
-  DateTime last_write_time;
-  DateTime creation_time;
-  String name;
-  String short_name;
-  uint64_t size = 0;
+  DateTime LastAccessTime;  // local time
+  DWORD Attributes = 0;
+  DateTime LastWriteTime;
+  DateTime CreationTime;
+  String Name;
+  String ShortName;
+  uint64_t Size = 0;
 };
 
 // Lists the entries of a pattern such as "C:\dir\*.*", all but "." and "..". A name that the
@@ -122,9 +122,9 @@ void SortByLastWriteTime(Vector<String>& paths, bool ascending);
 class DynamicLibrary {
  public:
   struct Binding {
-    const char* name;
-    void* slot;  // the address of a function pointer
-    bool optional;
+    const char* Name;
+    void* Slot;  // the address of a function pointer
+    bool Optional;
   };
   template <class Function>
   static Binding Bind(const char* name, Function*& slot, bool optional = false) {
@@ -149,7 +149,7 @@ class DynamicLibrary {
   // Looks up every entry; false when a function that is not optional is missing.
   [[nodiscard]] bool BindAll(const Binding* table, int count);
   void Free();
-  HMODULE Module() const { return module_.get(); }
+  HMODULE Module() const { return module_.Get(); }
   bool IsLoaded() const { return static_cast<bool>(module_); }
 
  private:

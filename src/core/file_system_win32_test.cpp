@@ -194,17 +194,17 @@ TEST_F(FileSystemTest, ListingGivesEveryEntryButTheDots) {
   for (bool found = finder.FindFirst(scratch_ / "*.*", entry); found;
        found = finder.FindNext(entry)) {
     EXPECT_TRUE(IsSameDirectory(finder.Directory(), scratch_.Path()));
-    names.insert(Std(entry.name));
+    names.insert(Std(entry.Name));
     // A name that the code page cannot spell comes as the short name, which reaches the file.
-    EXPECT_NE(FileAttributes(scratch_ / entry.name.c_str()), INVALID_FILE_ATTRIBUTES)
-        << Std(entry.name);
-    if (entry.name == "two.bin") {
-      EXPECT_EQ(entry.size, 2u);
-      EXPECT_FALSE(entry.attributes & FILE_ATTRIBUTE_DIRECTORY);
-      EXPECT_GT(entry.last_write_time.year, 2000);
+    EXPECT_NE(FileAttributes(scratch_ / entry.Name.c_str()), INVALID_FILE_ATTRIBUTES)
+        << Std(entry.Name);
+    if (entry.Name == "two.bin") {
+      EXPECT_EQ(entry.Size, 2u);
+      EXPECT_FALSE(entry.Attributes & FILE_ATTRIBUTE_DIRECTORY);
+      EXPECT_GT(entry.LastWriteTime.Year, 2000);
     }
-    if (entry.name == "sub") {
-      EXPECT_TRUE(entry.attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (entry.Name == "sub") {
+      EXPECT_TRUE(entry.Attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
   }
   EXPECT_EQ(names.size(), 5u);
@@ -215,9 +215,9 @@ TEST_F(FileSystemTest, ListingGivesEveryEntryButTheDots) {
 
   EXPECT_FALSE(finder.FindFirst(scratch_ / "*.none", entry));
   ASSERT_TRUE(FindFileInfo(scratch_ / "semi;colon.txt", entry));
-  EXPECT_EQ(Std(entry.name), "semi;colon.txt");
+  EXPECT_EQ(Std(entry.Name), "semi;colon.txt");
   ASSERT_TRUE(FindFileInfo(scratch_ / "one.txt", entry));
-  EXPECT_EQ(Std(entry.name), "one.txt");
+  EXPECT_EQ(Std(entry.Name), "one.txt");
   EXPECT_FALSE(FindFileInfo(scratch_ / "missing", entry));
 }
 
@@ -228,15 +228,15 @@ TEST_F(FileSystemTest, SortByLastWriteTime) {
     DiskFile file;
     ASSERT_EQ(file.Open(scratch_ / names[i], kOpenForReplacing), FileOk);
     DateTime time;
-    time.year = years[i];
-    time.month = 3;
-    time.day = 4;
-    time.hour = 10;
+    time.Year = years[i];
+    time.Month = 3;
+    time.Day = 4;
+    time.Hour = 10;
     ASSERT_TRUE(file.SetLastWriteTime(time));
   }
   DateTime time;
   ASSERT_TRUE(LastWriteTimeOf(scratch_ / "c", time));
-  EXPECT_EQ(time.year, 2001);
+  EXPECT_EQ(time.Year, 2001);
   EXPECT_FALSE(LastWriteTimeOf(scratch_ / "missing", time));
 
   Vector<String> paths;

@@ -60,7 +60,7 @@ class ScratchDirectory {
       } else if (!DeleteFileA(path.c_str())) {
         RemoveDirectoryA(path.c_str());
       }
-    } while (FindNextFileA(find.get(), &entry));
+    } while (FindNextFileA(find.Get(), &entry));
   }
 
   String path_;
@@ -73,7 +73,7 @@ inline bool WriteRaw(const String& path, const std::string& bytes) {
                                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
   return file &&
-         WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
          written == bytes.size();
 }
 
@@ -82,9 +82,9 @@ inline std::string ReadRaw(const String& path) {
                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return "<missing>";
-  std::string bytes(GetFileSize(file.get(), nullptr), '\0');
+  std::string bytes(GetFileSize(file.Get(), nullptr), '\0');
   DWORD got = 0;
-  ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
   bytes.resize(got);
   return bytes;
 }
@@ -110,16 +110,16 @@ inline std::string Std(const String& s) { return std::string(s.c_str(), s.Length
 // Records the pauses instead of sleeping through them.
 class RecordedPauses {
  public:
-  RecordedPauses() : in_force_(Seams{.Pause = Record}) { current_ = this; }
-  ~RecordedPauses() { current_ = nullptr; }
+  RecordedPauses() : in_force_(Seams{.Pause = Record}) { current = this; }
+  ~RecordedPauses() { current = nullptr; }
   RecordedPauses(const RecordedPauses&) = delete;
   RecordedPauses& operator=(const RecordedPauses&) = delete;
 
-  std::vector<unsigned> pauses;
+  std::vector<unsigned> Pauses;
 
  private:
-  static void Record(unsigned milliseconds) { current_->pauses.push_back(milliseconds); }
-  static inline RecordedPauses* current_ = nullptr;
+  static void Record(unsigned milliseconds) { current->Pauses.push_back(milliseconds); }
+  static inline RecordedPauses* current = nullptr;
   ScopedSeams in_force_;
 };
 

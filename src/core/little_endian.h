@@ -77,10 +77,10 @@ class FieldWriter {
     return I32(bytes.Length()).Bytes(bytes.c_str(), static_cast<size_t>(bytes.Length()));
   }
   FieldWriter& Time(const DateTime& t) {
-    return I32(t.year).I32(t.month).I32(t.day).I32(t.hour).I32(t.minute).I32(t.second);
+    return I32(t.Year).I32(t.Month).I32(t.Day).I32(t.Hour).I32(t.Minute).I32(t.Second);
   }
 
-  std::vector<uint8_t>& bytes() { return bytes_; }
+  std::vector<uint8_t>& Bytes() { return bytes_; }
 
  private:
   uint8_t* Append(size_t n) {

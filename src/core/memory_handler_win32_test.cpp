@@ -32,8 +32,8 @@ void* NothrowNewArray() { return Kept(new (std::nothrow) char[kImpossible]); }
 void* Malloc() { return Kept(std::malloc(kImpossible)); }
 
 struct Allocation {
-  const char* name;
-  void* (*allocate)();
+  const char* Name;
+  void* (*Allocate)();
 };
 constexpr Allocation kAllocations[] = {
     {"new[]", NewArray}, {"nothrow new[]", NothrowNewArray}, {"malloc", Malloc}};
@@ -45,8 +45,8 @@ void AllocateAndShowWhatCameBack(void* (*allocate)()) {
 
 TEST(OutOfMemoryDeathTest, EveryFormEndsWithTheSizeAskedFor) {
   for (const Allocation& allocation : kAllocations) {
-    SCOPED_TRACE(allocation.name);
-    EXPECT_EXIT(AllocateAndShowWhatCameBack(allocation.allocate), testing::ExitedWithCode(1),
+    SCOPED_TRACE(allocation.Name);
+    EXPECT_EXIT(AllocateAndShowWhatCameBack(allocation.Allocate), testing::ExitedWithCode(1),
                 kOutOfMemoryText);
   }
 }

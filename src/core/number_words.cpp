@@ -29,15 +29,15 @@ const char* const kTensOrdinals[10] = {
 // double comes down to the ones in a few dozen steps; fmod keeps every remainder exact.
 void AppendWholeWords(String& out, double n) {
   static const struct {
-    double unit;
-    const char* word;
+    double Unit;
+    const char* Word;
   } kScales[] = {{1e6, " Million"}, {1e3, " Thousand"}, {1e2, " Hundred"}};
   bool wrote = false;
   for (const auto& scale : kScales) {
-    if (n < scale.unit) continue;
-    double rest = std::fmod(n, scale.unit);
-    AppendWholeWords(out, (n - rest) / scale.unit);
-    out += scale.word;
+    if (n < scale.Unit) continue;
+    double rest = std::fmod(n, scale.Unit);
+    AppendWholeWords(out, (n - rest) / scale.Unit);
+    out += scale.Word;
     if (rest > 0) out += ' ';
     n = rest;
     wrote = true;

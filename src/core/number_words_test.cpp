@@ -7,9 +7,9 @@ namespace {
 
 TEST(NumberWords, EveryStyle) {
   struct Case {
-    double value;
-    int style;
-    const char* words;
+    double Value;
+    int Style;
+    const char* Words;
   } cases[] = {
       {0, kWordsPlain, "Zero"},
       {7, kWordsPlain, "Seven"},
@@ -50,15 +50,15 @@ TEST(NumberWords, EveryStyle) {
       {5, kWordsDecimal, "Five"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(NumberToWords(c.value, c.style), c.words) << c.value << " style " << c.style;
+    EXPECT_EQ(NumberToWords(c.Value, c.Style), c.Words) << c.Value << " style " << c.Style;
   }
   EXPECT_FALSE(NumberToWords(1e300, kWordsPlain).IsEmpty());
 }
 
 TEST(NumberWords, Ordinals) {
   struct Case {
-    int value;
-    const char* words;
+    int Value;
+    const char* Words;
   } cases[] = {
       {1, "First"},
       {2, "Second"},
@@ -85,7 +85,7 @@ TEST(NumberWords, Ordinals) {
       {-2, "Negative Second"},
       {0, "Zeroth"},
   };
-  for (const Case& c : cases) EXPECT_EQ(OrdinalWords(c.value), c.words) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(OrdinalWords(c.Value), c.Words) << c.Value;
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ bool WithoutDevicePrefix(const String& path, String& dos_path) {
 // Volume serial number and file index of an existing directory. Windows 9x cannot open a
 // directory, and then only the spelling is compared.
 struct DirectoryIdentity {
-  DWORD volume = 0;
-  DWORD index_high = 0;
-  DWORD index_low = 0;
+  DWORD Volume = 0;
+  DWORD IndexHigh = 0;
+  DWORD IndexLow = 0;
   bool operator==(const DirectoryIdentity&) const = default;
 };
 
@@ -42,7 +42,7 @@ bool IdentityOf(const String& path, DirectoryIdentity& identity) {
       CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info;
-  if (!handle || !GetFileInformationByHandle(handle.get(), &info) ||
+  if (!handle || !GetFileInformationByHandle(handle.Get(), &info) ||
       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return false;
   }

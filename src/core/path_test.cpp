@@ -10,15 +10,15 @@ namespace {
 std::string S(const String& s) { return std::string(s.c_str(), s.Length()); }
 
 struct PartCase {
-  const char* path;
-  int separator;
-  int name_start;
-  int dot;
-  const char* directory;
-  const char* directory_with_separator;
-  const char* name;
-  const char* drive;
-  char letter;
+  const char* Path;
+  int Separator;
+  int NameStart;
+  int Dot;
+  const char* Directory;
+  const char* DirectoryWithSeparator;
+  const char* Name;
+  const char* Drive;
+  char Letter;
 };
 
 TEST(Path, PartsOfAPath) {
@@ -40,24 +40,24 @@ TEST(Path, PartsOfAPath) {
       {"", -1, 0, -1, "", "", "", "", 0},
   };
   for (const PartCase& c : cases) {
-    SCOPED_TRACE(c.path);
-    const String path(c.path);
-    EXPECT_EQ(DirectorySeparatorPosition(path), c.separator);
-    EXPECT_EQ(FileNameStart(path), c.name_start);
-    EXPECT_EQ(ExtensionDotPosition(path), c.dot);
-    EXPECT_EQ(S(DirectoryPart(path)), c.directory);
-    EXPECT_EQ(S(DirectoryPartWithSeparator(path)), c.directory_with_separator);
-    EXPECT_EQ(S(FileNamePart(path)), c.name);
-    EXPECT_EQ(S(DrivePart(path)), c.drive);
-    EXPECT_EQ(DriveLetter(path), c.letter);
+    SCOPED_TRACE(c.Path);
+    const String path(c.Path);
+    EXPECT_EQ(DirectorySeparatorPosition(path), c.Separator);
+    EXPECT_EQ(FileNameStart(path), c.NameStart);
+    EXPECT_EQ(ExtensionDotPosition(path), c.Dot);
+    EXPECT_EQ(S(DirectoryPart(path)), c.Directory);
+    EXPECT_EQ(S(DirectoryPartWithSeparator(path)), c.DirectoryWithSeparator);
+    EXPECT_EQ(S(FileNamePart(path)), c.Name);
+    EXPECT_EQ(S(DrivePart(path)), c.Drive);
+    EXPECT_EQ(DriveLetter(path), c.Letter);
   }
 }
 
 TEST(Path, SpecificationLineDirectoryStopsAtTheFirstSemicolon) {
   const struct {
-    const char* line;
-    int separator;
-    const char* directory;
+    const char* Line;
+    int Separator;
+    const char* Directory;
   } cases[] = {
       {"C:\\dir\\*.tmp;*.bak", 6, "C:\\dir"},
       {"C:\\dir\\*.tmp;sub\\*.bak", 6, "C:\\dir"},
@@ -68,9 +68,9 @@ TEST(Path, SpecificationLineDirectoryStopsAtTheFirstSemicolon) {
       {"", -1, ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(SpecificationLineSeparatorPosition(c.line), c.separator);
-    EXPECT_EQ(S(SpecificationLineDirectoryPart(c.line)), c.directory);
+    SCOPED_TRACE(c.Line);
+    EXPECT_EQ(SpecificationLineSeparatorPosition(c.Line), c.Separator);
+    EXPECT_EQ(S(SpecificationLineDirectoryPart(c.Line)), c.Directory);
   }
   // The ordinary rule looks at the whole text.
   EXPECT_EQ(S(DirectoryPart("C:\\dir\\*.tmp;sub\\*.bak")), "C:\\dir\\*.tmp;sub");
@@ -78,8 +78,8 @@ TEST(Path, SpecificationLineDirectoryStopsAtTheFirstSemicolon) {
 
 TEST(Path, DropTrailingBackslashKeepsBareRoots) {
   struct Case {
-    const char* directory;
-    const char* expected;
+    const char* Directory;
+    const char* Expected;
   } cases[] = {
       {"C:\\", "C:\\"},
       {"\\", "\\"},
@@ -89,9 +89,9 @@ TEST(Path, DropTrailingBackslashKeepsBareRoots) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    String directory(c.directory);
+    String directory(c.Directory);
     DropTrailingBackslash(directory);
-    EXPECT_EQ(S(directory), c.expected) << c.directory;
+    EXPECT_EQ(S(directory), c.Expected) << c.Directory;
   }
 }
 
@@ -119,10 +119,10 @@ TEST(Path, EditsOfAPath) {
 
 TEST(Path, Split) {
   const struct {
-    const char* path;
-    bool ok;
-    const char* directory;
-    const char* name;
+    const char* Path;
+    bool Ok;
+    const char* Directory;
+    const char* Name;
   } cases[] = {
       {"C:\\dir\\file", true, "C:\\dir\\", "file"},
       {"C:file", true, "C:", "file"},
@@ -131,19 +131,19 @@ TEST(Path, Split) {
       {"", false, "", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
+    SCOPED_TRACE(c.Path);
     String directory("old"), name("old");
-    EXPECT_EQ(SplitPath(c.path, directory, name), c.ok);
-    EXPECT_EQ(S(directory), c.directory);
-    EXPECT_EQ(S(name), c.name);
+    EXPECT_EQ(SplitPath(c.Path, directory, name), c.Ok);
+    EXPECT_EQ(S(directory), c.Directory);
+    EXPECT_EQ(S(name), c.Name);
   }
 }
 
 TEST(Path, SplitOffDirectory) {
   const struct {
-    const char* path;
-    const char* directory;
-    const char* rest;
+    const char* Path;
+    const char* Directory;
+    const char* Rest;
   } cases[] = {
       {"C:\\dir\\file", "C:\\dir", "file"},
       {"C:\\file", "C:\\", "file"},
@@ -152,18 +152,18 @@ TEST(Path, SplitOffDirectory) {
       {"\\file", "", "file"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    String path(c.path);
-    EXPECT_EQ(S(SplitOffDirectory(path)), c.directory);
-    EXPECT_EQ(S(path), c.rest);
+    SCOPED_TRACE(c.Path);
+    String path(c.Path);
+    EXPECT_EQ(S(SplitOffDirectory(path)), c.Directory);
+    EXPECT_EQ(S(path), c.Rest);
   }
 }
 
 TEST(Path, Join) {
   const struct {
-    const char* directory;
-    const char* name;
-    const char* joined;
+    const char* Directory;
+    const char* Name;
+    const char* Joined;
   } cases[] = {
       {"C:\\dir", "x", "C:\\dir\\x"},
       {"C:\\dir\\", "\\x", "C:\\dir\\x"},
@@ -176,8 +176,8 @@ TEST(Path, Join) {
       {"C:\\dir\\\\", "\\x", "C:\\dir\\\\x"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.directory) + " + " + c.name);
-    EXPECT_EQ(S(JoinPath(c.directory, c.name)), c.joined);
+    SCOPED_TRACE(std::string(c.Directory) + " + " + c.Name);
+    EXPECT_EQ(S(JoinPath(c.Directory, c.Name)), c.Joined);
   }
 }
 
@@ -194,10 +194,10 @@ TEST(Path, IsAbsolute) {
 
 TEST(Path, MakeAbsolute) {
   const struct {
-    const char* path;
-    const char* base;
-    bool changed;
-    const char* result;
+    const char* Path;
+    const char* Base;
+    bool Changed;
+    const char* Result;
   } cases[] = {
       {"x\\y", "C:\\dir", true, "C:\\dir\\x\\y"},
       {"x", "C:\\dir\\", true, "C:\\dir\\x"},
@@ -218,18 +218,18 @@ TEST(Path, MakeAbsolute) {
       {" x ", "", false, "x"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.path) + " on " + c.base);
-    String path(c.path);
-    EXPECT_EQ(MakeAbsolute(path, c.base), c.changed);
-    EXPECT_EQ(S(path), c.result);
+    SCOPED_TRACE(std::string(c.Path) + " on " + c.Base);
+    String path(c.Path);
+    EXPECT_EQ(MakeAbsolute(path, c.Base), c.Changed);
+    EXPECT_EQ(S(path), c.Result);
   }
 }
 
 TEST(Path, IsValidFileName) {
   const struct {
-    const char* name;
-    unsigned flags;
-    bool valid;
+    const char* Name;
+    unsigned Flags;
+    bool Valid;
   } cases[] = {
       {"file.txt", 0, true},
       {"C:\\dir\\file.txt", 0, true},
@@ -256,8 +256,8 @@ TEST(Path, IsValidFileName) {
       {" \"a*\" ", kValidTrim | kValidAllowStar, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " flags " + std::to_string(c.flags));
-    EXPECT_EQ(IsValidFileName(c.name, c.flags), c.valid);
+    SCOPED_TRACE(std::string(c.Name) + " flags " + std::to_string(c.Flags));
+    EXPECT_EQ(IsValidFileName(c.Name, c.Flags), c.Valid);
   }
 }
 

@@ -73,12 +73,12 @@ int32_t RunProgram(const String& command_line, unsigned options, const String& w
   if (!(options & kRunWait)) return kRunNoExitCode;
 
   if (options & kRunKeepUiAlive) {
-    WaitPumpingMessages(process.get());
+    WaitPumpingMessages(process.Get());
   } else {
-    WaitForSingleObject(process.get(), INFINITE);
+    WaitForSingleObject(process.Get(), INFINITE);
   }
   DWORD exit_code = 0;
-  if (!GetExitCodeProcess(process.get(), &exit_code)) return kRunNoExitCode;
+  if (!GetExitCodeProcess(process.Get(), &exit_code)) return kRunNoExitCode;
   return static_cast<int32_t>(exit_code);
 }
 

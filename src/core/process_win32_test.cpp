@@ -20,13 +20,13 @@ TEST(RunProgram, NotStartedAndTheFailureBox) {
   ScopedScriptedUi ui;
   EXPECT_EQ(RunProgram("", kRunWait | kRunShowFailure), kRunNotStarted);
   EXPECT_EQ(RunProgram("qelu-no-such-program.exe /x", kRunWait), kRunNotStarted);
-  EXPECT_TRUE(ui.ui.boxes.empty());
+  EXPECT_TRUE(ui.Ui.Boxes.empty());
   EXPECT_EQ(RunProgram("qelu-no-such-program.exe /x", kRunShowFailure), kRunNotStarted);
-  ASSERT_EQ(ui.ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.ui.boxes[0].text, "Unable to create process:\r\nqelu-no-such-program.exe /x");
-  EXPECT_EQ(ui.ui.boxes[0].caption, "Error");
-  EXPECT_EQ(ui.ui.boxes[0].owner, nullptr);
-  EXPECT_EQ(ui.ui.boxes[0].flags, static_cast<UINT>(MB_ICONERROR));
+  ASSERT_EQ(ui.Ui.Boxes.size(), 1u);
+  EXPECT_EQ(ui.Ui.Boxes[0].Text, "Unable to create process:\r\nqelu-no-such-program.exe /x");
+  EXPECT_EQ(ui.Ui.Boxes[0].Caption, "Error");
+  EXPECT_EQ(ui.Ui.Boxes[0].Owner, nullptr);
+  EXPECT_EQ(ui.Ui.Boxes[0].Flags, static_cast<UINT>(MB_ICONERROR));
   EXPECT_NE(GetLastError(), 0u);  // the reason survives the box
 }
 
@@ -55,9 +55,9 @@ TEST(RunProgram, WorkingDirectory) {
 
 TEST(RunProgram, OptionsGiveFlagsAndShowCommand) {
   struct Case {
-    unsigned options;
-    DWORD flags;
-    int show;
+    unsigned Options;
+    DWORD Flags;
+    int Show;
   } cases[] = {
       {0, NORMAL_PRIORITY_CLASS, -1},
       {kRunNewConsole, NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE, -1},
@@ -71,8 +71,8 @@ TEST(RunProgram, OptionsGiveFlagsAndShowCommand) {
        -1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ProcessCreationFlags(c.options), c.flags) << std::hex << c.options;
-    EXPECT_EQ(ProcessShowCommand(c.options), c.show) << std::hex << c.options;
+    EXPECT_EQ(ProcessCreationFlags(c.Options), c.Flags) << std::hex << c.Options;
+    EXPECT_EQ(ProcessShowCommand(c.Options), c.Show) << std::hex << c.Options;
   }
 }
 

@@ -37,12 +37,12 @@ enum ValueFormat : int32_t {
 };
 
 struct Value {
-  int32_t kind = kValueNone;
-  int32_t format = kValueFormatNone;
-  int64_t integer = 0;
-  double real = 0;
-  String text;
-  CalendarDateTime date_time;
+  int32_t Kind = kValueNone;
+  int32_t Format = kValueFormatNone;
+  int64_t Integer = 0;
+  double Real = 0;
+  String Text;
+  CalendarDateTime DateTime;
 
   void Clear();
   void SetInteger(int64_t value);

@@ -23,12 +23,12 @@ Value Text(const char* t) {
 
 TEST(Value, Conversions) {
   struct Case {
-    const char* name;
-    Value value;
-    int32_t as_int;
-    const char* as_text;
-    bool as_bool;
-    bool empty;
+    const char* Name;
+    Value Given;
+    int32_t AsInt;
+    const char* AsText;
+    bool AsBool;
+    bool Empty;
   } cases[] = {
       {"integer", Integer(42), 42, "42", true, false},
       {"zero", Integer(0), 0, "0", false, true},
@@ -48,18 +48,18 @@ TEST(Value, Conversions) {
       {"empty text", Text(""), 0, "", false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.value.ToInt(), c.as_int);
-    EXPECT_STREQ(c.value.ToText().c_str(), c.as_text);
-    EXPECT_EQ(c.value.ToBool(), c.as_bool);
-    EXPECT_EQ(c.value.IsEmpty(), c.empty);
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Given.ToInt(), c.AsInt);
+    EXPECT_STREQ(c.Given.ToText().c_str(), c.AsText);
+    EXPECT_EQ(c.Given.ToBool(), c.AsBool);
+    EXPECT_EQ(c.Given.IsEmpty(), c.Empty);
   }
 }
 
 CalendarDateTime At(int month, int day, int year, int hour, int minute, int second) {
   CalendarDateTime v;
-  if (month) v.date.Set(month, day, year);
-  v.time = {hour, minute, second};
+  if (month) v.Date.Set(month, day, year);
+  v.Time = {hour, minute, second};
   return v;
 }
 
@@ -69,11 +69,11 @@ TEST(Value, DateAndTimeConversions) {
   const CalendarDateTime time_only = At(0, 0, 0, 7, 8, 9);
   const CalendarDateTime neither = At(0, 0, 0, -1, -1, -1);
   struct Case {
-    const char* name;
-    CalendarDateTime value;
-    int32_t format;
-    const char* as_text;
-    bool empty;
+    const char* Name;
+    CalendarDateTime Given;
+    int32_t Format;
+    const char* AsText;
+    bool Empty;
   } cases[] = {
       {"date", both, kValueFormatDate, "6/5/2007", false},
       {"date and time", both, kValueFormatDateTime, "6/5/2007 14:03:09", false},
@@ -86,20 +86,20 @@ TEST(Value, DateAndTimeConversions) {
       {"nothing at all", neither, kValueFormatDateTime, "", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     Value v;
-    v.SetDateTime(c.value, c.format);
-    EXPECT_EQ(v.kind, kValueDateTime);
-    EXPECT_STREQ(v.ToText().c_str(), c.as_text);
-    EXPECT_EQ(v.IsEmpty(), c.empty);
-    EXPECT_EQ(v.ToBool(), !c.empty);
-    EXPECT_EQ(v.ToInt(), c.value.date.day_number);
+    v.SetDateTime(c.Given, c.Format);
+    EXPECT_EQ(v.Kind, kValueDateTime);
+    EXPECT_STREQ(v.ToText().c_str(), c.AsText);
+    EXPECT_EQ(v.IsEmpty(), c.Empty);
+    EXPECT_EQ(v.ToBool(), !c.Empty);
+    EXPECT_EQ(v.ToInt(), c.Given.Date.DayNumber);
   }
 }
 
 TEST(Value, NoKindIsEmptyAndConvertsToNothing) {
   Value v;
-  EXPECT_EQ(v.kind, kValueNone);
+  EXPECT_EQ(v.Kind, kValueNone);
   EXPECT_TRUE(v.IsEmpty());
   EXPECT_EQ(v.ToInt(), 0);
   EXPECT_TRUE(v.ToText().IsEmpty());
@@ -109,12 +109,12 @@ TEST(Value, NoKindIsEmptyAndConvertsToNothing) {
 TEST(Value, TextKeepsEmbeddedNulAndFormat) {
   Value v;
   v.SetText("a\0b", 3);
-  EXPECT_EQ(v.kind, kValueText);
-  EXPECT_EQ(v.format, kValueFormatText);
-  EXPECT_EQ(v.text.Length(), 3);
+  EXPECT_EQ(v.Kind, kValueText);
+  EXPECT_EQ(v.Format, kValueFormatText);
+  EXPECT_EQ(v.Text.Length(), 3);
   v.SetInteger(1);
-  EXPECT_TRUE(v.text.IsEmpty());
-  EXPECT_EQ(v.format, kValueFormatNone);
+  EXPECT_TRUE(v.Text.IsEmpty());
+  EXPECT_EQ(v.Format, kValueFormatNone);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ void RegistryKey::Push(HKEY parent, UniqueRegistryKey key, const char* subkey) {
   String path;
   if (*RegistryRootName(parent)) {
     path = RegistryRootName(parent);
-  } else if (parent == key_.get() && !path_.IsEmpty()) {
+  } else if (parent == key_.Get() && !path_.IsEmpty()) {
     path = path_;
     if (!path.LastIs('\\')) path += '\\';
   }
@@ -98,7 +98,7 @@ void RegistryKey::Push(HKEY parent, UniqueRegistryKey key, const char* subkey) {
 RegistryOpenResult RegistryKey::OpenExisting(HKEY parent, const char* subkey, REGSAM access,
                                              unsigned flags) {
   UniqueRegistryKey key;
-  const LONG result = RegOpenKeyExA(parent, subkey, 0, access, key.put());
+  const LONG result = RegOpenKeyExA(parent, subkey, 0, access, key.Put());
   if (result != ERROR_SUCCESS) {
     ShowRegistryError(result, flags);
     return RegistryOpenResult::kFailed;
@@ -115,7 +115,7 @@ RegistryOpenResult RegistryKey::OpenOrCreate(HKEY parent, const char* subkey, un
   DWORD disposition = 0;
   char no_class[1] = "";
   const LONG result = RegCreateKeyExA(parent, subkey, 0, no_class, REG_OPTION_NON_VOLATILE,
-                                      KEY_ALL_ACCESS, nullptr, key.put(), &disposition);
+                                      KEY_ALL_ACCESS, nullptr, key.Put(), &disposition);
   if (result != ERROR_SUCCESS) {
     ShowRegistryError(result, flags);
     return RegistryOpenResult::kFailed;
@@ -127,7 +127,7 @@ RegistryOpenResult RegistryKey::OpenOrCreate(HKEY parent, const char* subkey, un
 
 RegistryOpenResult RegistryKey::OpenSubkey(const char* subkey, unsigned flags) {
   if (!key_) return RegistryOpenResult::kFailed;
-  return OpenOrCreate(key_.get(), subkey, flags);
+  return OpenOrCreate(key_.Get(), subkey, flags);
 }
 
 RegistryOpenResult RegistryKey::OpenProductKey(const char* name, bool per_user, unsigned flags) {
@@ -141,15 +141,15 @@ bool RegistryKey::ProductKeyExists(const char* name, bool per_user) {
 bool RegistryKey::KeyExists(HKEY root, const char* subkey) {
   if (!subkey || !*subkey) return false;
   UniqueRegistryKey key;
-  return RegOpenKeyExA(root, subkey, 0, KEY_ALL_ACCESS, key.put()) == ERROR_SUCCESS;
+  return RegOpenKeyExA(root, subkey, 0, KEY_ALL_ACCESS, key.Put()) == ERROR_SUCCESS;
 }
 
 void RegistryKey::Close() {
-  key_.reset();
+  key_.Reset();
   path_.Clear();
   if (!saved_keys_.empty()) {
-    key_ = std::move(saved_keys_.back().key);
-    path_ = std::move(saved_keys_.back().path);
+    key_ = std::move(saved_keys_.back().Key);
+    path_ = std::move(saved_keys_.back().Path);
     saved_keys_.pop_back();
   }
 }
@@ -160,7 +160,7 @@ void RegistryKey::CloseAll() {
 
 bool RegistryKey::QueryInfo(DWORD* subkeys, DWORD* values) const {
   if (!key_) return false;
-  return RegQueryInfoKeyA(key_.get(), nullptr, nullptr, nullptr, subkeys, nullptr, nullptr, values,
+  return RegQueryInfoKeyA(key_.Get(), nullptr, nullptr, nullptr, subkeys, nullptr, nullptr, values,
                           nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
@@ -182,7 +182,7 @@ int RegistryKey::EnumerateSubkeys(std::vector<String>& names) const {
   LONG result = ERROR_INVALID_HANDLE;
   if (key_) {
     char name[kSubkeyNameBuffer];
-    while ((result = RegEnumKeyA(key_.get(), count, name, kSubkeyNameBuffer)) == ERROR_SUCCESS) {
+    while ((result = RegEnumKeyA(key_.Get(), count, name, kSubkeyNameBuffer)) == ERROR_SUCCESS) {
       names.emplace_back(name);
       ++count;
     }
@@ -193,21 +193,21 @@ int RegistryKey::EnumerateSubkeys(std::vector<String>& names) const {
 
 bool RegistryKey::ValueExists(const char* name) const {
   return key_ &&
-         RegQueryValueExA(key_.get(), name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+         RegQueryValueExA(key_.Get(), name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 bool RegistryKey::Read(const char* name, Value& value, unsigned flags) const {
   char buffer[kFirstQuerySize];
   DWORD type = 0;
   DWORD size = sizeof(buffer);
-  LONG result = key_ ? RegQueryValueExA(key_.get(), name, nullptr, &type,
+  LONG result = key_ ? RegQueryValueExA(key_.Get(), name, nullptr, &type,
                                         reinterpret_cast<BYTE*>(buffer), &size)
                      : ERROR_BADKEY;
   if (result == ERROR_SUCCESS) return ValueFromData(type, buffer, size, value);
   if (result == ERROR_MORE_DATA) {
     String data;
     if (!data.SetLength(static_cast<int>(size))) return false;
-    result = RegQueryValueExA(key_.get(), name, nullptr, &type,
+    result = RegQueryValueExA(key_.Get(), name, nullptr, &type,
                               reinterpret_cast<BYTE*>(data.Buffer()), &size);
     if (result != ERROR_SUCCESS || size > static_cast<DWORD>(data.Length())) return false;
     return ValueFromData(type, data.c_str(), size, value);
@@ -251,7 +251,7 @@ String RegistryKey::ReadByPath(HKEY root, const String& path_and_name, const cha
 bool RegistryKey::SetValue(const char* name, DWORD type, const void* data, DWORD size) {
   if (!key_) return false;
   const LONG result =
-      RegSetValueExA(key_.get(), name, 0, type, static_cast<const BYTE*>(data), size);
+      RegSetValueExA(key_.Get(), name, 0, type, static_cast<const BYTE*>(data), size);
   if (result != ERROR_SUCCESS) {
     SetLastError(static_cast<DWORD>(result));
     return false;
@@ -291,18 +291,18 @@ bool RegistryKey::WriteBytes(const char* name, const void* bytes, int size, unsi
 }
 
 bool RegistryKey::WriteValue(const char* name, const Value& value, unsigned flags) {
-  if (value.kind == kValueNone || ((flags & RegDeleteIfEmpty) && value.IsEmpty())) {
+  if (value.Kind == kValueNone || ((flags & RegDeleteIfEmpty) && value.IsEmpty())) {
     return DeleteValue(name) == RegistryDeleteResult::kDeleted;
   }
-  if (value.kind == kValueInteger) {
-    return WriteInteger(name, static_cast<uint32_t>(value.integer), flags);
+  if (value.Kind == kValueInteger) {
+    return WriteInteger(name, static_cast<uint32_t>(value.Integer), flags);
   }
   return WriteText(name, value.ToText(), flags);
 }
 
 RegistryDeleteResult RegistryKey::DeleteValue(const char* name) {
   if (!key_) return RegistryDeleteResult::kNoKey;
-  const LONG result = RegDeleteValueA(key_.get(), name);
+  const LONG result = RegDeleteValueA(key_.Get(), name);
   if (result != ERROR_SUCCESS) {
     SetLastError(static_cast<DWORD>(result));
     return RegistryDeleteResult::kFailed;
@@ -315,20 +315,20 @@ RegistryDeleteResult RegistryKey::DeleteKey(const char* subkey, unsigned flags) 
   if (flags & RegOnlyIfEmpty) {
     // A key that cannot be opened counts as empty; RegDeleteKeyA then reports what is wrong.
     RegistryKey probe;
-    if (probe.OpenExisting(key_.get(), subkey, KEY_READ, 0) != RegistryOpenResult::kFailed &&
+    if (probe.OpenExisting(key_.Get(), subkey, KEY_READ, 0) != RegistryOpenResult::kFailed &&
         !probe.IsEmpty()) {
       return RegistryDeleteResult::kNotEmpty;
     }
   }
   // Windows NT deletes only keys without subkeys, so the tree goes first, depth first.
-  if (OpenOrCreate(key_.get(), subkey, flags | RegOpenOnly) != RegistryOpenResult::kFailed) {
+  if (OpenOrCreate(key_.Get(), subkey, flags | RegOpenOnly) != RegistryOpenResult::kFailed) {
     std::vector<String> children;
     EnumerateSubkeys(children);
     // A child that stays keeps its parent too, and the deletion of the parent reports that.
     for (const String& child : children) (void)DeleteKey(child.c_str(), flags);
     Close();
   }
-  const LONG result = RegDeleteKeyA(key_.get(), subkey);
+  const LONG result = RegDeleteKeyA(key_.Get(), subkey);
   if (result != ERROR_SUCCESS) {
     ShowRegistryError(result, flags);
     return RegistryDeleteResult::kFailed;

@@ -40,7 +40,7 @@ class RegistryKey {
   RegistryKey(const RegistryKey&) = delete;
   RegistryKey& operator=(const RegistryKey&) = delete;
 
-  HKEY Handle() const { return key_.get(); }
+  HKEY Handle() const { return key_.Get(); }
   const String& Path() const { return path_; }
 
   // Opens subkey of parent (a root or any open key), creating it unless RegOpenOnly. On success
@@ -97,8 +97,8 @@ class RegistryKey {
  private:
   // A key that an open replaced as the current one, with its path.
   struct SavedKey {
-    UniqueRegistryKey key;
-    String path;
+    UniqueRegistryKey Key;
+    String Path;
   };
 
   [[nodiscard]] RegistryOpenResult OpenExisting(HKEY parent, const char* subkey, REGSAM access,

@@ -27,17 +27,17 @@ class RegistryTest : public ::testing::Test {
                      DWORD size) {
     UniqueRegistryKey key;
     const LONG r = RegCreateKeyExA(HKEY_CURRENT_USER, key_path.c_str(), 0, nullptr, 0,
-                                   KEY_ALL_ACCESS, nullptr, key.put(), nullptr);
+                                   KEY_ALL_ACCESS, nullptr, key.Put(), nullptr);
     if (r != ERROR_SUCCESS) return r;
-    return RegSetValueExA(key.get(), name, 0, type, static_cast<const BYTE*>(data), size);
+    return RegSetValueExA(key.Get(), name, 0, type, static_cast<const BYTE*>(data), size);
   }
   static DWORD RawType(const String& key_path, const char* name, DWORD* size) {
     UniqueRegistryKey key;
     DWORD type = REG_NONE;
     *size = 0;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, key_path.c_str(), 0, KEY_READ, key.put()) !=
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, key_path.c_str(), 0, KEY_READ, key.Put()) !=
             ERROR_SUCCESS ||
-        RegQueryValueExA(key.get(), name, nullptr, &type, nullptr, size) != ERROR_SUCCESS) {
+        RegQueryValueExA(key.Get(), name, nullptr, &type, nullptr, size) != ERROR_SUCCESS) {
       return REG_NONE;
     }
     return type;
@@ -82,15 +82,15 @@ TEST_F(RegistryTest, OpenOnlyNeverCreatesAndShowsErrorsOnlyWhenAsked) {
   RegistryKey key;
   EXPECT_EQ(key.OpenOrCreate(HKEY_CURRENT_USER, Sub("Missing").c_str(), RegOpenOnly),
             RegistryOpenResult::kFailed);
-  EXPECT_TRUE(ui.ui.boxes.empty());
+  EXPECT_TRUE(ui.Ui.Boxes.empty());
   EXPECT_EQ(
       key.OpenOrCreate(HKEY_CURRENT_USER, Sub("Missing").c_str(), RegOpenOnly | RegShowErrors),
       RegistryOpenResult::kFailed);
-  ASSERT_EQ(ui.ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.ui.boxes[0].caption, "Registry Error");
-  EXPECT_EQ(ui.ui.boxes[0].owner, nullptr);
-  EXPECT_EQ(ui.ui.boxes[0].flags, static_cast<UINT>(MB_ICONERROR));
-  EXPECT_FALSE(ui.ui.boxes[0].text.empty());
+  ASSERT_EQ(ui.Ui.Boxes.size(), 1u);
+  EXPECT_EQ(ui.Ui.Boxes[0].Caption, "Registry Error");
+  EXPECT_EQ(ui.Ui.Boxes[0].Owner, nullptr);
+  EXPECT_EQ(ui.Ui.Boxes[0].Flags, static_cast<UINT>(MB_ICONERROR));
+  EXPECT_FALSE(ui.Ui.Boxes[0].Text.empty());
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(key.Handle(), nullptr);
   EXPECT_FALSE(RegistryKey::KeyExists(HKEY_CURRENT_USER, Sub("Missing").c_str()));
@@ -122,8 +122,8 @@ TEST_F(RegistryTest, WritesAndReadsEachType) {
 
   Value v;
   ASSERT_TRUE(key.Read("Number", v, 0));
-  EXPECT_EQ(v.kind, kValueInteger);
-  EXPECT_EQ(v.integer, 0xFFFFFFFELL);
+  EXPECT_EQ(v.Kind, kValueInteger);
+  EXPECT_EQ(v.Integer, 0xFFFFFFFELL);
   EXPECT_EQ(key.ReadInteger("Number", 5, 0), -2);
   EXPECT_STREQ(key.ReadText("Short", "", 0).c_str(), "hello");
   // 100 characters do not fit the first 32-byte query and come through the second one.
@@ -132,11 +132,11 @@ TEST_F(RegistryTest, WritesAndReadsEachType) {
   EXPECT_TRUE(long_text == hundred);
   EXPECT_STREQ(key.ReadText("Expand", "", 0).c_str(), "%windir%\\x");
   ASSERT_TRUE(key.Read("Bytes", v, 0));
-  EXPECT_EQ(v.text.Length(), 3);
-  EXPECT_EQ(memcmp(v.text.c_str(), "a\0b", 3), 0);
+  EXPECT_EQ(v.Text.Length(), 3);
+  EXPECT_EQ(memcmp(v.Text.c_str(), "a\0b", 3), 0);
   ASSERT_TRUE(key.Read("Empty", v, 0));
-  EXPECT_EQ(v.kind, kValueText);
-  EXPECT_TRUE(v.text.IsEmpty());
+  EXPECT_EQ(v.Kind, kValueText);
+  EXPECT_TRUE(v.Text.IsEmpty());
   EXPECT_TRUE(key.ReadBool("Number", false, 0));
   EXPECT_STREQ(key.ReadText("Missing", "fallback", 0).c_str(), "fallback");
   EXPECT_EQ(key.ReadInteger("Missing", 9, 0), 9);
@@ -159,14 +159,14 @@ TEST_F(RegistryTest, StringValuesEndAtTheirFirstNul) {
   RegistryKey key;
   ASSERT_EQ(key.OpenProductKey(name_.c_str(), true, RegOpenOnly), RegistryOpenResult::kOpened);
   struct Case {
-    const char* name;
-    int length;
+    const char* Name;
+    int Length;
   } cases[] = {{"ShortExpand", 3}, {"LongExpand", 40}, {"LongSz", 40}, {"Unterminated", 3}};
   for (const Case& c : cases) {
     Value v;
-    ASSERT_TRUE(key.Read(c.name, v, 0)) << c.name;
-    EXPECT_EQ(v.text.Length(), c.length) << c.name;
-    EXPECT_EQ(memchr(v.text.c_str(), 0, v.text.Length()), nullptr) << c.name;
+    ASSERT_TRUE(key.Read(c.Name, v, 0)) << c.Name;
+    EXPECT_EQ(v.Text.Length(), c.Length) << c.Name;
+    EXPECT_EQ(memchr(v.Text.c_str(), 0, v.Text.Length()), nullptr) << c.Name;
   }
 }
 

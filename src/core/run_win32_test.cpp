@@ -67,19 +67,19 @@ TEST(ShowError, ShowsTheFormattedTextWithTheErrorCaption) {
   ScopedRun scope(run);
   ScopedScriptedUi ui;
   ShowError("Cannot open %s (%d)", "C:\\a b\\%s.txt", 5);
-  ASSERT_EQ(ui.ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.ui.boxes[0].text, "Cannot open C:\\a b\\%s.txt (5)");
-  EXPECT_EQ(ui.ui.boxes[0].caption, "Error");  // no string table: the fixed caption
-  EXPECT_EQ(ui.ui.boxes[0].flags, static_cast<UINT>(MB_ICONERROR));
-  EXPECT_EQ(ui.ui.boxes[0].owner, FakeWindow(0x100));
+  ASSERT_EQ(ui.Ui.Boxes.size(), 1u);
+  EXPECT_EQ(ui.Ui.Boxes[0].Text, "Cannot open C:\\a b\\%s.txt (5)");
+  EXPECT_EQ(ui.Ui.Boxes[0].Caption, "Error");  // no string table: the fixed caption
+  EXPECT_EQ(ui.Ui.Boxes[0].Flags, static_cast<UINT>(MB_ICONERROR));
+  EXPECT_EQ(ui.Ui.Boxes[0].Owner, FakeWindow(0x100));
 }
 
 TEST(ShowError, WhenNothingIsShown) {
   struct Case {
-    bool automatic;
-    uint64_t product_flags;
-    const char* text;
-    bool shown;
+    bool Automatic;
+    uint64_t ProductFlags;
+    const char* Text;
+    bool Shown;
   } cases[] = {
       {false, 0, "failed", true},
       {true, 0, "failed", false},
@@ -91,13 +91,13 @@ TEST(ShowError, WhenNothingIsShown) {
   };
   for (const Case& c : cases) {
     qelu::Run run;
-    run.AutomaticMode = c.automatic;
-    run.ProductFlags = c.product_flags;
+    run.AutomaticMode = c.Automatic;
+    run.ProductFlags = c.ProductFlags;
     ScopedRun scope(run);
     ScopedScriptedUi ui;
-    ShowError("%s", c.text);
-    ShowErrorText(String(c.text));
-    EXPECT_EQ(ui.ui.boxes.size(), c.shown ? 2u : 0u) << c.automatic << " '" << c.text << "'";
+    ShowError("%s", c.Text);
+    ShowErrorText(String(c.Text));
+    EXPECT_EQ(ui.Ui.Boxes.size(), c.Shown ? 2u : 0u) << c.Automatic << " '" << c.Text << "'";
   }
 }
 
@@ -106,18 +106,18 @@ TEST(AskCancel, NoReturnsToTheCaller) {
   run.ProgressDialogWindow = FakeWindow(0x200);
   ScopedRun scope(run);
   ScopedScriptedUi ui;
-  ui.ui.answers.push_back(IDNO);
+  ui.Ui.Answers.push_back(IDNO);
   AskCancel();
-  ASSERT_EQ(ui.ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.ui.boxes[0].flags, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
-  EXPECT_EQ(ui.ui.boxes[0].owner, FakeWindow(0x200));
+  ASSERT_EQ(ui.Ui.Boxes.size(), 1u);
+  EXPECT_EQ(ui.Ui.Boxes[0].Flags, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
+  EXPECT_EQ(ui.Ui.Boxes[0].Owner, FakeWindow(0x200));
 }
 
 TEST(AskCancelDeathTest, YesEndsTheProcessWithCode1) {
   EXPECT_EXIT(
       {
         ScopedScriptedUi ui;
-        ui.ui.answers.push_back(IDYES);
+        ui.Ui.Answers.push_back(IDYES);
         AskCancel();
         fprintf(stderr, "returned");
         std::_Exit(7);

@@ -11,24 +11,24 @@
 namespace qelu {
 
 struct RecordedBox {
-  HWND owner;
-  std::string text;
-  std::string caption;
-  UINT flags;
+  HWND Owner;
+  std::string Text;
+  std::string Caption;
+  UINT Flags;
 };
 
 class ScriptedUi : public UserInterface {
  public:
-  std::vector<RecordedBox> boxes;
-  std::vector<std::string> dialogs;  // template names, in order
-  std::deque<int> answers;           // box answers in order; IDOK (or IDYES) when exhausted
-  std::deque<INT_PTR> dialog_results;
+  std::vector<RecordedBox> Boxes;
+  std::vector<std::string> Dialogs;  // template names, in order
+  std::deque<int> Answers;           // box answers in order; IDOK (or IDYES) when exhausted
+  std::deque<INT_PTR> DialogResults;
 
   int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT flags) override {
-    boxes.push_back({owner, text ? text : "", caption ? caption : "", flags});
-    if (!answers.empty()) {
-      int a = answers.front();
-      answers.pop_front();
+    Boxes.push_back({owner, text ? text : "", caption ? caption : "", flags});
+    if (!Answers.empty()) {
+      int a = Answers.front();
+      Answers.pop_front();
       return a;
     }
     UINT buttons = flags & MB_TYPEMASK;
@@ -36,19 +36,19 @@ class ScriptedUi : public UserInterface {
   }
 
   INT_PTR RunDialog(HINSTANCE, const char* template_name, HWND, DLGPROC, LPARAM) override {
-    dialogs.push_back(IS_INTRESOURCE(template_name) ? std::to_string((UINT_PTR)template_name)
+    Dialogs.push_back(IS_INTRESOURCE(template_name) ? std::to_string((UINT_PTR)template_name)
                                                     : std::string(template_name));
-    if (dialog_results.empty()) return IDOK;
-    INT_PTR r = dialog_results.front();
-    dialog_results.pop_front();
+    if (DialogResults.empty()) return IDOK;
+    INT_PTR r = DialogResults.front();
+    DialogResults.pop_front();
     return r;
   }
 };
 
 class ScopedScriptedUi {
  public:
-  ScriptedUi ui;
-  ScopedScriptedUi() : in_force_(Seams{.Ui = &ui}) {}
+  ScriptedUi Ui;
+  ScopedScriptedUi() : in_force_(Seams{.Ui = &Ui}) {}
 
  private:
   ScopedSeams in_force_;

@@ -194,23 +194,23 @@ int ParseInteger(const char** cursor, unsigned flags) {
 namespace {
 
 struct VersionText {
-  std::vector<uint64_t> numbers;
-  unsigned char letter = 0;
+  std::vector<uint64_t> Numbers;
+  unsigned char Letter = 0;
 
   explicit VersionText(const char* text) {
     bool in_number = false;
     for (const char* p = text ? text : ""; *p; ++p) {
       if (chars::IsDigit(*p)) {
-        if (!in_number) numbers.push_back(0);
+        if (!in_number) Numbers.push_back(0);
         in_number = true;
-        numbers.back() = numbers.back() * 10 + static_cast<uint64_t>(*p - '0');
+        Numbers.back() = Numbers.back() * 10 + static_cast<uint64_t>(*p - '0');
         continue;
       }
       in_number = false;
-      if (*p == '.' && numbers.empty()) {
-        numbers.push_back(0);
+      if (*p == '.' && Numbers.empty()) {
+        Numbers.push_back(0);
       } else if (chars::IsLetter(*p)) {
-        letter = static_cast<unsigned char>(*p);
+        Letter = static_cast<unsigned char>(*p);
       }
     }
   }
@@ -220,12 +220,12 @@ struct VersionText {
 
 int CompareVersions(const char* a, const char* b) {
   VersionText x(a), y(b);
-  size_t common = std::min(x.numbers.size(), y.numbers.size());
+  size_t common = std::min(x.Numbers.size(), y.Numbers.size());
   for (size_t i = 0; i < common; ++i) {
-    if (x.numbers[i] != y.numbers[i]) return x.numbers[i] < y.numbers[i] ? -1 : 1;
+    if (x.Numbers[i] != y.Numbers[i]) return x.Numbers[i] < y.Numbers[i] ? -1 : 1;
   }
-  if (x.numbers.size() != y.numbers.size()) return x.numbers.size() > common ? 1 : -1;
-  return (x.letter > y.letter) - (x.letter < y.letter);
+  if (x.Numbers.size() != y.Numbers.size()) return x.Numbers.size() > common ? 1 : -1;
+  return (x.Letter > y.Letter) - (x.Letter < y.Letter);
 }
 
 }  // namespace qelu

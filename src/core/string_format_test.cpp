@@ -49,37 +49,37 @@ TEST(StringNumbers, IntegerAndRealText) {
   EXPECT_EQ(Text(String::FromInteger(-9223372036854775807LL - 1)), "-9223372036854775808");
   EXPECT_EQ(Text(String::FromInteger(42)), "42");
   struct Row {
-    double value;
-    int precision;
-    const char* text;
+    double Value;
+    int Precision;
+    const char* Text;
   } rows[] = {
       {1.5, 2, "1.50"}, {1.5, 0, "2"},        {1.5, -1, "1.5"},   {2.0, -1, "2"},
       {0.0, -1, "0"},   {-0.25, -1, "-0.25"}, {100.0, -1, "100"}, {1.0000004, -1, "1"},
   };
   for (const Row& c : rows) {
-    EXPECT_EQ(Text(String::FromReal(c.value, c.precision)), c.text) << c.value;
+    EXPECT_EQ(Text(String::FromReal(c.Value, c.Precision)), c.Text) << c.Value;
   }
 }
 
 TEST(StringNumbers, ByteCountText) {
   struct Row {
-    int64_t bytes;
-    const char* text;
+    int64_t Bytes;
+    const char* Text;
   } rows[] = {
       {1023, "1023 bytes"},          {1024, "1.00 KB"},    {1536, "1.50 KB"},
       {1048575, "1024.00 KB"},       {1048576, "1.00 MB"}, {1073741824, "1.00 GB"},
       {int64_t{1} << 40, "1.00 TB"}, {-5, "-5 bytes"},     {0, "0 bytes"},
   };
-  for (const Row& c : rows) EXPECT_EQ(Text(String::ByteCountText(c.bytes)), c.text);
+  for (const Row& c : rows) EXPECT_EQ(Text(String::ByteCountText(c.Bytes)), c.Text);
 }
 
 TEST(StringNumbers, OrdinalText) {
   struct Row {
-    int value;
-    const char* text;
+    int Value;
+    const char* Text;
   } rows[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},     {4, "4th"}, {11, "11th"}, {20, "20th"},
               {21, "21st"}, {22, "22nd"}, {111, "111st"}, {0, "0th"}, {13, "13th"}, {113, "113rd"}};
-  for (const Row& c : rows) EXPECT_EQ(Text(String::OrdinalText(c.value)), c.text);
+  for (const Row& c : rows) EXPECT_EQ(Text(String::OrdinalText(c.Value)), c.Text);
 }
 
 TEST(StringNumbers, TextToInteger) {
@@ -112,10 +112,10 @@ TEST(StringNumbers, TextToReal) {
 
 TEST(StringNumbers, ParseIntegerFlags) {
   struct Row {
-    const char* text;
-    unsigned flags;
-    int value;
-    int consumed;
+    const char* Text;
+    unsigned Flags;
+    int Value;
+    int Consumed;
   } rows[] = {
       {"12 rest", 0, 12, 2},
       {"  12", 0, 0, 0},
@@ -133,25 +133,25 @@ TEST(StringNumbers, ParseIntegerFlags) {
       {"4294967297", 0, 1, 10},  // 32-bit accumulation
   };
   for (const Row& c : rows) {
-    const char* cursor = c.text;
-    EXPECT_EQ(ParseInteger(&cursor, c.flags), c.value) << c.text << " " << c.flags;
-    EXPECT_EQ(cursor - c.text, c.consumed) << c.text << " " << c.flags;
+    const char* cursor = c.Text;
+    EXPECT_EQ(ParseInteger(&cursor, c.Flags), c.Value) << c.Text << " " << c.Flags;
+    EXPECT_EQ(cursor - c.Text, c.Consumed) << c.Text << " " << c.Flags;
   }
 }
 
 TEST(StringNumbers, CompareVersions) {
   struct Row {
-    const char* a;
-    const char* b;
-    int sign;
+    const char* A;
+    const char* B;
+    int Sign;
   } rows[] = {
       {"1.0", "1.0a", -1},  {"1.0b", "1.0a", 1}, {"1.2", "1.10", -1}, {"2", "1.9.9", 1},
       {"1.0", "1.0.0", -1}, {".5", "0.5", 0},    {"1.5", ".5", 1},    {"", "", 0},
       {"", "0", -1},        {"v1.2", "1.2", 1},  {"1a2", "1.2a", 0},  {"1.0b", "1.0B", 1},
   };
   for (const Row& c : rows) {
-    int result = CompareVersions(c.a, c.b);
-    EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
+    int result = CompareVersions(c.A, c.B);
+    EXPECT_EQ((result > 0) - (result < 0), c.Sign) << c.A << " vs " << c.B;
   }
 }
 

@@ -11,8 +11,8 @@ namespace qelu {
 namespace {
 
 struct Piece {
-  const char* text;
-  int length;
+  const char* Text;
+  int Length;
 };
 
 // Cuts text at every single '*'; "**" is a literal '*' inside a piece. The pieces point into
@@ -63,7 +63,7 @@ bool IsWholeWord(const char* text, int length, int pos, int match_length, unsign
 }
 
 int MatchLength(const Piece& piece, unsigned flags) {
-  return (flags & kFindCharacterSet) ? 1 : piece.length;
+  return (flags & kFindCharacterSet) ? 1 : piece.Length;
 }
 
 // The search without star patterns; pattern is not empty.
@@ -83,7 +83,7 @@ int FindPiece(const char* text, int length, const Piece& pattern, int start, uns
       pos = other;
       continue;
     }
-    if (!MatchesAt(text + pos, pattern.text, pattern.length, flags)) continue;
+    if (!MatchesAt(text + pos, pattern.Text, pattern.Length, flags)) continue;
     if ((flags & kFindWholeWord) && !IsWholeWord(text, length, pos, match_length, flags)) continue;
     return pos;
   }
@@ -134,10 +134,10 @@ class StarSearch {
   int PieceEnd(int i) const { return positions_[i] + Length(i); }
 
  private:
-  int Length(int i) const { return pieces_[i].length ? MatchLength(pieces_[i], piece_flags_) : 0; }
+  int Length(int i) const { return pieces_[i].Length ? MatchLength(pieces_[i], piece_flags_) : 0; }
 
   int FindAt(int i, int from) const {
-    if (pieces_[i].length == 0) return from <= length_ ? from : -1;
+    if (pieces_[i].Length == 0) return from <= length_ ? from : -1;
     return FindPiece(text_, length_, pieces_[i], from, piece_flags_);
   }
 
@@ -150,7 +150,7 @@ class StarSearch {
       if (found < 0 || ContainsLineBreak(text_, from, found)) return false;
       positions_[i] = found;
       if (MatchRest(i + 1, PieceEnd(i))) return true;
-      if (pieces_[i].length == 0) return false;
+      if (pieces_[i].Length == 0) return false;
       p = found + 1;
     }
   }
@@ -238,10 +238,10 @@ namespace {
 
 // One occurrence to replace: [pos, pos + length) of the original becomes output.
 struct Edit {
-  int pos;
-  int length;
-  int output_begin;  // in the collected outputs
-  int output_length;
+  int Pos;
+  int Length;
+  int OutputBegin;  // in the collected outputs
+  int OutputLength;
 };
 
 // Builds the text that replaces each occurrence: the replacement with its '?' filled from what
@@ -274,16 +274,16 @@ class ReplacementBuilder {
     if (wildcards_) {
       for (size_t i = 0; i < find_pieces_.size(); ++i) {
         const Piece& piece = find_pieces_[i];
-        for (int k = 0; k < piece.length; ++k) {
-          if (piece.text[k] == '?') matched.push_back(text[position_of(i) + k]);
+        for (int k = 0; k < piece.Length; ++k) {
+          if (piece.Text[k] == '?') matched.push_back(text[position_of(i) + k]);
         }
       }
     }
     size_t next_mark = 0;
     for (size_t j = 0; j < replacement_pieces_.size(); ++j) {
       const Piece& piece = replacement_pieces_[j];
-      for (int k = 0; k < piece.length; ++k) {
-        char c = piece.text[k];
+      for (int k = 0; k < piece.Length; ++k) {
+        char c = piece.Text[k];
         if (wildcards_ && c == '?' && next_mark < matched.size()) c = matched[next_mark++];
         outputs.Append(c);
       }
@@ -359,9 +359,9 @@ int String::ReplaceBytes(const char* find, int find_length, const char* replacem
       if (at < 0) break;
       end = search.End();
       struct {
-        const StarSearch& s;
-        int operator()(size_t i) const { return s.Position(static_cast<int>(i)); }
-        int PieceEnd(size_t i) const { return s.PieceEnd(static_cast<int>(i)); }
+        const StarSearch& S;
+        int operator()(size_t i) const { return S.Position(static_cast<int>(i)); }
+        int PieceEnd(size_t i) const { return S.PieceEnd(static_cast<int>(i)); }
       } position_of{search};
       record(position_of);
     } else {
@@ -370,9 +370,9 @@ int String::ReplaceBytes(const char* find, int find_length, const char* replacem
       if (at < 0) break;
       end = at + MatchLength(piece, flags);
       struct {
-        int at;
-        int operator()(size_t) const { return at; }
-        int PieceEnd(size_t) const { return at; }
+        int At;
+        int operator()(size_t) const { return At; }
+        int PieceEnd(size_t) const { return At; }
       } position_of{at};
       record(position_of);
     }
@@ -382,24 +382,24 @@ int String::ReplaceBytes(const char* find, int find_length, const char* replacem
   if (edits.empty()) return first_only ? -1 : found;
 
   auto output = [&](const Edit& e) {
-    return builder.Fixed() ? replacement : outputs.c_str() + e.output_begin;
+    return builder.Fixed() ? replacement : outputs.c_str() + e.OutputBegin;
   };
   bool grows = false, shrinks = false;
   int64_t new_length = length_;
   for (const Edit& e : edits) {
-    grows |= e.output_length > e.length;
-    shrinks |= e.output_length < e.length;
-    new_length += e.output_length - e.length;
+    grows |= e.OutputLength > e.Length;
+    shrinks |= e.OutputLength < e.Length;
+    new_length += e.OutputLength - e.Length;
   }
   if (!grows) {
     // Equal lengths overwrite in place; shrinking is one forward pass, then one resize.
-    int write = edits[0].pos, read = edits[0].pos;
+    int write = edits[0].Pos, read = edits[0].Pos;
     for (const Edit& e : edits) {
-      memmove(data_ + write, data_ + read, e.pos - read);
-      write += e.pos - read;
-      memcpy(data_ + write, output(e), e.output_length);
-      write += e.output_length;
-      read = e.pos + e.length;
+      memmove(data_ + write, data_ + read, e.Pos - read);
+      write += e.Pos - read;
+      memcpy(data_ + write, output(e), e.OutputLength);
+      write += e.OutputLength;
+      read = e.Pos + e.Length;
     }
     memmove(data_ + write, data_ + read, length_ - read);
     if (shrinks) Resize(new_length, true);
@@ -409,26 +409,26 @@ int String::ReplaceBytes(const char* find, int find_length, const char* replacem
     if (!Resize(new_length, true)) return first_only ? -1 : found;
     int write_end = static_cast<int>(new_length);
     for (auto e = edits.rbegin(); e != edits.rend(); ++e) {
-      int tail = read_end - (e->pos + e->length);
+      int tail = read_end - (e->Pos + e->Length);
       write_end -= tail;
-      memmove(data_ + write_end, data_ + e->pos + e->length, tail);
-      write_end -= e->output_length;
-      memcpy(data_ + write_end, output(*e), e->output_length);
-      read_end = e->pos;
+      memmove(data_ + write_end, data_ + e->Pos + e->Length, tail);
+      write_end -= e->OutputLength;
+      memcpy(data_ + write_end, output(*e), e->OutputLength);
+      read_end = e->Pos;
     }
   } else {
     // Star replacements with fewer stars than the pattern vary in size: one rebuild.
     String result;
     int read = 0;
     for (const Edit& e : edits) {
-      result.Append(data_ + read, e.pos - read);
-      result.Append(output(e), e.output_length);
-      read = e.pos + e.length;
+      result.Append(data_ + read, e.Pos - read);
+      result.Append(output(e), e.OutputLength);
+      read = e.Pos + e.Length;
     }
     result.Append(data_ + read, length_ - read);
     *this = std::move(result);
   }
-  return first_only ? edits[0].pos : found;
+  return first_only ? edits[0].Pos : found;
 }
 
 }  // namespace qelu

@@ -11,11 +11,11 @@ std::string Text(const String& s) { return std::string(s.c_str(), s.Length()); }
 
 TEST(StringFind, GeneralSearchFlags) {
   struct Row {
-    const char* text;
-    const char* pattern;
-    int start;
-    unsigned flags;
-    int result;
+    const char* Text;
+    const char* Pattern;
+    int Start;
+    unsigned Flags;
+    int Result;
   } rows[] = {
       {"hello", "ll", 0, 0, 2},
       {"hello", "LL", 0, 0, -1},
@@ -58,17 +58,17 @@ TEST(StringFind, GeneralSearchFlags) {
       {"a;b,c", ",;", kToEnd, kFindCharacterSet | kFindBackward, 3},
   };
   for (const Row& c : rows) {
-    EXPECT_EQ(String(c.text).Find(c.pattern, c.start, c.flags), c.result)
-        << '\'' << c.text << "' '" << c.pattern << "' " << std::hex << c.flags;
+    EXPECT_EQ(String(c.Text).Find(c.Pattern, c.Start, c.Flags), c.Result)
+        << '\'' << c.Text << "' '" << c.Pattern << "' " << std::hex << c.Flags;
   }
 }
 
 TEST(StringFind, StarPatterns) {
   struct Row {
-    const char* text;
-    const char* pattern;
-    unsigned flags;
-    int result;
+    const char* Text;
+    const char* Pattern;
+    unsigned Flags;
+    int Result;
   } rows[] = {
       {"xx abc def", "abc*def", 0, 3},
       {"abc\r\ndef", "abc*def", 0, -1},  // no line break between pieces
@@ -93,8 +93,8 @@ TEST(StringFind, StarPatterns) {
       {"a b b c", "a*b*c", 0, 0},
   };
   for (const Row& c : rows) {
-    EXPECT_EQ(String(c.text).Find(c.pattern, 0, c.flags | kFindStarPattern), c.result)
-        << '\'' << c.text << "' '" << c.pattern << "'";
+    EXPECT_EQ(String(c.Text).Find(c.Pattern, 0, c.Flags | kFindStarPattern), c.Result)
+        << '\'' << c.Text << "' '" << c.Pattern << "'";
   }
 }
 
@@ -119,13 +119,13 @@ TEST(StringFind, CharactersAndSets) {
 
 TEST(StringReplace, Rules) {
   struct Row {
-    const char* text;
-    const char* find;
-    const char* replacement;
-    unsigned flags;
-    int start, max, skip;
-    int result;
-    const char* after;
+    const char* Text;
+    const char* Find;
+    const char* Replacement;
+    unsigned Flags;
+    int Start, Max, Skip;
+    int Result;
+    const char* After;
   } rows[] = {
       {"%WinDir%\\a;%WINDIR%", "%windir%", "C:\\W", kFindIgnoreCase, 0, kToEnd, 0, 2,
        "C:\\W\\a;C:\\W"},
@@ -161,10 +161,10 @@ TEST(StringReplace, Rules) {
       {"<a>", "<*>", "*-*", kFindStarPattern, 0, kToEnd, 0, 1, "a-*"},
   };
   for (const Row& c : rows) {
-    String s(c.text);
-    EXPECT_EQ(s.Replace(c.find, c.replacement, c.flags, c.start, c.max, c.skip), c.result)
-        << c.text << " / " << c.find;
-    EXPECT_EQ(Text(s), c.after) << c.text << " / " << c.find;
+    String s(c.Text);
+    EXPECT_EQ(s.Replace(c.Find, c.Replacement, c.Flags, c.Start, c.Max, c.Skip), c.Result)
+        << c.Text << " / " << c.Find;
+    EXPECT_EQ(Text(s), c.After) << c.Text << " / " << c.Find;
   }
 }
 

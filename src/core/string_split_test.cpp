@@ -35,21 +35,21 @@ TEST(StringExtract, MiddleCutAndSplit) {
 
 TEST(StringExtract, PopFirstLine) {
   struct Row {
-    const char* text;
-    const char* line;
-    const char* with_ending;
-    const char* rest;
+    const char* Text;
+    const char* Line;
+    const char* WithEnding;
+    const char* Rest;
   } rows[] = {
       {"a\r\nb", "a", "a\r\n", "b"}, {"a\n\rb", "a", "a\n\r", "b"}, {"a\rb", "a", "a\r", "b"},
       {"a\nb", "a", "a\n", "b"},     {"a\n\nb", "a", "a\n", "\nb"}, {"abc", "abc", "abc", ""},
       {"\r\n", "", "\r\n", ""},
   };
   for (const Row& c : rows) {
-    String s(c.text), t(c.text);
-    EXPECT_EQ(Text(s.PopFirstLine()), c.line) << c.text;
-    EXPECT_EQ(Text(s), c.rest) << c.text;
-    EXPECT_EQ(Text(t.PopFirstLineWithEnding()), c.with_ending) << c.text;
-    EXPECT_EQ(Text(t), c.rest) << c.text;
+    String s(c.Text), t(c.Text);
+    EXPECT_EQ(Text(s.PopFirstLine()), c.Line) << c.Text;
+    EXPECT_EQ(Text(s), c.Rest) << c.Text;
+    EXPECT_EQ(Text(t.PopFirstLineWithEnding()), c.WithEnding) << c.Text;
+    EXPECT_EQ(Text(t), c.Rest) << c.Text;
   }
   String nul("a\0b", 3);
   EXPECT_EQ(Text(nul.PopFirstLine()), "a");
@@ -71,10 +71,10 @@ TEST(StringExtract, ExtractQuoted) {
 
 TEST(StringTokenise, Flags) {
   struct Row {
-    std::string text;
-    const char* delimiters;
-    unsigned flags;
-    std::vector<std::string> tokens;
+    std::string Text;
+    const char* Delimiters;
+    unsigned Flags;
+    std::vector<std::string> Tokens;
   } rows[] = {
       {"a,b,,c", ",", 0, {"a", "b", "c"}},
       {"a,b,,c", ",", kTokenKeepEmpty, {"a", "b", "", "c"}},
@@ -98,13 +98,13 @@ TEST(StringTokenise, Flags) {
       {"a b\tc", " \t", 0, {"a", "b", "c"}},
   };
   for (const Row& c : rows) {
-    String s(c.text.data(), static_cast<int>(c.text.size()));
+    String s(c.Text.data(), static_cast<int>(c.Text.size()));
     std::vector<String> tokens;
-    EXPECT_EQ(s.Tokenise(c.delimiters, c.flags, tokens), static_cast<int>(c.tokens.size()))
-        << c.text;
+    EXPECT_EQ(s.Tokenise(c.Delimiters, c.Flags, tokens), static_cast<int>(c.Tokens.size()))
+        << c.Text;
     std::vector<std::string> texts;
     for (const String& t : tokens) texts.push_back(Text(t));
-    EXPECT_EQ(texts, c.tokens) << c.text << " flags " << std::hex << c.flags;
+    EXPECT_EQ(texts, c.Tokens) << c.Text << " flags " << std::hex << c.Flags;
   }
 }
 

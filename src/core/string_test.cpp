@@ -110,12 +110,12 @@ TEST(StringAssign, AdoptShrinksAndTakesOwnership) {
 
 TEST(StringSplice, Rules) {
   struct Row {
-    const char* text;
-    int pos, count;
-    const char* source;
-    int length;
-    bool ok;
-    const char* result;
+    const char* Text;
+    int Pos, Count;
+    const char* Source;
+    int Length;
+    bool Ok;
+    const char* Result;
   } rows[] = {
       {"abcdef", 2, 2, "XYZ", 3, true, "abXYZef"},  // growing with a tail
       {"abcdef", 1, 4, "X", 1, true, "aXf"},        // shrinking with a tail
@@ -129,9 +129,9 @@ TEST(StringSplice, Rules) {
       {"abc", 1, 1, "XY", kToEnd, true, "aXYc"},
   };
   for (const Row& c : rows) {
-    String s(c.text);
-    EXPECT_EQ(s.Splice(c.pos, c.count, c.source, c.length), c.ok) << c.text << " " << c.pos;
-    EXPECT_EQ(Text(s), c.result) << c.text << " " << c.pos;
+    String s(c.Text);
+    EXPECT_EQ(s.Splice(c.Pos, c.Count, c.Source, c.Length), c.Ok) << c.Text << " " << c.Pos;
+    EXPECT_EQ(Text(s), c.Result) << c.Text << " " << c.Pos;
   }
   String fill("abc");
   EXPECT_TRUE(fill.SpliceFill(1, 1, '-', 3));
@@ -228,12 +228,12 @@ TEST(StringTrim, WhitespaceIsExactlyFourCharacters) {
 
 TEST(StringTrim, StripFlags) {
   struct Row {
-    const char* text;
-    const char* set;
-    unsigned flags;
-    int start;
-    int removed;
-    const char* result;
+    const char* Text;
+    const char* Set;
+    unsigned Flags;
+    int Start;
+    int Removed;
+    const char* Result;
   } rows[] = {
       {"a1b2c3", "123", 0, 0, 3, "abc"},
       {"a1b2c3", "123", 0, 3, 2, "a1bc"},
@@ -249,23 +249,23 @@ TEST(StringTrim, StripFlags) {
       {"", "1", 0, 0, 0, ""},
   };
   for (const Row& c : rows) {
-    String s(c.text);
-    EXPECT_EQ(s.Strip(c.set, c.flags, c.start), c.removed) << c.text << " " << c.flags;
-    EXPECT_EQ(Text(s), c.result) << c.text << " " << c.flags;
+    String s(c.Text);
+    EXPECT_EQ(s.Strip(c.Set, c.Flags, c.Start), c.Removed) << c.Text << " " << c.Flags;
+    EXPECT_EQ(Text(s), c.Result) << c.Text << " " << c.Flags;
   }
 }
 
 TEST(StringCompare, TerminatorRuleAndLimits) {
   struct Row {
-    const char* a;
-    const char* b;
-    int result;
+    const char* A;
+    const char* B;
+    int Result;
   } rows[] = {
       {"abc", "abcd", -1}, {"abcd", "abc", 1}, {"", "", 0},    {"x", "", 1},
       {"", "x", -1},       {"abc", "abc", 0},  {"B", "a", -1},
   };
   for (const Row& c : rows) {
-    EXPECT_EQ(String(c.a).Compare(c.b), c.result) << c.a << " " << c.b;
+    EXPECT_EQ(String(c.A).Compare(c.B), c.Result) << c.A << " " << c.B;
   }
   String s("Hello");
   EXPECT_EQ(s.Compare("HELLO", Case::kIgnore), 0);
@@ -372,9 +372,9 @@ std::string Prefixed(uint32_t length, const std::string& bytes) {
 
 TEST(StringRead, LengthPrefixed) {
   struct Row {
-    std::string bytes;
-    bool ok;
-    std::string result;
+    std::string Bytes;
+    bool Ok;
+    std::string Result;
   } rows[] = {
       {Prefixed(3, "abcd"), true, "abc"},
       {Prefixed(0, "abc"), true, ""},
@@ -385,10 +385,10 @@ TEST(StringRead, LengthPrefixed) {
       {Prefixed(2, std::string("\0\0", 2)), true, std::string("\0\0", 2)},
   };
   for (const Row& c : rows) {
-    MemoryReader reader(c.bytes);
+    MemoryReader reader(c.Bytes);
     String s("old");
-    EXPECT_EQ(s.ReadLengthPrefixed(reader), c.ok) << c.bytes.size();
-    EXPECT_EQ(Text(s), c.result);
+    EXPECT_EQ(s.ReadLengthPrefixed(reader), c.Ok) << c.Bytes.size();
+    EXPECT_EQ(Text(s), c.Result);
   }
 }
 

@@ -7,9 +7,9 @@ namespace {
 
 TEST(CommandInterpreterPath, Table) {
   struct Case {
-    const char* comspec;
-    const char* windows_dir;
-    const char* path;
+    const char* Comspec;
+    const char* WindowsDir;
+    const char* Path;
   } cases[] = {
       {"C:\\windows\\system32\\cmd.exe", "C:\\windows", "C:\\windows\\system32\\cmd.exe"},
       {"", "C:\\WINDOWS", "C:\\WINDOWS\\command.com"},
@@ -20,7 +20,7 @@ TEST(CommandInterpreterPath, Table) {
       {"C:\\a\tb.exe", "C:\\windows", "\"C:\\a\tb.exe\""},
   };
   for (const Case& c : cases) {
-    EXPECT_STREQ(CommandInterpreterPath(c.comspec, c.windows_dir).c_str(), c.path) << c.comspec;
+    EXPECT_STREQ(CommandInterpreterPath(c.Comspec, c.WindowsDir).c_str(), c.Path) << c.Comspec;
   }
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 TEST(TickClock, ElapsedTicksIsSmallAcrossTheWrap) {
   struct Case {
-    uint32_t now, start, elapsed;
+    uint32_t Now, Start, Elapsed;
   } cases[] = {
       {1500, 1000, 500},
       {1000, 1000, 0},
@@ -17,7 +17,7 @@ TEST(TickClock, ElapsedTicksIsSmallAcrossTheWrap) {
       {0x7FFFFFFFu, 0, 0x7FFFFFFFu},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ElapsedTicks(c.now, c.start), c.elapsed) << c.now << " - " << c.start;
+    EXPECT_EQ(ElapsedTicks(c.Now, c.Start), c.Elapsed) << c.Now << " - " << c.Start;
   }
 }
 

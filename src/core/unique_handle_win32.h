@@ -19,27 +19,27 @@ class UniqueAny {
 
   UniqueAny() = default;
   explicit UniqueAny(Type value) : value_(value) {}
-  UniqueAny(UniqueAny&& other) noexcept : value_(other.release()) {}
+  UniqueAny(UniqueAny&& other) noexcept : value_(other.Release()) {}
   UniqueAny& operator=(UniqueAny&& other) noexcept {
-    if (this != &other) reset(other.release());
+    if (this != &other) Reset(other.Release());
     return *this;
   }
   UniqueAny(const UniqueAny&) = delete;
   UniqueAny& operator=(const UniqueAny&) = delete;
-  ~UniqueAny() { reset(); }
+  ~UniqueAny() { Reset(); }
 
-  Type get() const { return value_; }
+  Type Get() const { return value_; }
   explicit operator bool() const { return value_ != Traits::Invalid(); }
   // Hands the value over; the caller closes it.
-  [[nodiscard]] Type release() { return std::exchange(value_, Traits::Invalid()); }
+  [[nodiscard]] Type Release() { return std::exchange(value_, Traits::Invalid()); }
   // Closes what is held and takes value.
-  void reset(Type value = Traits::Invalid()) {
+  void Reset(Type value = Traits::Invalid()) {
     const Type old = std::exchange(value_, value);
     if (old != Traits::Invalid()) Traits::Close(old);
   }
   // For an out-parameter of a Win32 call: closes what is held and hands out the empty slot.
-  Type* put() {
-    reset();
+  Type* Put() {
+    Reset();
     return &value_;
   }
 
@@ -70,15 +70,15 @@ inline void CloseRegistryKey(HKEY key) {
 
 // A device context from GetDC is released through the window it came from.
 struct WindowDc {
-  HWND window = nullptr;
-  HDC dc = nullptr;
+  HWND Window = nullptr;
+  HDC Dc = nullptr;
   bool operator==(const WindowDc&) const = default;
 };
 
 struct WindowDcTraits {
   using Type = WindowDc;
   static Type Invalid() { return {}; }
-  static void Close(Type value) { ReleaseDC(value.window, value.dc); }
+  static void Close(Type value) { ReleaseDC(value.Window, value.Dc); }
 };
 
 template <class Interface>

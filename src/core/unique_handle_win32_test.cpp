@@ -24,15 +24,15 @@ TEST(UniqueAny, ClosesWhatItOwnsExactlyOnce) {
     UniqueRecorded a(1);
     UniqueRecorded b(std::move(a));
     EXPECT_FALSE(a);
-    EXPECT_EQ(b.get(), 1);
+    EXPECT_EQ(b.Get(), 1);
     UniqueRecorded c(2);
     c = std::move(b);
     EXPECT_EQ(RecordingTraits::closed, std::vector<int>{2});
-    c.reset(3);
-    EXPECT_EQ(c.release(), 3);  // now the caller's to close
+    c.Reset(3);
+    EXPECT_EQ(c.Release(), 3);  // now the caller's to close
     EXPECT_FALSE(c);
-    *c.put() = 4;
-    *c.put() = 5;
+    *c.Put() = 4;
+    *c.Put() = 5;
     EXPECT_TRUE(c);
   }
   EXPECT_EQ(RecordingTraits::closed, (std::vector<int>{2, 1, 4, 5}));
@@ -45,8 +45,8 @@ TEST(UniqueRegistryKey, TellsThePredefinedRootsFromOpenedKeys) {
     EXPECT_TRUE(IsPredefinedRegistryKey(root)) << root;
   }
   UniqueRegistryKey key;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, key.put()), ERROR_SUCCESS);
-  EXPECT_FALSE(IsPredefinedRegistryKey(key.get()));
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, key.Put()), ERROR_SUCCESS);
+  EXPECT_FALSE(IsPredefinedRegistryKey(key.Get()));
 }
 
 }  // namespace

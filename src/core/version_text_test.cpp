@@ -11,9 +11,9 @@ std::string S(const String& s) { return std::string(s.c_str(), s.Length()); }
 
 TEST(VersionText, CleanUpAndNormalise) {
   const struct {
-    const char* raw;
-    const char* clean;
-    const char* normalised;
+    const char* Raw;
+    const char* Clean;
+    const char* Normalised;
   } cases[] = {
       {"5, 0, 2195, 1", "5.0.2195.1", "0000000005.0000000000.0000002195.0000000001"},
       {"1.2.30", "1.2.30", "0000000001.0000000002.0000000030"},
@@ -27,9 +27,9 @@ TEST(VersionText, CleanUpAndNormalise) {
       {"", "", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.raw);
-    EXPECT_EQ(S(CleanVersionText(c.raw, false)), c.clean);
-    EXPECT_EQ(S(CleanVersionText(c.raw, true)), c.normalised);
+    SCOPED_TRACE(c.Raw);
+    EXPECT_EQ(S(CleanVersionText(c.Raw, false)), c.Clean);
+    EXPECT_EQ(S(CleanVersionText(c.Raw, true)), c.Normalised);
   }
 }
 

@@ -20,8 +20,8 @@ std::vector<std::string> Atoms(const char* text) {
 
 TEST(NextCommandLineAtom, SplitsAtWhitespaceAndKeepsQuotedRuns) {
   struct Case {
-    const char* text;
-    std::vector<std::string> atoms;
+    const char* Text;
+    std::vector<std::string> Atoms;
   } cases[] = {
       {"", {}},
       {" \t\r\n ", {}},
@@ -36,7 +36,7 @@ TEST(NextCommandLineAtom, SplitsAtWhitespaceAndKeepsQuotedRuns) {
       {"a\"b c\"d e", {"a\"b c\"d", "e"}},
       {"\"\"", {"\"\""}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Atoms(c.text), c.atoms) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(Atoms(c.Text), c.Atoms) << c.Text;
 }
 
 TEST(NextCommandLineAtom, ConsumesOneWhitespaceAfterTheAtom) {
@@ -46,31 +46,31 @@ TEST(NextCommandLineAtom, ConsumesOneWhitespaceAfterTheAtom) {
 }
 
 struct Interpreted {
-  bool ok;
-  std::string message;
-  CommandLineValues values;
+  bool Ok;
+  std::string Message;
+  CommandLineValues Values;
 };
 
 Interpreted Interpret(const char* atom_text) {
   Interpreted r;
   String message;
-  r.ok = InterpretCommandLineAtom(String(atom_text), r.values, message);
-  r.message = message.c_str();
+  r.Ok = InterpretCommandLineAtom(String(atom_text), r.Values, message);
+  r.Message = message.c_str();
   return r;
 }
 
 TEST(InterpretCommandLineAtom, AutomaticModeInAnyCase) {
   for (const char* atom : {"/a", "/A", "-a", "-A"}) {
     Interpreted r = Interpret(atom);
-    EXPECT_TRUE(r.ok) << atom;
-    EXPECT_TRUE(r.values.AutomaticMode) << atom;
+    EXPECT_TRUE(r.Ok) << atom;
+    EXPECT_TRUE(r.Values.AutomaticMode) << atom;
   }
 }
 
 TEST(InterpretCommandLineAtom, UsageMessages) {
   struct Case {
-    const char* atom;
-    const char* message;
+    const char* Atom;
+    const char* Message;
   } cases[] = {
       {"foo", "Unexpected command line parameter:\nfoo"},
       {"\"/a\"", "Unexpected command line parameter:\n\"/a\""},
@@ -83,25 +83,25 @@ TEST(InterpretCommandLineAtom, UsageMessages) {
       {"/%s%n", "Illegal command line atom:\n%s%n"},
   };
   for (const Case& c : cases) {
-    Interpreted r = Interpret(c.atom);
-    EXPECT_FALSE(r.ok) << c.atom;
-    EXPECT_EQ(r.message, c.message) << c.atom;
+    Interpreted r = Interpret(c.Atom);
+    EXPECT_FALSE(r.Ok) << c.Atom;
+    EXPECT_EQ(r.Message, c.Message) << c.Atom;
   }
 }
 
 TEST(InterpretCommandLineAtom, BareSwitchCharacterIsIgnored) {
   for (const char* atom : {"/", "-"}) {
     Interpreted r = Interpret(atom);
-    EXPECT_TRUE(r.ok) << atom;
-    EXPECT_FALSE(r.values.AutomaticMode || r.values.UninstallMode) << atom;
+    EXPECT_TRUE(r.Ok) << atom;
+    EXPECT_FALSE(r.Values.AutomaticMode || r.Values.UninstallMode) << atom;
   }
 }
 
 TEST(InterpretCommandLineAtom, DirectoryAndProductName) {
   struct Case {
-    const char* atom;
-    const char* install_dir;
-    const char* product_name;
+    const char* Atom;
+    const char* InstallDir;
+    const char* ProductName;
   } cases[] = {
       {"/d:\"C:\\Some Dir\"", "C:\\Some Dir", ""},
       {"/D:C:\\Dir", "C:\\Dir", ""},
@@ -112,17 +112,17 @@ TEST(InterpretCommandLineAtom, DirectoryAndProductName) {
       {"/n:\"Tool", "", "\"Tool"},  // only a pair of surrounding quotes goes
   };
   for (const Case& c : cases) {
-    Interpreted r = Interpret(c.atom);
-    EXPECT_TRUE(r.ok) << c.atom;
-    EXPECT_STREQ(r.values.InstallDir.c_str(), c.install_dir) << c.atom;
-    EXPECT_STREQ(r.values.ProductName.c_str(), c.product_name) << c.atom;
+    Interpreted r = Interpret(c.Atom);
+    EXPECT_TRUE(r.Ok) << c.Atom;
+    EXPECT_STREQ(r.Values.InstallDir.c_str(), c.InstallDir) << c.Atom;
+    EXPECT_STREQ(r.Values.ProductName.c_str(), c.ProductName) << c.Atom;
   }
 }
 
 TEST(InterpretCommandLineAtom, Uninstall) {
   struct Case {
-    const char* atom;
-    const char* target;
+    const char* Atom;
+    const char* Target;
   } cases[] = {
       {"/u", ""},  // no name: the caller asks for one
       {"/U:\"My Product\"", "My Product"},
@@ -131,30 +131,30 @@ TEST(InterpretCommandLineAtom, Uninstall) {
       {"-u:", ""},
   };
   for (const Case& c : cases) {
-    Interpreted r = Interpret(c.atom);
-    EXPECT_TRUE(r.ok) << c.atom;
-    EXPECT_TRUE(r.values.UninstallMode) << c.atom;
-    EXPECT_STREQ(r.values.UninstallTarget.c_str(), c.target) << c.atom;
+    Interpreted r = Interpret(c.Atom);
+    EXPECT_TRUE(r.Ok) << c.Atom;
+    EXPECT_TRUE(r.Values.UninstallMode) << c.Atom;
+    EXPECT_STREQ(r.Values.UninstallTarget.c_str(), c.Target) << c.Atom;
   }
 }
 
 TEST(InterpretCommandLineAtom, ProgramAndBatchCommands) {
   Interpreted r = Interpret("/R:\"C:\\app.exe `arg one`\"");
-  EXPECT_TRUE(r.ok);
-  EXPECT_STREQ(r.values.RunOnExit.c_str(), "C:\\app.exe \"arg one\"");
+  EXPECT_TRUE(r.Ok);
+  EXPECT_STREQ(r.Values.RunOnExit.c_str(), "C:\\app.exe \"arg one\"");
 
   r = Interpret("/r:\"notepad");  // the closing quote is optional
-  EXPECT_STREQ(r.values.RunOnExit.c_str(), "notepad");
+  EXPECT_STREQ(r.Values.RunOnExit.c_str(), "notepad");
 
   r = Interpret("/b1:\"copy `a b` c~~del d~~\"");
-  EXPECT_TRUE(r.ok);
-  EXPECT_STREQ(r.values.PreInstallBatchExtra.c_str(), "copy \"a b\" c\r\ndel d\r\n");
+  EXPECT_TRUE(r.Ok);
+  EXPECT_STREQ(r.Values.PreInstallBatchExtra.c_str(), "copy \"a b\" c\r\ndel d\r\n");
 
   r = Interpret("/b2:\"echo two\"");
-  EXPECT_STREQ(r.values.PostInstallBatchExtra.c_str(), "echo two");
+  EXPECT_STREQ(r.Values.PostInstallBatchExtra.c_str(), "echo two");
   r = Interpret("-B3:\"echo three\"");
-  EXPECT_STREQ(r.values.ExitBatchExtra.c_str(), "echo three");
-  EXPECT_TRUE(r.values.PreInstallBatchExtra.IsEmpty());
+  EXPECT_STREQ(r.Values.ExitBatchExtra.c_str(), "echo three");
+  EXPECT_TRUE(r.Values.PreInstallBatchExtra.IsEmpty());
 }
 
 TEST(ReadCommandLineAtoms, ReadsEveryAtomBeforeReporting) {
@@ -203,8 +203,8 @@ TEST(ReadCommandLineAtoms, EmptyOrBlankLineSetsNothing) {
 
 TEST(InstallerPathFromCommandLine, Table) {
   struct Case {
-    const char* command_line;
-    const char* path;
+    const char* CommandLine;
+    const char* Path;
   } cases[] = {
       {"\"C:\\My Files\\setup.exe\" /a", "C:\\My Files\\setup.exe"},
       {"  \"C:\\My Files\\setup\" /a", "C:\\My Files\\setup.EXE"},
@@ -218,7 +218,7 @@ TEST(InstallerPathFromCommandLine, Table) {
       {"\"\" /a", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_STREQ(InstallerPathFromCommandLine(c.command_line).c_str(), c.path) << c.command_line;
+    EXPECT_STREQ(InstallerPathFromCommandLine(c.CommandLine).c_str(), c.Path) << c.CommandLine;
   }
 }
 

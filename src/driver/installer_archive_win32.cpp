@@ -83,7 +83,7 @@ void ReadHeaderAndSettings(Run& run, InstallerArchive& archive) {
   context.InstallerFileSize = archive.Section.InstallerFileSize;
   context.CommandLineProductName = run.ProductName;
   context.Hooks = &hooks;
-  RequireArchiveOk(ReadArchiveSettings(block.data.get(), block.size, archive.Header, context,
+  RequireArchiveOk(ReadArchiveSettings(block.Data.get(), block.Size, archive.Header, context,
                                        &archive.Settings));
   run.ProductName = archive.Settings.ProductName;
   archive.Texts.emplace(archive.Settings.Strings, &run.ProductName, &WindowsDirectory());
@@ -105,24 +105,24 @@ void ReadDataPart(ByteSource& file, InstallerArchive& archive) {
   DataPartPlan plan;
   RequireArchiveOk(
       PlanDataPart(header, archive.Settings, archive.Section, archive.MappedSize, &plan));
-  if (plan.InSection && plan.Have >= header.DataSize) {
+  if (plan.Have < header.DataSize) {
+    // Volume files that would carry the rest are not read by this stub. Refused before the buffer
+    // is made, so that a damaged size that the file does not back never reaches the allocator.
+    StopCorruptArchive(ArchiveCode::kCorruptVolumeRead);
+  }
+  if (plan.InSection) {
     archive.Data = archive.Base + header.DataStart;
   } else {
     {
       WithoutMemoryHandler size_from_file;
       if (!archive.AssembledData.SetLengthWithoutMemoryHandler(header.DataSize)) {
+        // The file holds every byte of it: memory really is exhausted.
         OutOfMemory(static_cast<size_t>(header.DataSize));
       }
     }
     char* buffer = archive.AssembledData.Buffer();
-    if (plan.InSection) {
-      std::copy_n(archive.Base + header.DataStart, plan.Have, buffer);
-    } else if (!file.ReadAt(plan.FileOffset, buffer, plan.Have)) {
+    if (!file.ReadAt(plan.FileOffset, buffer, plan.Have)) {
       FatalWithText("Error code 2: failed to read archive data");
-    }
-    if (plan.Have < header.DataSize) {
-      // Volume files that would carry the rest are not read by this stub.
-      StopCorruptArchive(ArchiveCode::kCorruptVolumeRead);
     }
     archive.Data = reinterpret_cast<const uint8_t*>(buffer);
   }

@@ -86,9 +86,9 @@ TEST(LocateArchiveDeathTest, AProgramWithoutTheSectionHasNoArchive) {
       {
         ReportBoxes();
         String path;
-        ProgramFile(path);
+        ASSERT_TRUE(ProgramFile(path));
         DiskFile file;
-        file.Open(path, kOpenForReading);
+        ASSERT_EQ(file.Open(path, kOpenForReading), FileOk);
         DiskFileSource source(file);
         InstallerArchive archive;
         LocateArchive(source, archive);
@@ -144,6 +144,25 @@ TEST(DiskFileSource, ReadsAtOffsetsWithinTheFile) {
     EXPECT_TRUE(source.ReadAt(10, bytes, 0));
   }
   DeleteFileA(path);
+}
+
+// A size far beyond what the section holds is a damaged archive, never a request for memory.
+TEST(ReadDataPartDeathTest, ADataSizeTheSectionDoesNotHoldIsCorrupt) {
+  EXPECT_EXIT(
+      {
+        ReportBoxes();
+        static const uint8_t section[64] = {};
+        InstallerArchive archive;
+        archive.Base = section;
+        archive.MappedSize = sizeof section;
+        archive.Header.DataStart = 16;
+        archive.Header.DataEndOffset = 48;
+        archive.Header.DataSize = 0x7FFFFFF0;
+        DiskFile unused;
+        DiskFileSource source(unused);
+        ReadDataPart(source, archive);
+      },
+      testing::ExitedWithCode(1), "Error code: 50\\|");
 }
 
 }  // namespace

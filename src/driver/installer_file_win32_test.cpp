@@ -21,7 +21,7 @@ TEST(OpenOwnFileOrExit, OpensTheRunningModuleAndLetsOthersReadIt) {
                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(other);
-  EXPECT_EQ(GetFileSize(file.Handle(), nullptr), GetFileSize(other.get(), nullptr));
+  EXPECT_EQ(GetFileSize(file.Handle(), nullptr), GetFileSize(other.Get(), nullptr));
 }
 
 TEST(OpenInstallerFileOrExitDeathTest, MissingFileEndsWithErrorCode1NamingFileAndReason) {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/checksum.h"
 #include "archive/codec.h"
+#include "core/checksum.h"
 #include "pack_error.h"
 
 namespace qelu::pack {
@@ -36,7 +36,7 @@ void StringTableBlock(FieldWriter& out, const StringTable& table) {
 std::vector<uint8_t> DataPart(const PackProduct& product) {
   FieldWriter records;
   for (const PackFile& file : product.Files) WriteFileRecord(records, file.Record, file.Content);
-  std::vector<uint8_t>& plain = records.bytes();
+  std::vector<uint8_t>& plain = records.Bytes();
   // An empty data part is never decompressed, so it is stored as it is.
   if (!(product.Settings.ProductFlags & kFlagCompressedData) || plain.empty()) {
     if (plain.size() > INT32_MAX) throw PackError("the data part exceeds 2 GiB");
@@ -130,7 +130,7 @@ std::vector<uint8_t> WriteSettingsBlock(const ArchiveSettings& s) {
   }
   StringTableBlock(out, s.Strings);
   out.U32(s.SettingsEndMarker);
-  return std::move(out.bytes());
+  return std::move(out.Bytes());
 }
 
 void WriteFileRecord(FieldWriter& out, const FileRecord& r, std::span<const uint8_t> content) {
@@ -169,7 +169,7 @@ ArchiveImage WriteArchive(const PackProduct& product, uint32_t section_alignment
   header.U32(ArchiveChecksum(data.data(), static_cast<int64_t>(data.size())));
   for (const PackFile& file : product.Files) header.U32(static_cast<uint32_t>(file.Content.size()));
 
-  const size_t unpadded = header.bytes().size() + block.size() + in_installer;
+  const size_t unpadded = header.Bytes().size() + block.size() + in_installer;
   const size_t padded = (unpadded + section_alignment - 1) / section_alignment * section_alignment;
   block.resize(block.size() + (padded - unpadded), 0);
   if (block.size() > kMaxSettingsCompressedSize) {
@@ -180,7 +180,7 @@ ArchiveImage WriteArchive(const PackProduct& product, uint32_t section_alignment
 
   ArchiveImage image;
   std::vector<uint8_t>& section = image.Section;
-  section = std::move(header.bytes());
+  section = std::move(header.Bytes());
   StoreU32(&section[8], block.size());
   StoreU32(&section[kDataEndOffsetOffset], padded);
   section.insert(section.end(), block.begin(), block.end());
@@ -193,7 +193,7 @@ ArchiveImage WriteArchive(const PackProduct& product, uint32_t section_alignment
     FieldWriter volume;
     volume.U32(identity);
     volume.Bytes(data.data() + at, size);
-    image.Volumes.push_back(std::move(volume.bytes()));
+    image.Volumes.push_back(std::move(volume.Bytes()));
   }
   return image;
 }

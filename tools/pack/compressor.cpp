@@ -17,17 +17,17 @@ constexpr uint32_t kBlockSize = uint32_t{1} << 18;
 
 MatchFinderOptions OptionsFor(CompressionLevel level) {
   if (level == CompressionLevel::kMaximum) {
-    return {.window = uint32_t{1} << 30, .depth = 1024, .nice_length = 512};
+    return {.Window = uint32_t{1} << 30, .Depth = 1024, .NiceLength = 512};
   }
-  return {.window = uint32_t{1} << 25, .depth = 12, .nice_length = 48};
+  return {.Window = uint32_t{1} << 25, .Depth = 12, .NiceLength = 48};
 }
 
 // A token's count or length as a number of the format: the values whose number takes the same
 // bits form a class, so the parse needs one range query per class instead of one per length.
 struct LengthClass {
-  uint32_t first;  // shortest token length of the class
-  uint32_t last;   // longest
-  int bits;        // the number's bits
+  uint32_t First;  // shortest token length of the class
+  uint32_t Last;   // longest
+  int Bits;        // the number's bits
 };
 
 std::vector<LengthClass> ClassesOf(int base, int step, uint32_t offset) {
@@ -47,9 +47,9 @@ std::vector<LengthClass> ClassesOf(int base, int step, uint32_t offset) {
 enum class TokenKind : uint8_t { kLiteralRun, kByteRun, kCopy };
 
 struct Choice {
-  TokenKind kind;
-  uint32_t length;
-  uint32_t distance;
+  TokenKind Kind;
+  uint32_t Length;
+  uint32_t Distance;
 };
 
 class BlockParser {
@@ -61,10 +61,10 @@ class BlockParser {
   void Parse(size_t start, uint32_t length, StreamWriter* writer) {
     FindMatches(start, length);
     ChooseBackwards(start, length);
-    const uint64_t before = writer->bit_count();
+    const uint64_t before = writer->BitCount();
     Emit(start, length, writer);
     // The costs the parse compared must be the bits the writer spends, or its choices mean nothing.
-    if (writer->bit_count() - before != KeyOf(costs_.Min(0, 0))) {
+    if (writer->BitCount() - before != KeyOf(costs_.Min(0, 0))) {
       throw std::logic_error("the parse's cost differs from the stream written");
     }
   }
@@ -105,30 +105,30 @@ class BlockParser {
       };
       // Literal runs: the key of an end j is cost(j) + 8 j, so 8 bits per byte come with it.
       for (const LengthClass& c : literal_classes_) {
-        if (c.first > room) break;
-        const KeyedPosition end = literal_keys_.Min(i + c.first, i + std::min(c.last, room));
-        consider(kLiteralRunFixedBits + c.bits + uint64_t{KeyOf(end)} - 8ull * i,
+        if (c.First > room) break;
+        const KeyedPosition end = literal_keys_.Min(i + c.First, i + std::min(c.Last, room));
+        consider(kLiteralRunFixedBits + c.Bits + uint64_t{KeyOf(end)} - 8ull * i,
                  TokenKind::kLiteralRun, end, 0);
       }
       const uint32_t run = run_[i];
       for (const LengthClass& c : byte_run_classes_) {
-        if (c.first > run) break;
-        const KeyedPosition end = costs_.Min(i + c.first, i + std::min(c.last, run));
-        consider(kByteRunFixedBits + c.bits + uint64_t{KeyOf(end)}, TokenKind::kByteRun, end, 0);
+        if (c.First > run) break;
+        const KeyedPosition end = costs_.Min(i + c.First, i + std::min(c.Last, run));
+        consider(kByteRunFixedBits + c.Bits + uint64_t{KeyOf(end)}, TokenKind::kByteRun, end, 0);
       }
       // Each match serves the lengths above the one before it: those have no nearer source.
       uint32_t covered = 3;
       for (uint32_t m = first_match_[i]; m < first_match_[i + 1]; ++m) {
-        const uint32_t longest = std::min(matches_[m].length, room);
+        const uint32_t longest = std::min(matches_[m].Length, room);
         if (longest <= covered) continue;
-        const int distance_bits = NumberBits(matches_[m].distance - 4, 12, 2);
+        const int distance_bits = NumberBits(matches_[m].Distance - 4, 12, 2);
         for (const LengthClass& c : copy_classes_) {
-          if (c.first > longest) break;
-          if (c.last <= covered) continue;
+          if (c.First > longest) break;
+          if (c.Last <= covered) continue;
           const KeyedPosition end =
-              costs_.Min(i + std::max(c.first, covered + 1), i + std::min(c.last, longest));
-          consider(kCopyFixedBits + c.bits + distance_bits + uint64_t{KeyOf(end)}, TokenKind::kCopy,
-                   end, matches_[m].distance);
+              costs_.Min(i + std::max(c.First, covered + 1), i + std::min(c.Last, longest));
+          consider(kCopyFixedBits + c.Bits + distance_bits + uint64_t{KeyOf(end)}, TokenKind::kCopy,
+                   end, matches_[m].Distance);
         }
         covered = longest;
       }
@@ -141,18 +141,18 @@ class BlockParser {
   void Emit(size_t start, uint32_t length, StreamWriter* writer) const {
     for (uint32_t i = 0; i < length;) {
       const Choice& c = choices_[i];
-      switch (c.kind) {
+      switch (c.Kind) {
         case TokenKind::kLiteralRun:
-          writer->LiteralRun(data_ + start + i, c.length);
+          writer->LiteralRun(data_ + start + i, c.Length);
           break;
         case TokenKind::kByteRun:
-          writer->ByteRun(data_[start + i], c.length);
+          writer->ByteRun(data_[start + i], c.Length);
           break;
         case TokenKind::kCopy:
-          writer->Copy(c.length, c.distance);
+          writer->Copy(c.Length, c.Distance);
           break;
       }
-      i += c.length;
+      i += c.Length;
     }
   }
 

@@ -85,13 +85,13 @@ Bytes RoundTrip(const Bytes& input, CompressionLevel level, size_t* compressed_s
   const DecompressError error =
       Decompress(stream.data(), static_cast<int64_t>(stream.size()), &out);
   EXPECT_EQ(error, DecompressError::kNone) << DecompressErrorName(error);
-  return Bytes(out.data.get(), out.data.get() + out.size);
+  return Bytes(out.Data.get(), out.Data.get() + out.Size);
 }
 
 struct Sample {
-  const char* name;
-  Bytes data;
-  size_t largest;  // the stream's size may not exceed this
+  const char* Name;
+  Bytes Data;
+  size_t Largest;  // the stream's size may not exceed this
 };
 
 std::vector<Sample> Samples() {
@@ -117,11 +117,11 @@ std::vector<Sample> Samples() {
 TEST(Compress, RoundTripsAtBothLevels) {
   for (const Sample& s : Samples()) {
     for (CompressionLevel level : {CompressionLevel::kDefault, CompressionLevel::kMaximum}) {
-      SCOPED_TRACE(std::string(s.name) + " " + std::to_string(s.data.size()) +
+      SCOPED_TRACE(std::string(s.Name) + " " + std::to_string(s.Data.size()) +
                    (level == CompressionLevel::kMaximum ? " maximum" : " default"));
       size_t compressed = 0;
-      EXPECT_TRUE(RoundTrip(s.data, level, &compressed) == s.data);
-      EXPECT_LE(compressed, s.largest);
+      EXPECT_TRUE(RoundTrip(s.Data, level, &compressed) == s.Data);
+      EXPECT_LE(compressed, s.Largest);
     }
   }
 }
@@ -171,7 +171,7 @@ TEST(CompressedStream, CorruptedStreamsAreSafe) {
     const DecompressError error =
         Decompress(damaged.data(), static_cast<int64_t>(damaged.size()), &out);
     if (error == DecompressError::kNone) {
-      EXPECT_EQ(out.size, 20000);
+      EXPECT_EQ(out.Size, 20000);
     } else {
       ++refused;
     }

@@ -3,7 +3,7 @@
 namespace qelu::pack {
 
 const std::vector<std::string>& DefaultEnglishStrings() {
-  static const std::vector<std::string> texts = {
+  static const std::vector<std::string> kTexts = {
       /* 0 */ "<product> Setup",
       /* 1 */ "This will install <product> on your computer.\r\n\r\nDo you want to continue?",
       /* 2 */ "<product> is already installed",
@@ -97,7 +97,7 @@ const std::vector<std::string>& DefaultEnglishStrings() {
       /* 75 */ "Password",
       /* 76 */ "This installation is protected. Please enter the password:",
   };
-  return texts;
+  return kTexts;
 }
 
 }  // namespace qelu::pack

@@ -43,10 +43,10 @@ TEST(Extract, OneBadNameWritesNothing) {
     product.Files.back().Record.FileName = name;
     product.Files.back().Content = {'x'};
   }
-  const std::filesystem::path target = files.dir() / "target";
+  const std::filesystem::path target = files.Dir() / "target";
   EXPECT_THROW(ExtractFiles(product, target), PackError);
   EXPECT_FALSE(std::filesystem::exists(target / "good.txt"));
-  EXPECT_FALSE(std::filesystem::exists(files.dir() / "bad.txt"));
+  EXPECT_FALSE(std::filesystem::exists(files.Dir() / "bad.txt"));
   product.Files.pop_back();
   ExtractFiles(product, target);
   EXPECT_TRUE(std::filesystem::exists(target / "good.txt"));
@@ -64,7 +64,7 @@ TEST(Extract, RecordsOfOneNameKeepTheirOwnContentForTheNextBuild) {
     product.Files.back().Record.FileName = name;
     product.Files.back().Content.assign(content, content + strlen(content));
   }
-  const std::filesystem::path target = files.dir() / "target";
+  const std::filesystem::path target = files.Dir() / "target";
   ExtractFiles(product, target);
   const Json manifest = WriteManifest(product);
   for (size_t i = 0; i < product.Files.size(); ++i) {

@@ -82,7 +82,7 @@ OpenedInstaller ReadInstaller(const std::filesystem::path& path) {
   product.FormatVersion = in.Header.FormatVersion;
   SettingsContext context;
   context.InstallerFileSize = static_cast<int64_t>(file.size());
-  Check(ReadArchiveSettings(settings.data.get(), settings.size, in.Header, context,
+  Check(ReadArchiveSettings(settings.Data.get(), settings.Size, in.Header, context,
                             &product.Settings));
 
   // The stub's own bytes, as the installer tests them before it goes on.

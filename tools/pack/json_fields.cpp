@@ -59,7 +59,7 @@ uint32_t JsonValue::Named(const NameTable& table) const {
     if (const std::optional<uint64_t> v = ValueOf(table, name)) return static_cast<uint32_t>(*v);
     std::string known;
     for (const NamedValue& entry : table)
-      known += std::string(known.empty() ? "" : ", ") + entry.name;
+      known += std::string(known.empty() ? "" : ", ") + entry.Name;
     Fail("unknown value \"" + name + "\" (one of: " + known + ")");
   }
   if (value_->is_number_integer()) {
@@ -74,8 +74,8 @@ uint32_t JsonValue::NamedBits(const NameTable& table) const {
   if (!value_->is_array()) Fail("expected a list of names");
   uint32_t bits = 0;
   ForEach([&](const JsonValue& element) {
-    if (!element.json().is_string()) element.Fail("expected a name");
-    const std::string text = element.json().get<std::string>();
+    if (!element.Value().is_string()) element.Fail("expected a name");
+    const std::string text = element.Value().get<std::string>();
     if (const std::optional<uint64_t> bit = ValueOf(table, text)) {
       bits |= static_cast<uint32_t>(*bit);
       return;
@@ -117,31 +117,31 @@ void JsonValue::ForEach(const std::function<void(const JsonValue&)>& visit) cons
 }
 
 JsonObject::JsonObject(const JsonValue& value) : value_(value) {
-  if (!value.json().is_object()) value.Fail("expected an object");
+  if (!value.Value().is_object()) value.Fail("expected an object");
 }
 
 bool JsonObject::Has(const std::string& key) const {
-  const auto it = value_.json().find(key);
-  return it != value_.json().end() && !it->is_null();
+  const auto it = value_.Value().find(key);
+  return it != value_.Value().end() && !it->is_null();
 }
 
 std::optional<JsonValue> JsonObject::Get(const std::string& key) {
   taken_.insert(key);
-  const auto it = value_.json().find(key);
-  if (it == value_.json().end() || it->is_null()) return std::nullopt;
-  return JsonValue(*it, JsonPath(value_.path(), key));
+  const auto it = value_.Value().find(key);
+  if (it == value_.Value().end() || it->is_null()) return std::nullopt;
+  return JsonValue(*it, JsonPath(value_.Path(), key));
 }
 
 JsonValue JsonObject::Require(const std::string& key) {
   std::optional<JsonValue> value = Get(key);
-  if (!value) throw ManifestError(JsonPath(value_.path(), key), "is required");
+  if (!value) throw ManifestError(JsonPath(value_.Path(), key), "is required");
   return *value;
 }
 
 JsonObject JsonObject::Object(const std::string& key) {
   static const Json kEmpty = Json::object();
   const std::optional<JsonValue> value = Get(key);
-  return JsonObject(value ? *value : JsonValue(kEmpty, JsonPath(value_.path(), key)));
+  return JsonObject(value ? *value : JsonValue(kEmpty, JsonPath(value_.Path(), key)));
 }
 
 std::string JsonObject::Text(const std::string& key, const std::string& fallback) {
@@ -170,8 +170,8 @@ std::vector<uint8_t> JsonObject::Bytes(const std::filesystem::path& base) {
     bytes = file->FileContent(base);
     if (Has("hex")) Require("hex").Fail("give either \"file\" or \"hex\"");
   } else if (std::optional<JsonValue> hex = Get("hex")) {
-    if (!hex->json().is_string()) hex->Fail("expected hexadecimal digits");
-    const std::string digits = hex->json().get<std::string>();
+    if (!hex->Value().is_string()) hex->Fail("expected hexadecimal digits");
+    const std::string digits = hex->Value().get<std::string>();
     if (digits.size() % 2 != 0) hex->Fail("expected pairs of hexadecimal digits");
     for (size_t i = 0; i < digits.size(); i += 2) {
       const std::optional<uint64_t> byte = ParseHexBits("0x" + digits.substr(i, 2));
@@ -185,9 +185,9 @@ std::vector<uint8_t> JsonObject::Bytes(const std::filesystem::path& base) {
 }
 
 void JsonObject::Finish() const {
-  for (auto it = value_.json().begin(); it != value_.json().end(); ++it) {
+  for (auto it = value_.Value().begin(); it != value_.Value().end(); ++it) {
     if (!taken_.count(it.key())) {
-      throw ManifestError(JsonPath(value_.path(), it.key()), "unknown field");
+      throw ManifestError(JsonPath(value_.Path(), it.key()), "unknown field");
     }
   }
 }

@@ -28,8 +28,8 @@ class ManifestError : public PackError {
 class JsonValue {
  public:
   JsonValue(const Json& value, std::string path) : value_(&value), path_(std::move(path)) {}
-  const Json& json() const { return *value_; }
-  const std::string& path() const { return path_; }
+  const Json& Value() const { return *value_; }
+  const std::string& Path() const { return path_; }
   [[noreturn]] void Fail(const std::string& message) const;
 
   // An archive text: a JSON string converted to ANSI bytes.
@@ -60,7 +60,7 @@ class JsonObject {
   explicit JsonObject(const JsonValue& value);
   JsonObject(const Json& value, std::string path) : JsonObject(JsonValue(value, std::move(path))) {}
 
-  const std::string& path() const { return value_.path(); }
+  const std::string& Path() const { return value_.Path(); }
   bool Has(const std::string& key) const;
   // The member, when present and not null.
   std::optional<JsonValue> Get(const std::string& key);

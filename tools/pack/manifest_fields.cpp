@@ -51,7 +51,7 @@ bool IsVersionCompared(int32_t destination_kind) {
 uint32_t ReadColor(JsonObject& object, const char* key, uint32_t fallback) {
   const std::optional<JsonValue> value = object.Get(key);
   if (!value) return fallback;
-  const std::string text = value->json().is_string() ? value->json().get<std::string>() : "";
+  const std::string text = value->Value().is_string() ? value->Value().get<std::string>() : "";
   const size_t digits = text.size() - 1;
   const std::optional<uint64_t> rgb =
       !text.empty() && text[0] == '#' && (digits == 6 || digits == 8)
@@ -77,18 +77,18 @@ Json ColorJson(uint32_t colorref) {
 
 DateTime ReadDateTime(const JsonValue& value) {
   DateTime time;
-  if (value.json().is_array()) {
-    if (value.json().size() != 6)
+  if (value.Value().is_array()) {
+    if (value.Value().size() != 6)
       value.Fail("expected six numbers: year, month, day, hour, minute, second");
-    int32_t* fields[] = {&time.year, &time.month,  &time.day,
-                         &time.hour, &time.minute, &time.second};
+    int32_t* fields[] = {&time.Year, &time.Month,  &time.Day,
+                         &time.Hour, &time.Minute, &time.Second};
     size_t i = 0;
     value.ForEach([&](const JsonValue& n) {
       *fields[i++] = static_cast<int32_t>(n.Integer(INT32_MIN, INT32_MAX));
     });
     return time;
   }
-  const std::string text = value.json().is_string() ? value.json().get<std::string>() : "";
+  const std::string text = value.Value().is_string() ? value.Value().get<std::string>() : "";
   if (text == "none") return time;
   const bool date = IsDigits(text, 0, 4) && text.size() >= 10 && text[4] == '-' &&
                     IsDigits(text, 5, 2) && text[7] == '-' && IsDigits(text, 8, 2);
@@ -98,45 +98,45 @@ DateTime ReadDateTime(const JsonValue& value) {
   if (!date || (text.size() != 10 && !with_time)) {
     value.Fail("expected \"YYYY-MM-DD hh:mm:ss\", \"YYYY-MM-DD\" or \"none\"");
   }
-  time.year = Number(text, 0, 4);
-  time.month = Number(text, 5, 2);
-  time.day = Number(text, 8, 2);
-  if (time.month < 1 || time.month > 12 || time.day < 1 || time.day > 31) {
+  time.Year = Number(text, 0, 4);
+  time.Month = Number(text, 5, 2);
+  time.Day = Number(text, 8, 2);
+  if (time.Month < 1 || time.Month > 12 || time.Day < 1 || time.Day > 31) {
     value.Fail("not a calendar date");
   }
   if (with_time) {
-    time.hour = Number(text, 11, 2);
-    time.minute = Number(text, 14, 2);
-    time.second = Number(text, 17, 2);
-    if (time.hour > 23 || time.minute > 59 || time.second > 59) value.Fail("not a time of day");
+    time.Hour = Number(text, 11, 2);
+    time.Minute = Number(text, 14, 2);
+    time.Second = Number(text, 17, 2);
+    if (time.Hour > 23 || time.Minute > 59 || time.Second > 59) value.Fail("not a time of day");
   }
   return time;
 }
 
 Json DateTimeJson(const DateTime& t) {
   const DateTime none;
-  const bool no_time = t.hour == none.hour && t.minute == none.minute && t.second == none.second;
-  if (t.year == none.year && t.month == none.month && t.day == none.day && no_time) return "none";
+  const bool no_time = t.Hour == none.Hour && t.Minute == none.Minute && t.Second == none.Second;
+  if (t.Year == none.Year && t.Month == none.Month && t.Day == none.Day && no_time) return "none";
   const bool date =
-      t.year >= 0 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31;
-  const bool time = t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
-                    t.second >= 0 && t.second <= 59;
+      t.Year >= 0 && t.Year <= 9999 && t.Month >= 1 && t.Month <= 12 && t.Day >= 1 && t.Day <= 31;
+  const bool time = t.Hour >= 0 && t.Hour <= 23 && t.Minute >= 0 && t.Minute <= 59 &&
+                    t.Second >= 0 && t.Second <= 59;
   char text[32];
   if (date && time) {
-    snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-             t.minute, t.second);
+    snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour,
+             t.Minute, t.Second);
     return text;
   }
   if (date && no_time) {
-    snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
+    snprintf(text, sizeof text, "%04d-%02d-%02d", t.Year, t.Month, t.Day);
     return text;
   }
-  return Json::array({t.year, t.month, t.day, t.hour, t.minute, t.second});
+  return Json::array({t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second});
 }
 
 uint64_t ParseBitsText(const JsonValue& value) {
   const std::optional<uint64_t> bits =
-      value.json().is_string() ? ParseHexBits(value.json().get<std::string>()) : std::nullopt;
+      value.Value().is_string() ? ParseHexBits(value.Value().get<std::string>()) : std::nullopt;
   if (!bits) value.Fail("expected \"0x\" and hexadecimal digits");
   return *bits;
 }

@@ -38,30 +38,30 @@ DateTime ModificationTime(const JsonValue& where, const std::filesystem::path& p
     where.Fail("cannot read the time stamp of " + path.string());
   }
   DateTime time;
-  time.year = local.tm_year + 1900;
-  time.month = local.tm_mon + 1;
-  time.day = local.tm_mday;
-  time.hour = local.tm_hour;
-  time.minute = local.tm_min;
-  time.second = std::min(local.tm_sec, 59);
+  time.Year = local.tm_year + 1900;
+  time.Month = local.tm_mon + 1;
+  time.Day = local.tm_mday;
+  time.Hour = local.tm_hour;
+  time.Minute = local.tm_min;
+  time.Second = std::min(local.tm_sec, 59);
   return time;
 }
 
 // A text given in place, or {"file": path} with UTF-8 content (a byte order mark is dropped).
 String PageText(const JsonValue& value, const std::filesystem::path& base) {
-  if (value.json().is_string()) return DisplayText(value.Text());
+  if (value.Value().is_string()) return DisplayText(value.Text());
   const std::vector<uint8_t> bytes = value.Bytes(base);
   const size_t bom =
       bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
   const Json text = std::string(bytes.begin() + bom, bytes.end());
-  return DisplayText(JsonValue(text, value.path()).Text());
+  return DisplayText(JsonValue(text, value.Path()).Text());
 }
 
 Vector<String> Pages(JsonObject& object, const char* key, const std::filesystem::path& base) {
   Vector<String> pages;
   if (std::optional<JsonValue> list = object.Get(key)) {
     list->ForEach([&](const JsonValue& page) { pages.Add(PageText(page, base)); });
-    if (list->json().size() > kMaxTextPages) list->Fail("at most 20 texts");
+    if (list->Value().size() > kMaxTextPages) list->Fail("at most 20 texts");
   }
   return pages;
 }
@@ -70,9 +70,9 @@ uint64_t ReadOptions(JsonObject& manifest, bool has_bitmap) {
   JsonObject options = manifest.Object("options");
   uint64_t flags = 0;
   for (const NamedValue& option : kOptionNames) {
-    bool fallback = option.value == kFlagCompressedData ||
-                    (option.value == kFlagBackgroundBitmap && has_bitmap);
-    if (options.Bool(option.name, fallback)) flags |= option.value;
+    bool fallback = option.Value == kFlagCompressedData ||
+                    (option.Value == kFlagBackgroundBitmap && has_bitmap);
+    if (options.Bool(option.Name, fallback)) flags |= option.Value;
   }
   if (std::optional<JsonValue> unnamed = options.Get(kUnnamedBitsKey)) {
     const uint64_t bits = ParseBitsText(*unnamed);
@@ -146,7 +146,7 @@ void ReadList(JsonObject& parent, const char* key, size_t max, Vector<T>& list, 
     list.Add(read(entry));
     entry.Finish();
   });
-  if (value->json().size() > max) value->Fail("at most " + std::to_string(max) + " entries");
+  if (value->Value().size() > max) value->Fail("at most " + std::to_string(max) + " entries");
 }
 
 UninstallData ReadUninstallValue(JsonObject& entry) {
@@ -252,8 +252,8 @@ void ReadStrings(JsonObject& manifest, ArchiveSettings& s) {
   JsonObject strings = manifest.Object("strings");
   const std::vector<std::string>& defaults = DefaultEnglishStrings();
   struct Language {
-    std::string name;
-    std::vector<std::pair<int, std::string>> texts;
+    std::string Name;
+    std::vector<std::pair<int, std::string>> Texts;
   };
   std::vector<Language> languages;
   int highest = -1;  // the highest id the manifest gives a text for
@@ -263,11 +263,11 @@ void ReadStrings(JsonObject& manifest, ArchiveSettings& s) {
       Language language{entry.Require("name").Text(), {}};
       if (std::optional<JsonValue> texts = entry.Get("texts")) {
         JsonObject by_id(*texts);
-        for (auto it = texts->json().begin(); it != texts->json().end(); ++it) {
+        for (auto it = texts->Value().begin(); it != texts->Value().end(); ++it) {
           const JsonValue text = by_id.Require(it.key());
           const int id = ParseStringId(it.key(), text);
           highest = std::max(highest, id);
-          language.texts.emplace_back(id, text.Text());
+          language.Texts.emplace_back(id, text.Text());
         }
         by_id.Finish();
       }
@@ -288,7 +288,7 @@ void ReadStrings(JsonObject& manifest, ArchiveSettings& s) {
   strings.Finish();
 
   StringTable& table = s.Strings;
-  for (const Language& language : languages) table.LanguageNames.Add(ToString(language.name));
+  for (const Language& language : languages) table.LanguageNames.Add(ToString(language.Name));
   table.StringCount = count;
   const size_t n = languages.size();
   std::vector<std::string> texts(static_cast<size_t>(count) * n);
@@ -298,7 +298,7 @@ void ReadStrings(JsonObject& manifest, ArchiveSettings& s) {
     }
   }
   for (size_t j = 0; j < n; ++j) {
-    for (const auto& [id, text] : languages[j].texts) texts[id * n + j] = text;
+    for (const auto& [id, text] : languages[j].Texts) texts[id * n + j] = text;
   }
   for (const std::string& text : texts) table.Texts.Add(DisplayText(text));
 }
@@ -328,7 +328,7 @@ void ReadFileEntry(const JsonValue& element, const std::filesystem::path& base, 
   if (file.Content.size() >= kMaxArchiveBlock) source.Fail("a file must be smaller than 1 GiB");
   r.FileName =
       ToString(entry.Has("name") ? entry.Text("name")
-                                 : JsonValue(Json(path.filename().string()), source.path()).Text());
+                                 : JsonValue(Json(path.filename().string()), source.Path()).Text());
   if (r.FileName.IsEmpty()) entry.Require("name").Fail("must not be empty");
   r.DestinationKind = static_cast<int32_t>(entry.Named("destination", kDestinationNames, 0));
   r.FileFlags = entry.Named("install", kInstallConditionNames, 0);
@@ -339,7 +339,7 @@ void ReadFileEntry(const JsonValue& element, const std::filesystem::path& base, 
   if (entry.Bool("to_uninstall_dir", false)) r.FileFlags |= kFileToUninstallDir;
   r.FileAttributes = kAttributesUnchanged;
   if (std::optional<JsonValue> attributes = entry.Get("attributes")) {
-    r.FileAttributes = attributes->json() == kAttributesUnchangedName
+    r.FileAttributes = attributes->Value() == kAttributesUnchangedName
                            ? kAttributesUnchanged
                            : attributes->NamedBits(kAttributeNames);
   }

@@ -15,15 +15,15 @@ class ManifestTest : public ::testing::Test {
  protected:
   void SetUp() override { files_.Write("app.exe", "MZ not really"); }
   PackProduct Read(const std::string& text) {
-    return ReadManifest(Json::parse(text), files_.dir());
+    return ReadManifest(Json::parse(text), files_.Dir());
   }
   TestFiles files_;
 };
 
 TEST_F(ManifestTest, ErrorsNameTheFieldByItsJsonPath) {
   struct Case {
-    const char* manifest;
-    const char* error;
+    const char* Manifest;
+    const char* Error;
   };
   const Case cases[] = {
       {R"({})", "$.product: is required"},
@@ -81,11 +81,11 @@ TEST_F(ManifestTest, ErrorsNameTheFieldByItsJsonPath) {
   };
   for (const Case& c : cases) {
     try {
-      Read(c.manifest);
-      ADD_FAILURE() << "accepted: " << c.manifest;
+      Read(c.Manifest);
+      ADD_FAILURE() << "accepted: " << c.Manifest;
     } catch (const ManifestError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u)
-          << "manifest " << c.manifest << "\n gave: " << e.what() << "\n expected: " << c.error;
+      EXPECT_EQ(std::string(e.what()).rfind(c.Error, 0), 0u)
+          << "manifest " << c.Manifest << "\n gave: " << e.what() << "\n expected: " << c.Error;
     }
   }
 }
@@ -148,8 +148,8 @@ TEST_F(ManifestTest, FilesResolveAgainstTheManifestFolderAndOptionsGoByName) {
   EXPECT_EQ(r.DestinationKind, kDestinationInstallDirVersioned);
   EXPECT_EQ(r.FileFlags, kFileConditionIfMissing | kFilePermanent);
   EXPECT_EQ(r.FileAttributes, 0x3u);
-  EXPECT_EQ(r.FileTime.year, 2021);
-  EXPECT_EQ(r.FileTime.second, 6);
+  EXPECT_EQ(r.FileTime.Year, 2021);
+  EXPECT_EQ(r.FileTime.Second, 6);
   EXPECT_EQ(r.VersionText, "");  // a text file has no version resource
   EXPECT_EQ(std::string(product.Files[0].Content.begin(), product.Files[0].Content.end()),
             "line 1\nline 2\n");  // contents are packed as they are
@@ -187,7 +187,7 @@ TEST(VersionResource, AFilesOwnVersionIsReadWhenNotGiven) {
   const PackProduct product =
       ReadManifest(Json::parse(R"({"product": {"name": "P"}, "files": [{"source": ")" +
                                dll.string() + R"(", "destination": "system"}]})"),
-                   files.dir());
+                   files.Dir());
   const std::string version = product.Files[0].Record.VersionText.c_str();
   EXPECT_FALSE(version.empty());
   EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;

@@ -36,7 +36,7 @@ Json Named(const NameTable& table, uint64_t value) {
 Json NamedBits(const NameTable& table, uint64_t bits) {
   Json names = Json::array();
   for (const NamedValue& entry : table) {
-    if (bits & entry.value) names.push_back(entry.name);
+    if (bits & entry.Value) names.push_back(entry.Name);
   }
   if (const uint64_t unnamed = bits & ~NamedBitsMask(table)) names.push_back(BitsText(unnamed));
   return names;
@@ -67,7 +67,7 @@ Json Product(const ArchiveSettings& s) {
 
 Json Options(uint64_t flags) {
   Json options = Json::object();
-  for (const NamedValue& option : kOptionNames) options[option.name] = (flags & option.value) != 0;
+  for (const NamedValue& option : kOptionNames) options[option.Name] = (flags & option.Value) != 0;
   if (const uint64_t unnamed = flags & ~(NamedBitsMask(kOptionNames) | kFlagMasterProduct)) {
     options[kUnnamedBitsKey] = BitsText(unnamed);
   }

@@ -10,14 +10,14 @@ namespace qelu {
 MatchFinder::MatchFinder(const uint8_t* data, size_t size, const MatchFinderOptions& options)
     : data_(data), size_(size), options_(options) {
   // A power of two makes a position's slot a mask; slots beyond the input are never used.
-  options_.window = std::bit_floor(std::max<uint32_t>(options.window, 1));
-  slot_mask_ = options_.window - 1;
+  options_.Window = std::bit_floor(std::max<uint32_t>(options.Window, 1));
+  slot_mask_ = options_.Window - 1;
   // About one head per position, within sensible bounds.
   hash_bits_ = 10;
   while (hash_bits_ < 22 && (size_t{1} << hash_bits_) < size) ++hash_bits_;
   heads_.assign(size_t{1} << hash_bits_, kNone);
   // Every slot is written when its position is inserted, before any walk reads it.
-  tree_.reset(new uint32_t[2 * std::min<size_t>(options_.window, std::max<size_t>(size, 1))]);
+  tree_.reset(new uint32_t[2 * std::min<size_t>(options_.Window, std::max<size_t>(size, 1))]);
 }
 
 uint32_t MatchFinder::Hash(size_t position) const {
@@ -42,7 +42,7 @@ void MatchFinder::Prefetch(size_t position) const {
   if (position + kHeadAhead + 4 <= size_) __builtin_prefetch(&heads_[Hash(position + kHeadAhead)]);
   if (position + kNodeAhead + 4 <= size_) {
     const uint32_t candidate = heads_[Hash(position + kNodeAhead)];
-    if (candidate != kNone && position + kNodeAhead - candidate < options_.window) {
+    if (candidate != kNone && position + kNodeAhead - candidate < options_.Window) {
       __builtin_prefetch(&tree_[2 * size_t{candidate & slot_mask_}]);
       __builtin_prefetch(data_ + candidate);
     }
@@ -60,7 +60,7 @@ void MatchFinder::AddPeriodic(size_t position, uint32_t period, uint32_t length)
     period_end_ = end;
   }
   // Any multiple of the period that stays inside the stretch is a source.
-  const size_t behind = std::min<size_t>(position - period_start_, options_.window - 1);
+  const size_t behind = std::min<size_t>(position - period_start_, options_.Window - 1);
   const size_t ahead = period_end_ - position;
   const size_t largest = behind - behind % period;
   for (size_t distance = 2 * size_t{period}; distance <= largest; distance *= 2) {
@@ -77,8 +77,8 @@ void MatchFinder::AddPeriodic(size_t position, uint32_t period, uint32_t length)
 void MatchFinder::Find(size_t position, std::vector<Match>* matches) {
   const size_t remaining = size_ - position;
   if (remaining < 4) return;
-  const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(options_.nice_length, remaining));
-  const uint32_t window = options_.window;
+  const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(options_.NiceLength, remaining));
+  const uint32_t window = options_.Window;
   const uint32_t here = static_cast<uint32_t>(position);
 
   Prefetch(position);
@@ -94,7 +94,7 @@ void MatchFinder::Find(size_t position, std::vector<Match>* matches) {
   uint32_t period_length = 0;
   const uint8_t* current = data_ + position;
   found_.clear();
-  for (uint32_t depth = options_.depth;; --depth) {
+  for (uint32_t depth = options_.Depth;; --depth) {
     if (candidate == kNone || depth == 0 || here - candidate >= window) {
       *smaller = kNone;
       *greater = kNone;
@@ -135,21 +135,21 @@ void MatchFinder::Find(size_t position, std::vector<Match>* matches) {
   }
   if (best == limit && limit < remaining) {
     Match& longest = found_.back();
-    if (longest.length < longest.distance) {
-      longest.length = Extend(position, longest.distance, longest.length);
+    if (longest.Length < longest.Distance) {
+      longest.Length = Extend(position, longest.Distance, longest.Length);
     }
   }
   // Within a run of one byte a byte-run token is always cheaper than a copy from the same run.
   if (period > 1) {
     AddPeriodic(position, period, period_length);
     std::sort(found_.begin(), found_.end(),
-              [](const Match& a, const Match& b) { return a.distance < b.distance; });
+              [](const Match& a, const Match& b) { return a.Distance < b.Distance; });
   }
   uint32_t longest = 3;
   for (const Match& m : found_) {
-    if (m.length > longest) {
+    if (m.Length > longest) {
       matches->push_back(m);
-      longest = m.length;
+      longest = m.Length;
     }
   }
 }

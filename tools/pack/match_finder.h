@@ -13,14 +13,14 @@
 namespace qelu {
 
 struct Match {
-  uint32_t length;
-  uint32_t distance;
+  uint32_t Length;
+  uint32_t Distance;
 };
 
 struct MatchFinderOptions {
-  uint32_t window;       // farthest distance searched
-  uint32_t depth;        // tree nodes visited per position
-  uint32_t nice_length;  // a match this long ends the search; it is then extended to its end
+  uint32_t Window;      // farthest distance searched
+  uint32_t Depth;       // tree nodes visited per position
+  uint32_t NiceLength;  // a match this long ends the search; it is then extended to its end
 };
 
 class MatchFinder {

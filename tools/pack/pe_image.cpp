@@ -29,8 +29,8 @@ uint64_t AlignUp(uint64_t value, uint64_t alignment) {
 
 // Optional-header offsets that differ between PE32 and PE32+.
 struct OptionalLayout {
-  uint32_t data_directory_count;
-  uint32_t data_directories;
+  uint32_t DataDirectoryCount;
+  uint32_t DataDirectories;
 };
 OptionalLayout LayoutOf(bool pe32_plus) {
   return pe32_plus ? OptionalLayout{108, 112} : OptionalLayout{92, 96};
@@ -70,16 +70,16 @@ std::optional<PeImage> ParsePeImage(std::span<const uint8_t> file, std::string* 
   if (magic != kPe32Magic && magic != kPe32PlusMagic) return fail("unknown optional header");
   pe.Pe32Plus = magic == kPe32PlusMagic;
   const OptionalLayout layout = LayoutOf(pe.Pe32Plus);
-  if (pe.SizeOfOptionalHeader < layout.data_directories) return fail("short optional header");
+  if (pe.SizeOfOptionalHeader < layout.DataDirectories) return fail("short optional header");
   pe.SectionAlignment = LoadU32(&file[optional + 32]);
   pe.FileAlignment = LoadU32(&file[optional + 36]);
   pe.SizeOfImage = LoadU32(&file[optional + 56]);
   pe.SizeOfHeaders = LoadU32(&file[optional + 60]);
   const uint32_t directories =
-      std::min<uint32_t>(LoadU32(&file[optional + layout.data_directory_count]),
-                         (pe.SizeOfOptionalHeader - layout.data_directories) / 8);
+      std::min<uint32_t>(LoadU32(&file[optional + layout.DataDirectoryCount]),
+                         (pe.SizeOfOptionalHeader - layout.DataDirectories) / 8);
   for (uint32_t i = 0; i < directories; ++i) {
-    const uint32_t at = optional + layout.data_directories + 8 * i;
+    const uint32_t at = optional + layout.DataDirectories + 8 * i;
     pe.DataDirectories.emplace_back(LoadU32(&file[at]), LoadU32(&file[at + 4]));
   }
   pe.SectionTableOffset = optional + pe.SizeOfOptionalHeader;

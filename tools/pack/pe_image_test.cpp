@@ -57,31 +57,30 @@ TEST(PeImage, TheInstallersOwnWalkFindsTheSectionAndTheUninstallerIsTheStubAgain
 
 TEST(PeImage, StubsThatCannotTakeTheSectionAreRefused) {
   struct Case {
-    void (*change)(TestPeOptions& o);
-    const char* message;
+    void (*Change)(TestPeOptions& o);
+    const char* Message;
   };
   const Case cases[] = {
-      {[](TestPeOptions& o) { o.extra_section_name = ".qelu"; },
-       "already holds an archive section"},
-      {[](TestPeOptions& o) { o.sections = 2; }, "an installer needs 4 to 99"},
+      {[](TestPeOptions& o) { o.ExtraSectionName = ".qelu"; }, "already holds an archive section"},
+      {[](TestPeOptions& o) { o.Sections = 2; }, "an installer needs 4 to 99"},
       // A table that ends 40 bytes before the first section's data leaves no room.
-      {[](TestPeOptions& o) { o.size_of_headers = 0x80 + 24 + 224 + 4 * 40 + 40; }, "no room"},
+      {[](TestPeOptions& o) { o.SizeOfHeaders = 0x80 + 24 + 224 + 4 * 40 + 40; }, "no room"},
       {[](TestPeOptions& o) {
-         o.pe_offset = 0x1040;
-         o.size_of_headers = 0x1400;
+         o.PeOffset = 0x1040;
+         o.SizeOfHeaders = 0x1400;
        },
        "first 4096 bytes"},
-      {[](TestPeOptions& o) { o.file_alignment = 0x300; }, "not a multiple of its file alignment"},
+      {[](TestPeOptions& o) { o.FileAlignment = 0x300; }, "not a multiple of its file alignment"},
   };
   for (const Case& c : cases) {
     TestPeOptions options;
-    c.change(options);
+    c.Change(options);
     const std::vector<uint8_t> stub = MakeTestPe(options);
     try {
       PlanArchiveSection(stub);
-      ADD_FAILURE() << "accepted a stub that should fail with: " << c.message;
+      ADD_FAILURE() << "accepted a stub that should fail with: " << c.Message;
     } catch (const PackError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
     }
   }
   const std::vector<uint8_t> text(200, 'x');

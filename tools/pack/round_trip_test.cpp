@@ -93,7 +93,7 @@ class RoundTripTest : public ::testing::TestWithParam<std::pair<const char*, boo
     source_.Write("font.ttf", std::string(300, '\x7f'));
     source_.Write("back.bmp", TinyBitmap());
     source_.Write("license.txt", "Lizenz \xc3\xa4\xc3\xb6\xc3\xbc\n");
-    std::ofstream(source_.dir() / "product.json")
+    std::ofstream(source_.Dir() / "product.json")
         << FullManifest(GetParam().first, GetParam().second);
     stub_ = source_.Write("stub.exe", "");
     const std::vector<uint8_t> pe = MakeTestPe();
@@ -106,10 +106,10 @@ class RoundTripTest : public ::testing::TestWithParam<std::pair<const char*, boo
 };
 
 TEST_P(RoundTripTest, BuildInspectExtractBuildGivesTheSameBytes) {
-  const PackProduct product = ReadManifestFile(source_.dir() / "product.json");
+  const PackProduct product = ReadManifestFile(source_.Dir() / "product.json");
   const std::vector<uint8_t> stub = ReadBytes(stub_);
   const Installer first = BuildInstaller(product, stub);
-  const std::filesystem::path setup = out_.dir() / "setup.exe";
+  const std::filesystem::path setup = out_.Dir() / "setup.exe";
   WriteInstaller(first, product.Settings, setup);
 
   const OpenedInstaller opened = ReadInstaller(setup);
@@ -117,7 +117,7 @@ TEST_P(RoundTripTest, BuildInspectExtractBuildGivesTheSameBytes) {
   for (size_t i = 0; i < product.Files.size(); ++i) {
     EXPECT_EQ(opened.Product.Files[i].Content, product.Files[i].Content) << i;
   }
-  const std::filesystem::path again = out_.dir() / "again";
+  const std::filesystem::path again = out_.Dir() / "again";
   ExtractFiles(opened.Product, again);
   const Json printed = WriteManifest(opened.Product);
   const PackProduct reread = ReadManifest(Json::parse(printed.dump()), again);
@@ -141,9 +141,9 @@ TEST(PackTool, CommandLineRoundTripAndDeterministicOutput) {
   files.Write("product.json", R"({"product": {"name": "Hello"},
       "files": [{"source": "hello.txt", "time": "2024-01-01 00:00:00"}]})");
   const std::vector<uint8_t> pe = MakeTestPe();
-  std::ofstream(files.dir() / "stub.exe", std::ios::binary)
+  std::ofstream(files.Dir() / "stub.exe", std::ios::binary)
       .write(reinterpret_cast<const char*>(pe.data()), static_cast<std::streamsize>(pe.size()));
-  const std::string d = files.dir().string() + "/";
+  const std::string d = files.Dir().string() + "/";
   const std::string pack = std::string(QELU_PACK) + " ";
   auto run = [&](const std::string& args) { return std::system((pack + args).c_str()); };
   ASSERT_EQ(run("build " + d + "product.json -o " + d + "a.exe --stub " + d + "stub.exe"), 0);

@@ -29,7 +29,7 @@ class StreamWriter {
   void Copy(uint64_t length, uint64_t distance);
 
   // Bits written so far, header included.
-  uint64_t bit_count() const { return 8 * uint64_t{bytes_.size()} + pending_bits_; }
+  uint64_t BitCount() const { return 8 * uint64_t{bytes_.size()} + pending_bits_; }
 
   // Pads the last byte with zero bits and hands the stream over.
   std::vector<uint8_t> Finish();

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "archive/archive_codes.h"
-#include "core/checksum.h"
 #include "archive_writer.h"
+#include "core/checksum.h"
 #include "pack_error.h"
 #include "pe_image.h"
 
@@ -16,8 +16,8 @@ namespace {
 
 // Damage before the archive is written (settings and records) and after (bytes of the installer).
 struct Damage {
-  std::function<void(PackProduct&)> before;
-  std::function<void(Installer&)> after;
+  std::function<void(PackProduct&)> Before;
+  std::function<void(Installer&)> After;
 };
 
 constexpr uint32_t kTooLarge = kMaxArchiveBlock;
@@ -66,7 +66,7 @@ void MovePeHeadersToOffset12(Installer& in) {
 }
 
 const std::map<ArchiveCode, Damage>& Damages() {
-  static const std::map<ArchiveCode, Damage> damages = {
+  static const std::map<ArchiveCode, Damage> kDamages = {
       {ArchiveCode::kCorruptPeOffset, {nullptr, MovePeHeadersToOffset12}},
       {ArchiveCode::kCorruptSectionPointer,
        {nullptr, [](Installer& in) { StoreU32(&in.Bytes[SectionHeaderOffset(in) + 20], 0); }}},
@@ -196,7 +196,7 @@ const std::map<ArchiveCode, Damage>& Damages() {
           ResealDataChecksum(in);
         }}},
   };
-  return damages;
+  return kDamages;
 }
 
 }  // namespace
@@ -217,10 +217,10 @@ Installer DamagedInstaller(PackProduct product, std::span<const uint8_t> stub, i
   }
   product.VolumeSize = 0;
   product.Settings.ReadDataFromFile = 0;
-  if (it->second.before) it->second.before(product);
+  if (it->second.Before) it->second.Before(product);
   Installer installer = LayOutInstaller(product, stub);
-  if (it->second.after) {
-    it->second.after(installer);
+  if (it->second.After) {
+    it->second.After(installer);
     // Damage outside the stub bytes leaves the stub checksum as it was.
     if (it->first != ArchiveCode::kCorruptStubChecksum) SealStubChecksum(installer);
   }

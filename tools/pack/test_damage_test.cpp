@@ -16,11 +16,11 @@ TEST(TestDamage, EachDamageGivesItsOwnCode) {
   TestFiles files;
   files.Write("a.txt", std::string(500, 'a'));
   const PackProduct product = ReadManifest(
-      Json::parse(R"({"product": {"name": "P"}, "files": [{"source": "a.txt"}]})"), files.dir());
+      Json::parse(R"({"product": {"name": "P"}, "files": [{"source": "a.txt"}]})"), files.Dir());
   const std::vector<uint8_t> stub = MakeTestPe();
   for (int code : DamageCodes()) {
     const Installer installer = DamagedInstaller(product, stub, code);
-    const std::filesystem::path path = files.dir() / ("damaged" + std::to_string(code) + ".exe");
+    const std::filesystem::path path = files.Dir() / ("damaged" + std::to_string(code) + ".exe");
     WriteInstaller(installer, product.Settings, path);
     try {
       ReadInstaller(path);

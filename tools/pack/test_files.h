@@ -21,7 +21,7 @@ class TestFiles {
   TestFiles(const TestFiles&) = delete;
   TestFiles& operator=(const TestFiles&) = delete;
 
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& Dir() const { return dir_; }
   std::filesystem::path Write(const std::string& name, const std::string& content) {
     const std::filesystem::path path = dir_ / name;
     std::filesystem::create_directories(path.parent_path());

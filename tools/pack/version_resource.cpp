@@ -35,10 +35,10 @@ std::optional<uint32_t> FindEntry(std::span<const uint8_t> tree, uint32_t direct
 
 // A version-information block: its key, its value bytes and its children.
 struct Block {
-  std::u16string key;
-  std::span<const uint8_t> value;
-  uint16_t value_length = 0;  // as stored: characters for text, bytes for binary
-  std::span<const uint8_t> children;
+  std::u16string Key;
+  std::span<const uint8_t> Value;
+  uint16_t ValueLength = 0;  // as stored: characters for text, bytes for binary
+  std::span<const uint8_t> Children;
 };
 
 size_t Align4(size_t n) { return (n + 3) & ~size_t{3}; }
@@ -49,20 +49,20 @@ std::optional<Block> ParseBlock(std::span<const uint8_t> bytes) {
   if (length < 6 || length > bytes.size()) return std::nullopt;
   bytes = bytes.first(length);
   Block block;
-  block.value_length = LoadU16(&bytes[2]);
+  block.ValueLength = LoadU16(&bytes[2]);
   const bool text = LoadU16(&bytes[4]) == 1;
   size_t at = 6;
   for (; at + 1 < bytes.size(); at += 2) {
     const char16_t c = LoadU16(&bytes[at]);
     if (c == 0) break;
-    block.key += c;
+    block.Key += c;
   }
   at = Align4(at + 2);
-  const size_t value_bytes = text ? size_t{block.value_length} * 2 : block.value_length;
+  const size_t value_bytes = text ? size_t{block.ValueLength} * 2 : block.ValueLength;
   if (at > bytes.size()) at = bytes.size();
-  block.value = bytes.subspan(at, std::min(value_bytes, bytes.size() - at));
+  block.Value = bytes.subspan(at, std::min(value_bytes, bytes.size() - at));
   at = std::min(Align4(at + value_bytes), bytes.size());
-  block.children = bytes.subspan(at);
+  block.Children = bytes.subspan(at);
   return block;
 }
 
@@ -79,7 +79,7 @@ std::optional<Block> Child(std::span<const uint8_t> children, const char* key) {
   while (children.size() >= 6) {
     const std::optional<Block> block = ParseBlock(children);
     if (!block) return std::nullopt;
-    if (SameKey(block->key, key)) return block;
+    if (SameKey(block->Key, key)) return block;
     const size_t step = Align4(LoadU16(children.data()));
     if (step >= children.size()) break;
     children = children.subspan(step);
@@ -119,23 +119,23 @@ std::string FileVersionText(std::span<const uint8_t> file) {
   const std::optional<Block> root = ParseBlock(*info);
   if (!root) return {};
   uint32_t translation = kDefaultTranslation;
-  if (const std::optional<Block> var = Child(root->children, "VarFileInfo")) {
-    if (const std::optional<Block> t = Child(var->children, "Translation");
-        t && t->value.size() >= 4) {
-      translation = LoadU32(t->value.data());
+  if (const std::optional<Block> var = Child(root->Children, "VarFileInfo")) {
+    if (const std::optional<Block> t = Child(var->Children, "Translation");
+        t && t->Value.size() >= 4) {
+      translation = LoadU32(t->Value.data());
     }
   }
   char table_key[9];
   snprintf(table_key, sizeof table_key, "%04X%04X", translation & 0xFFFF, translation >> 16);
-  const std::optional<Block> strings = Child(root->children, "StringFileInfo");
+  const std::optional<Block> strings = Child(root->Children, "StringFileInfo");
   if (!strings) return {};
-  const std::optional<Block> table = Child(strings->children, table_key);
+  const std::optional<Block> table = Child(strings->Children, table_key);
   if (!table) return {};
-  const std::optional<Block> value = Child(table->children, "FileVersion");
+  const std::optional<Block> value = Child(table->Children, "FileVersion");
   if (!value) return {};
   std::string text;
-  for (size_t at = 0; at + 1 < value->value.size(); at += 2) {
-    const char16_t c = LoadU16(&value->value[at]);
+  for (size_t at = 0; at + 1 < value->Value.size(); at += 2) {
+    const char16_t c = LoadU16(&value->Value[at]);
     if (c == 0) break;
     if (c == ',') {
       text += '.';
