@@ -58,9 +58,9 @@ long ToolOutputSize(const std::string& command, const std::string& input_path) {
 }
 
 struct Timed {
-  Bytes output;
-  double wall_seconds;
-  double cpu_seconds;
+  Bytes Output;
+  double WallSeconds;
+  double CpuSeconds;
 };
 
 template <typename F>
@@ -68,9 +68,9 @@ Timed TimeOnce(F&& run) {
   const auto wall = std::chrono::steady_clock::now();
   const std::clock_t cpu = std::clock();
   Timed t;
-  t.output = run();
-  t.cpu_seconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
-  t.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+  t.Output = run();
+  t.CpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+  t.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
   return t;
 }
 
@@ -89,10 +89,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const auto found = run.counters.find("bytes_per_second");
-      if (found != run.counters.end()) speed[run.benchmark_name()] = found->second.value;
+      if (found != run.counters.end()) Speed[run.benchmark_name()] = found->second.value;
     }
   }
-  std::map<std::string, double> speed;
+  std::map<std::string, double> Speed;
 };
 
 }  // namespace
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   Bytes output(corpus.size());
   auto decode = [&](benchmark::State& state) {
     for (auto _ : state) {
-      if (qelu::DecompressInto(packed.output.data(), int64_t(packed.output.size()), output.data(),
+      if (qelu::DecompressInto(packed.Output.data(), int64_t(packed.Output.size()), output.data(),
                                int64_t(output.size())) != qelu::DecompressError::kNone) {
         state.SkipWithError("stream does not decode");
         break;
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   auto inflate = [&](benchmark::State& state) {
     for (auto _ : state) {
       uLongf size = output.size();
-      if (uncompress(output.data(), &size, deflated.output.data(), deflated.output.size()) !=
+      if (uncompress(output.data(), &size, deflated.Output.data(), deflated.Output.size()) !=
           Z_OK) {
         state.SkipWithError("zlib stream does not inflate");
         break;
@@ -165,14 +165,14 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("ArchiveChecksum", checksum)->Unit(benchmark::kMillisecond);
 
   // The decoded corpus must be the corpus before any speed means anything.
-  if (qelu::DecompressInto(packed.output.data(), int64_t(packed.output.size()), output.data(),
+  if (qelu::DecompressInto(packed.Output.data(), int64_t(packed.Output.size()), output.data(),
                            int64_t(output.size())) != qelu::DecompressError::kNone ||
       output != corpus) {
     std::fprintf(stderr, "the default level's stream does not decode to the corpus\n");
     return 1;
   }
   qelu::ByteBuffer check;
-  if (qelu::Decompress(smallest.output.data(), int64_t(smallest.output.size()), &check) !=
+  if (qelu::Decompress(smallest.Output.data(), int64_t(smallest.Output.size()), &check) !=
           qelu::DecompressError::kNone ||
       std::memcmp(check.Data.get(), corpus.data(), corpus.size()) != 0) {
     std::fprintf(stderr, "the maximum level's stream does not decode to the corpus\n");
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  auto speed = [&](const char* name) { return reporter.speed[name]; };
+  auto speed = [&](const char* name) { return reporter.Speed[name]; };
   std::printf("\n== ratios measured in this run (throughput per CPU second)\n");
   std::printf("decoding / zlib inflate:  %.2f  (target >= 1.5)\n",
               speed("Decompress") / speed("ZlibInflate"));
@@ -196,9 +196,9 @@ int main(int argc, char** argv) {
                 size, size / corpus.size(), size / gzip_size, size / xz_size);
   };
   std::printf("\n== compressed size of the corpus (%zu bytes, one stream)\n", corpus.size());
-  size_line("default level", double(packed.output.size()));
-  size_line("maximum level", double(smallest.output.size()));
-  size_line("zlib deflate -9", double(deflated.output.size()));
+  size_line("default level", double(packed.Output.size()));
+  size_line("maximum level", double(smallest.Output.size()));
+  size_line("zlib deflate -9", double(deflated.Output.size()));
   size_line("gzip -9", double(gzip_size));
   size_line("xz -6", double(xz_size));
   std::printf("target: default and maximum level below gzip -9\n");
@@ -206,8 +206,8 @@ int main(int argc, char** argv) {
   std::printf("\n== compression speed (MB/s, wall clock and CPU time)\n");
   auto speed_line = [&](const char* name, const Timed& t) {
     std::printf("%-24s %7.2f MB/s wall  %7.2f MB/s CPU  %.3f x deflate -9 (CPU)\n", name,
-                megabytes / t.wall_seconds, megabytes / t.cpu_seconds,
-                deflated.cpu_seconds / t.cpu_seconds);
+                megabytes / t.WallSeconds, megabytes / t.CpuSeconds,
+                deflated.CpuSeconds / t.CpuSeconds);
   };
   speed_line("default level", packed);
   speed_line("maximum level", smallest);

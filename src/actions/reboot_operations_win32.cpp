@@ -18,7 +18,7 @@ DelayedOperationSupport ResolveDelayedOperationSupport() {
   version.dwOSVersionInfoSize = sizeof(version);
   support.NtFamily = GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
   // Windows 95 has no MoveFileExA, so it is looked up instead of imported.
-  if (kernel32.Load()) kernel32.Find("MoveFileExA", support.move_file_ex);
+  if (kernel32.Load()) kernel32.Find("MoveFileExA", support.MoveFileExEntry);
   return support;
 }
 
@@ -37,8 +37,8 @@ bool WininitPresent() { return FileExists(JoinPath(WindowsDirectory(), "wininit.
 // operation to wininit.ini.
 bool ScheduleWithMoveFileEx(const char* source, const char* target, DWORD flags) {
   const DelayedOperationSupport& support = Support();
-  return support.NtFamily && support.move_file_ex &&
-         support.move_file_ex(source, target, flags | MOVEFILE_DELAY_UNTIL_REBOOT);
+  return support.NtFamily && support.MoveFileExEntry &&
+         support.MoveFileExEntry(source, target, flags | MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
 bool RemoveWithShell(const String& path) {

@@ -41,8 +41,8 @@ bool RemoveDirectoryTree(const String& directory, unsigned options);
 // What the delayed operations may use on this system, resolved once at start.
 using MoveFileExFunction = BOOL(WINAPI*)(LPCSTR existing, LPCSTR target, DWORD flags);
 struct DelayedOperationSupport {
-  bool NtFamily;                    // GetVersionExA reports VER_PLATFORM_WIN32_NT
-  MoveFileExFunction move_file_ex;  // null when kernel32 has no MoveFileExA
+  bool NtFamily;                       // GetVersionExA reports VER_PLATFORM_WIN32_NT
+  MoveFileExFunction MoveFileExEntry;  // null when kernel32 has no MoveFileExA
 };
 // What this system offers, unless the seams play another system (core/seams.h).
 DelayedOperationSupport GetDelayedOperationSupport();

@@ -247,7 +247,7 @@ TEST_F(RebootTest, NtWithoutMoveFileExNeedsWininitExe) {
 }
 
 TEST_F(RebootTest, NinetyFiveFamilyUsesWininitIni) {
-  Play({false, GetDelayedOperationSupport().move_file_ex});
+  Play({false, GetDelayedOperationSupport().MoveFileExEntry});
   const String source = MakeFile("new.dll", "new");
   const String target = MakeFile("old.dll", "old");
   const std::string renames_before = PendingRenames();

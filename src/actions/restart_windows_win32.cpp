@@ -10,37 +10,37 @@ namespace {
 // The token functions are looked up at run time: Windows 9x has no security and its advapi32
 // may lack them, in which case the privilege is simply not touched.
 struct TokenFunctions {
-  decltype(OpenProcessToken)* OpenProcessToken = nullptr;
-  decltype(LookupPrivilegeValueA)* lookup_privilege_value = nullptr;
-  decltype(AdjustTokenPrivileges)* AdjustTokenPrivileges = nullptr;
+  decltype(OpenProcessToken)* OpenToken = nullptr;
+  decltype(LookupPrivilegeValueA)* LookupPrivilege = nullptr;
+  decltype(AdjustTokenPrivileges)* AdjustPrivileges = nullptr;
 };
 
 DynamicLibrary advapi32("advapi32.dll");
 TokenFunctions token_functions;
 
 bool BindTokenFunctions() {
-  return advapi32.FindLazily("OpenProcessToken", token_functions.OpenProcessToken) &&
-         advapi32.FindLazily("LookupPrivilegeValueA", token_functions.lookup_privilege_value) &&
-         advapi32.FindLazily("AdjustTokenPrivileges", token_functions.AdjustTokenPrivileges);
+  return advapi32.FindLazily("OpenProcessToken", token_functions.OpenToken) &&
+         advapi32.FindLazily("LookupPrivilegeValueA", token_functions.LookupPrivilege) &&
+         advapi32.FindLazily("AdjustTokenPrivileges", token_functions.AdjustPrivileges);
 }
 
 // Enables "SeShutdownPrivilege" (enable), or disables every privilege of the token again.
 void AdjustShutdownPrivilege(bool enable) {
   if (!BindTokenFunctions()) return;
   UniqueHandle token;
-  if (!token_functions.OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY,
-                                        token.Put())) {
+  if (!token_functions.OpenToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY,
+                                 token.Put())) {
     return;
   }
   TOKEN_PRIVILEGES privileges{};
-  if (!token_functions.lookup_privilege_value(nullptr, "SeShutdownPrivilege",
-                                              &privileges.Privileges[0].Luid)) {
+  if (!token_functions.LookupPrivilege(nullptr, "SeShutdownPrivilege",
+                                       &privileges.Privileges[0].Luid)) {
     return;
   }
   privileges.PrivilegeCount = 1;
   privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-  token_functions.AdjustTokenPrivileges(token.Get(), enable ? FALSE : TRUE,
-                                        enable ? &privileges : nullptr, 0, nullptr, nullptr);
+  token_functions.AdjustPrivileges(token.Get(), enable ? FALSE : TRUE,
+                                   enable ? &privileges : nullptr, 0, nullptr, nullptr);
 }
 
 }  // namespace
