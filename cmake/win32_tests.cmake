@@ -3,8 +3,8 @@
 set(in_wine ${CMAKE_SOURCE_DIR}/scripts/in-wine.sh)
 set(win32_tests_exe ${CMAKE_BINARY_DIR}/qelu_win32_tests.exe)
 
-add_test(NAME win32 COMMAND ${in_wine} wine ${win32_tests_exe} --gtest_brief=1)
-add_test(NAME win98_reboot COMMAND ${in_wine} ${CMAKE_SOURCE_DIR}/scripts/win98-tests.sh
+add_test(NAME win32 COMMAND ${in_wine} --desktop wine ${win32_tests_exe} --gtest_brief=1)
+add_test(NAME win98_reboot COMMAND ${in_wine} --desktop ${CMAKE_SOURCE_DIR}/scripts/win98-tests.sh
          ${win32_tests_exe})
 # Both run in the build's prefix, and the second sets its Windows version for the test executable.
 set_tests_properties(win32 PROPERTIES TIMEOUT 1800 RESOURCE_LOCK wineprefix)
