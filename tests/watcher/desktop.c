@@ -3,19 +3,20 @@
  * The first process that needs a window on a desktop without a desktop window starts
  * "explorer.exe /desktop" and waits at most 10 s for it (Wine's limit). Explorer creates the
  * desktop window and assigns it the display driver. When the wait runs out first, the waiting
- * process has the desktop window made bare, with no display driver, and in that desktop no program
+ * process has the desktop window made bare, with no display driver, and on that desktop no program
  * can create a window any more: MessageBoxA returns 0 at once and the stub ends with exit code 1
- * and no box
- * ("err:winediag:nodrv_CreateWindow Application tried to create a window, but no driver could be
- * loaded" under WINEDEBUG=err+winediag). Under qemu's user-mode emulator on a loaded machine,
- * starting explorer took 13 to 15 s, so a run now and then missed its box; holding explorer stopped
- * for 13 s after its start reproduces the miss every time. Explorer itself always dies under the
- * emulator a second after setting up the desktop (its RPC server thread gets a signal that Wine
- * reports as an illegal instruction in ntdll), which is harmless: the desktop window outlives it as
- * long as some process keeps the desktop open.
+ * and no box (WINEDEBUG=err+winediag says "nodrv_CreateWindow Application tried to create a
+ * window, but no driver could be loaded"). Under qemu's user-mode emulator on a loaded machine a
+ * process start took up to 15 s (explorer's, traced with +timestamp), so a run now and then missed
+ * its box; holding explorer stopped for 13 s after its start reproduces the miss every time, and
+ * so does a desktop process that cannot start at all.
+ *
+ * Explorer itself always dies under the emulator a second after setting up the desktop (its RPC
+ * server thread gets a signal that Wine reports as an illegal instruction in ntdll). That is
+ * harmless: the desktop window outlives it as long as some process keeps the desktop open.
  *
  * So the watcher starts explorer itself and waits for it without a limit (the harness bounds the
- * whole start), checks that a window can be created, and keeps the desktop open for all the runs;
+ * whole start), checks that a window can be created, and keeps the desktop open for all the runs:
  * no program under test ever waits for a desktop process. */
 #include "desktop.h"
 
