@@ -13,6 +13,7 @@ if [ "${1:-}" != --desktop ]; then exec "$@"; fi
 shift
 coproc desktop { wine "$QELU_ROOT/build/win32/watcher.exe" 2>/dev/null; }
 read -r ready <&"${desktop[0]}" || true
+ready=${ready%$'\r'}
 if [ "$ready" != '{"ready":true}' ]; then
   echo "the desktop of $WINEPREFIX cannot be used: ${ready:-the watcher ended}" >&2
   exit 1
