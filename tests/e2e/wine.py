@@ -102,11 +102,11 @@ class Wine:
         """Starts the watcher and waits until the desktop works. In a prefix whose wineserver is not
         running yet, Wine first starts its services: about a minute under qemu."""
         wine_log = open(self.wine_log, "ab")
+        said = wine_log.tell()
         self.watcher = subprocess.Popen(["wine", str(WATCHER)], env=self.env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=wine_log, bufsize=0)
         wine_log.close()
         self._pending = b""
-        said = self.wine_log.stat().st_size
         line = self._read_line(time.monotonic() + timeout)
         if not line:
             self.kill()
