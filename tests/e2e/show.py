@@ -18,8 +18,9 @@ parser.add_argument("command_line", nargs=argparse.REMAINDER)
 args = parser.parse_args()
 
 answers = [int(a) for a in args.answers.split(",") if a]
-result = Wine().run(pathlib.Path(args.exe), " ".join(args.command_line) or None, answers=answers,
-                    screenshots=(0,), timeout=300)
+with Wine() as wine:
+    result = wine.run(pathlib.Path(args.exe), " ".join(args.command_line) or None, answers=answers,
+                      screenshots=(0,), timeout=300)
 for box in result.boxes:
     print(f"--- {box['caption']}\n{box['text']}")
 for n, path in result.screenshots.items():

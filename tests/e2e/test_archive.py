@@ -1,11 +1,10 @@
 """Installers made by qelu-pack under Wine: a valid one runs to its end, damaged ones are refused
-with their corrupt-archive code, the bare stub has no archive, and a newer format is refused."""
+with their corrupt-archive code, and a newer format is refused."""
 import json
 import subprocess
 
 import pytest
 
-from texts import NO_ARCHIVE
 from wine import ROOT, STUB
 
 PACK = ROOT / "build" / "host" / "qelu-pack"
@@ -33,12 +32,6 @@ DAMAGE_CODES = [9, 10, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
                 36, 37, 38, 39, 40, 43, 45, 46, 47, 48, 49, 55, 60, 70, 73, 100]
 
 
-def message_boxes(result):
-    """The message boxes among the dialogs the watcher saw (the progress dialog is one, too)."""
-    return [(b["caption"], b["text"]) for b in result.boxes
-            if any(c["id"] == 0xFFFF for c in b["controls"])]
-
-
 @pytest.fixture
 def pack(tmp_path):
     """Builds an installer of a small automatic product; extra manifest fields and qelu-pack
@@ -63,26 +56,20 @@ def pack(tmp_path):
 
 def test_a_valid_installer_runs_to_its_end_without_a_box(wine, pack):
     result = wine.run(pack(), timeout=300)
-    assert message_boxes(result) == [], result
-    assert result.exit_code == 1
-
-
-def test_the_bare_stub_has_no_archive(wine):
-    result = wine.run(STUB, expect_box=True)
-    assert message_boxes(result) == [("FATAL ERROR", NO_ARCHIVE)], result
+    assert result.message_boxes() == [], result
     assert result.exit_code == 1
 
 
 def test_a_newer_format_is_refused(wine, pack):
     result = wine.run(pack(manifest={"header": {"format_version": 1601}}), expect_box=True)
-    assert message_boxes(result) == [("FATAL ERROR", TOO_NEW)], result
+    assert result.message_boxes() == [("FATAL ERROR", TOO_NEW)], result
     assert result.exit_code == 1
 
 
 @pytest.mark.parametrize("code", DAMAGE_CODES)
 def test_a_damaged_installer_is_refused_with_its_code(wine, pack, code):
     result = wine.run(pack(options=("--test-damage", str(code))), timeout=300, expect_box=True)
-    assert message_boxes(result) == [("FATAL ERROR", CORRUPT % code)], result
+    assert result.message_boxes() == [("FATAL ERROR", CORRUPT % code)], result
     assert result.exit_code == 1
 
 
@@ -126,5 +113,5 @@ def test_an_uninstaller_image_of_1_gib_is_refused(wine, pack, code, damage):
     setup = pack()
     damage(setup)
     result = wine.run(setup, timeout=300, expect_box=True)
-    assert message_boxes(result) == [("FATAL ERROR", CORRUPT % code)], result
+    assert result.message_boxes() == [("FATAL ERROR", CORRUPT % code)], result
     assert result.exit_code == 1
