@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 
 echo "== host tests"
 (cd build/host && ctest --output-on-failure)
+echo "== naming rule"
+./scripts/lint.sh
 
 # Once here, so that every suite shares one display and the prefix's running wineserver.
 source scripts/wine-env.sh
