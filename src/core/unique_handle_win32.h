@@ -2,7 +2,7 @@
 // Owners of Win32 handles, keys, modules, windows, device contexts, GDI objects and COM
 // interfaces, in the manner of WIL's unique_any: one move-only template parameterised by a traits
 // type, so that whatever a function opens is closed on every way out of it and nothing is ever
-// closed by hand. The operations are spelt as those of std::unique_ptr, which callers know.
+// closed by hand. The operations are named after those of std::unique_ptr, which callers know.
 #include <windows.h>
 
 #include <cstdint>
