@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
 # Checks the naming rule of .clang-tidy on every file of both worlds: the host build's compile
-# commands for the portable core, qelu-pack and the host tests, the mingw build's for the Win32
-# layer (parsed by clang with mingw's own headers). Needs both builds configured. Pass --fix to
-# rename what breaks the rule, declarations and uses alike.
+# commands for the portable core, qelu-pack, the benchmarks and the host tests, the mingw build's
+# for the Win32 layer (parsed by clang with mingw's own headers). Needs both builds configured.
+# Pass --fix to rename what breaks the rule, declarations and uses alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fix=()
 [ "${1:-}" = "--fix" ] && fix=(-fix)
 jobs=$(nproc)
 # Our headers, reached through the layers' include roots or the source tree.
-filter='/(src|tools|layers|bench)/'
+filter='/(src|tools|layers)/'
 
 sources_of() {
   /usr/bin/python3 - "$1" "$2" <<'PY'
 import json, sys
 db, world = sys.argv[1], sys.argv[2]
 files = sorted({e["file"] for e in json.load(open(db))
-                if any(d in e["file"] for d in ("/src/", "/tools/pack/", "/bench/", "/fuzz/"))})
+                if any(d in e["file"] for d in ("/src/", "/tools/pack/", "/bench/"))})
 for f in files:
     win32 = "_win32" in f.rsplit("/", 1)[1]
     if (world == "win32") == win32:

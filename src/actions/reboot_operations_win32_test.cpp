@@ -19,23 +19,8 @@ namespace {
 constexpr char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
 constexpr char kPendingRenames[] = "PendingFileRenameOperations";
 
-std::string ReadFileText(const String& path) {
-  const UniqueFileHandle h(
-      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-  if (!h) return "<missing>";
-  std::string text(GetFileSize(h.Get(), nullptr), '\0');
-  DWORD read = 0;
-  ReadFile(h.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
-  text.resize(read);
-  return text;
-}
-
 void WriteFileText(const String& path, const std::string& text) {
-  const UniqueFileHandle h(
-      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-  ASSERT_TRUE(h) << path.c_str();
-  DWORD written = 0;
-  WriteFile(h.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  ASSERT_TRUE(WriteRaw(path, text)) << path.c_str();
 }
 
 bool Exists(const String& path) {
@@ -79,7 +64,7 @@ class RebootTest : public ::testing::Test {
     dir_ = String::Formatted("%sqelu-reboot-%lu", temp, GetCurrentProcessId());
     CreateDirectoryA(dir_.c_str(), nullptr);
     wininit_ini_ = WindowsDirectory() + String("\\wininit.ini");
-    saved_wininit_ = ReadFileText(wininit_ini_);
+    saved_wininit_ = ReadRaw(wininit_ini_);
     RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_ALL_ACCESS, session_manager_.Put());
     saved_renames_size_ = 0;
     if (RegQueryValueExA(session_manager_.Get(), kPendingRenames, nullptr, nullptr, nullptr,
@@ -152,34 +137,34 @@ TEST_F(RebootTest, MoveChecksItsArguments) {
   // The same text: success without touching the file, and the last error says why.
   EXPECT_TRUE(MoveFileWithOptions(source, source, 0));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  EXPECT_EQ(ReadFileText(source), "new");
+  EXPECT_EQ(ReadRaw(source), "new");
 
   SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
   EXPECT_FALSE(MoveFileWithOptions(source, target, kMoveRefuseReadOnlyTarget));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_FALSE(MoveFileWithOptions(source, target, kMoveNeverReplace));
   EXPECT_FALSE(MoveFileWithOptions(source, Path("absent.txt"), kMoveOnlyOverExisting));
-  EXPECT_EQ(ReadFileText(source), "new");
-  EXPECT_EQ(ReadFileText(target), "old");
+  EXPECT_EQ(ReadRaw(source), "new");
+  EXPECT_EQ(ReadRaw(target), "old");
 }
 
 TEST_F(RebootTest, MoveNowReplacesAndCreatesDirectories) {
   const String target = MakeFile("target.txt", "old");
   SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
   EXPECT_TRUE(MoveFileWithOptions(MakeFile("a.txt", "a"), target, kMoveOnlyOverExisting));
-  EXPECT_EQ(ReadFileText(target), "a");
+  EXPECT_EQ(ReadRaw(target), "a");
   EXPECT_TRUE(MoveFileWithOptions(MakeFile("b.txt", "b"), target, 0));
-  EXPECT_EQ(ReadFileText(target), "b");
+  EXPECT_EQ(ReadRaw(target), "b");
 
   const String deep = Path("x\\y\\z.txt");
   EXPECT_FALSE(MoveFileWithOptions(MakeFile("c.txt", "c"), deep, 0));
   EXPECT_TRUE(MoveFileWithOptions(Path("c.txt"), deep, kMoveCreateDirectory));
-  EXPECT_EQ(ReadFileText(deep), "c");
+  EXPECT_EQ(ReadRaw(deep), "c");
 
   // A target that differs only in letter case is the source itself and must survive.
   const String lower = MakeFile("case.txt", "case");
   EXPECT_TRUE(MoveFileWithOptions(lower, Path("CASE.TXT"), 0));
-  EXPECT_EQ(ReadFileText(Path("CASE.TXT")), "case");
+  EXPECT_EQ(ReadRaw(Path("CASE.TXT")), "case");
 }
 
 TEST_F(RebootTest, MoveAtRestartGoesToThePendingRenamesAndKeepsTheTarget) {
@@ -188,8 +173,8 @@ TEST_F(RebootTest, MoveAtRestartGoesToThePendingRenamesAndKeepsTheTarget) {
   PlayNtFamily();
 
   EXPECT_TRUE(MoveFileWithOptions(source, target, kMoveAtRestart));
-  EXPECT_EQ(ReadFileText(target), "old");  // replaced at restart, not now
-  EXPECT_EQ(ReadFileText(source), "new");
+  EXPECT_EQ(ReadRaw(target), "old");  // replaced at restart, not now
+  EXPECT_EQ(ReadRaw(source), "new");
   const std::string pending = PendingRenames();
   EXPECT_NE(pending.find("update.dll|!"), std::string::npos) << pending;
   EXPECT_NE(pending.find("inuse.dll|"), std::string::npos) << pending;
@@ -198,7 +183,7 @@ TEST_F(RebootTest, MoveAtRestartGoesToThePendingRenamesAndKeepsTheTarget) {
   EXPECT_FALSE(
       MoveFileWithOptions(source, Path("absent.dll"), kMoveAtRestart | kMoveOnlyOverExisting));
   EXPECT_TRUE(MoveFileWithOptions(source, target, kMoveAtRestart | kMoveOnlyOverExisting));
-  EXPECT_EQ(ReadFileText(target), "old");
+  EXPECT_EQ(ReadRaw(target), "old");
 }
 
 TEST_F(RebootTest, RemoveFileNowAndAtRestart) {
@@ -238,11 +223,11 @@ TEST_F(RebootTest, NtWithoutMoveFileExNeedsWininitExe) {
   ASSERT_FALSE(Exists(WindowsDirectory() + String("\\wininit.exe")));
   EXPECT_FALSE(RemoveFile(file, kRemoveAtRestart));
   EXPECT_FALSE(MoveFileWithOptions(file, other, kMoveAtRestart));
-  EXPECT_EQ(ReadFileText(wininit_ini_), saved_wininit_);
+  EXPECT_EQ(ReadRaw(wininit_ini_), saved_wininit_);
 
   WriteFileText(WindowsDirectory() + String("\\wininit.exe"), "MZ");
   EXPECT_TRUE(RemoveFile(file, kRemoveAtRestart));
-  const std::string ini = ReadFileText(wininit_ini_);
+  const std::string ini = ReadRaw(wininit_ini_);
   EXPECT_NE(ini.find("[rename]\r\nNUL=" + Short(file)), std::string::npos) << ini;
 }
 
@@ -253,8 +238,8 @@ TEST_F(RebootTest, NinetyFiveFamilyUsesWininitIni) {
   const std::string renames_before = PendingRenames();
   EXPECT_TRUE(MoveFileWithOptions(source, target, kMoveAtRestart));
   EXPECT_EQ(PendingRenames(), renames_before);
-  EXPECT_EQ(ReadFileText(target), "old");
-  const std::string ini = ReadFileText(wininit_ini_);
+  EXPECT_EQ(ReadRaw(target), "old");
+  const std::string ini = ReadRaw(wininit_ini_);
   EXPECT_NE(ini.find("[rename]\r\n" + Short(target) + "=" + Short(source)), std::string::npos)
       << ini;
 }
@@ -266,7 +251,7 @@ TEST_F(RebootTest, DelayedDeletionFollowsTheSystemFamily) {
   const std::string renames_before = PendingRenames();
   EXPECT_TRUE(RemoveFile(file, kRemoveAtRestart));
   EXPECT_TRUE(Exists(file));
-  const std::string ini = ReadFileText(wininit_ini_);
+  const std::string ini = ReadRaw(wininit_ini_);
   // The test command looks for this note to know which family the run exercised.
   std::printf("[ NOTE     ] delayed operations of the %s family\n",
               GetDelayedOperationSupport().NtFamily ? "NT" : "9x");
@@ -297,7 +282,7 @@ TEST_F(RebootTest, RenameLinesGoUnderTheHeaderWhateverItsCase) {
     DeleteFileA(ini.c_str());
     if (c.Before) WriteFileText(ini, c.Before);
     EXPECT_TRUE(AddRenameLine(ini, "T", "S")) << c.Before;
-    EXPECT_EQ(ReadFileText(ini), c.After) << (c.Before ? c.Before : "(no file)");
+    EXPECT_EQ(ReadRaw(ini), c.After) << (c.Before ? c.Before : "(no file)");
   }
   SetLastError(5);
   EXPECT_FALSE(AddRenameLine(ini, "", "S"));
@@ -487,7 +472,7 @@ TEST_F(RebootTest, NeverDescendsIntoAJunction) {
   MakeFile("tree\\own.txt", "own");
   const bool removed = RemoveDirectoryTree(Path("tree"), 0);
   const DWORD error = GetLastError();
-  EXPECT_EQ(ReadFileText(Path("outside\\keep.txt")), "keep");
+  EXPECT_EQ(ReadRaw(Path("outside\\keep.txt")), "keep");
   EXPECT_FALSE(Exists(Path("tree\\own.txt")));
   if (made) {
     EXPECT_TRUE(removed);
