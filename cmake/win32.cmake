@@ -14,7 +14,9 @@ set_target_properties(qelu PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DI
 
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-add_executable(qelu_win32_tests ${CMAKE_SOURCE_DIR}/tests/win32_main/win32_test_main.cpp)
+# The tests carry the stub's resources so that its dialogs can be created in process.
+add_executable(qelu_win32_tests ${CMAKE_SOURCE_DIR}/tests/win32_main/win32_test_main.cpp
+                                ${CMAKE_SOURCE_DIR}/src/ui/qelu.rc)
 target_link_libraries(qelu_win32_tests PRIVATE gtest)
 qelu_link_layers(qelu_win32_tests)
 qelu_link_layer_tests(qelu_win32_tests WIN32_TEST gtest)

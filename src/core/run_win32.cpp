@@ -132,4 +132,12 @@ void AppendFailureReport(String& report, const char* path) {
 
 String LastErrorText() { return SystemErrorText(GetLastError()); }
 
+void AddUninstallEntry(const String& text, UninstallEntryKind kind) {
+  if (Run* run = CurrentRun()) run->Removals.Add(text, kind);
+}
+
+void ResetUninstallList() {
+  if (Run* run = CurrentRun()) run->Removals.Reset();
+}
+
 }  // namespace qelu

@@ -15,6 +15,7 @@
 #include "core/fatal.h"
 #include "core/string.h"
 #include "core/text_source.h"
+#include "core/uninstall_list.h"
 
 namespace qelu {
 
@@ -31,6 +32,16 @@ struct Run : CommandLineValues {
   DWORD PaceMark = 0;                   // GetTickCount at the start of the current progress phase
   // The chosen language's texts, handed in once the archive's string table is read.
   TextSource* Texts = nullptr;
+
+  // The directory of the uninstall data, %UninstallDir% (InstallDir is a command-line value that
+  // the install sequence completes).
+  String UninstallDir;
+  // The running account of what was done and the paragraphs about what failed; both end up in
+  // Install.LOG, and a failure paragraph also keeps the exit program from starting.
+  String InstallLog;
+  String FailureReport;
+  // What the uninstaller removes.
+  UninstallList Removals;
 };
 
 // The run in force, or null before the entry point made one.
@@ -93,5 +104,9 @@ void AppendFailureReport(String& report, const char* path);
 
 // The system's text for the thread's last error; empty when there is none.
 String LastErrorText();
+
+// Adds to the run's removal list, and empties it with its set of listed directories and keys.
+void AddUninstallEntry(const String& text, UninstallEntryKind kind);
+void ResetUninstallList();
 
 }  // namespace qelu

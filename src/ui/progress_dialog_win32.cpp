@@ -1,0 +1,100 @@
+#include "ui/progress_dialog_win32.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "core/run_win32.h"
+#include "ui/placement_win32.h"
+
+namespace qelu {
+namespace {
+
+constexpr int kLabel = 1009;
+constexpr int kBarFrame = 1007;
+constexpr int kProgressLine = 1011;
+constexpr int kCancelButton = 1003;
+constexpr uint64_t kFlagNoCancel = uint64_t{1} << 21;
+
+// The bar is a child without an id of its own; the dialog procedure is the only place that knows
+// it, and there is one progress dialog per process.
+HWND progress_bar = nullptr;
+
+bool CancelAllowed(const Run& run) { return !run.UninstallMode && !(run.ProductFlags & kFlagNoCancel); }
+
+void CreateBar(HWND dialog) {
+  WINDOWPLACEMENT placement = {};
+  placement.length = sizeof(placement);
+  if (!GetWindowPlacement(GetDlgItem(dialog, kBarFrame), &placement)) return;
+  const RECT& frame = placement.rcNormalPosition;
+  // One pixel to spare on the left and top, two on the right and bottom, so no frame line shows.
+  progress_bar = CreateWindowExA(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE, frame.left - 1,
+                                 frame.top - 1, frame.right - frame.left + 3,
+                                 frame.bottom - frame.top + 3, dialog, nullptr,
+                                 CurrentRun()->Instance, nullptr);
+}
+
+INT_PTR CALLBACK ProgressProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  Run& run = *CurrentRun();
+  if (message == WM_INITDIALOG) {
+    PlaceOnScreen(dialog, static_cast<uint32_t>(lparam));
+    CreateBar(dialog);
+    SetDlgItemTextA(dialog, kCancelButton, LocalizedText(49).c_str());
+    EnableWindow(GetDlgItem(dialog, kCancelButton), CancelAllowed(run));
+    return TRUE;
+  }
+  if (message == WM_COMMAND && LOWORD(wparam) == kCancelButton && lparam != 0 &&
+      CancelAllowed(run)) {
+    AskCancel();
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void OpenProgressDialog(uint32_t position) {
+  Run& run = *CurrentRun();
+  HWND dialog = CreateDialogParamA(run.Instance, "ProgressDlg", run.MainWindow, ProgressProcedure,
+                                   static_cast<LPARAM>(position));
+  if (!dialog) return;
+  run.ProgressDialogWindow = dialog;
+  SetWindowTextA(dialog, LocalizedText(run.UninstallMode ? 55 : 54).c_str());
+  SetDlgItemTextA(dialog, kLabel, LocalizedText(run.UninstallMode ? 71 : 39).c_str());
+  PumpMessages();
+}
+
+void CloseProgressDialog() {
+  Run& run = *CurrentRun();
+  if (HWND dialog = run.ProgressDialogWindow) {
+    run.ProgressDialogWindow = nullptr;
+    progress_bar = nullptr;
+    DestroyWindow(dialog);
+  }
+}
+
+bool ShowProgressLine(const String& text) {
+  if (HWND dialog = CurrentRun()->ProgressDialogWindow) {
+    SetDlgItemTextA(dialog, kProgressLine, text.c_str());
+    UpdateWindow(dialog);
+  }
+  return PumpMessages();
+}
+
+void SetProgressText(int id) {
+  SetPaceMark();
+  ShowProgressLine(LocalizedText(id));
+}
+
+void SetProgressStep(int id, int percent) {
+  SetProgressText(id);
+  SetProgressPercent(percent);
+}
+
+bool SetProgressPercent(int percent) {
+  if (CurrentRun()->ProgressDialogWindow && progress_bar) {
+    PostMessageA(progress_bar, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+  }
+  return PumpMessages();
+}
+
+}  // namespace qelu
