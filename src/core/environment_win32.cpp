@@ -8,8 +8,7 @@ bool ExpandEnvironment(const String& text, String& expanded) {
   return ExpandEnvironmentWith(ExpandEnvironmentStringsA, text, expanded);
 }
 
-bool ExpandEnvironmentWith(ExpandEnvironmentFunction expand, const String& text,
-                           String& expanded) {
+bool ExpandEnvironmentWith(ExpandEnvironmentFunction expand, const String& text, String& expanded) {
   DWORD size = kEnvironmentBuffer;
   // The second size is the one the system asked for; a third request means the environment
   // changed under us, and the text is better left as it was than cut.

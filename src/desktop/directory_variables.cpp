@@ -99,7 +99,8 @@ String DirectoryVariables::ShellFolder(RegistryRoot root, const char* name) {
 }
 
 String DirectoryVariables::CurrentVersionValue(const char* name) {
-  String value = sources_.RegistryText(RegistryRoot::kLocalMachine, String(kCurrentVersionKey) + name);
+  String value =
+      sources_.RegistryText(RegistryRoot::kLocalMachine, String(kCurrentVersionKey) + name);
   TrimFolderValue(value);
   return value;
 }
@@ -187,8 +188,7 @@ String DirectoryVariables::DesktopDir() {
 }
 
 String DirectoryVariables::DesktopAllDir() {
-  String dir =
-      Folder(RegistryRoot::kLocalMachine, "Common Desktop", kFolderCommonDesktopDirectory);
+  String dir = Folder(RegistryRoot::kLocalMachine, "Common Desktop", kFolderCommonDesktopDirectory);
   return dir.IsEmpty() ? DesktopDir() : dir;
 }
 

@@ -24,8 +24,8 @@ struct FakeSources : DirectorySources {
   std::string Install, Uninstall, Shared;
 
   String RegistryText(RegistryRoot root, const String& key_and_value) override {
-    const std::string key =
-        (root == RegistryRoot::kCurrentUser ? "HKCU\\" : "HKLM\\") + std::string(key_and_value.c_str());
+    const std::string key = (root == RegistryRoot::kCurrentUser ? "HKCU\\" : "HKLM\\") +
+                            std::string(key_and_value.c_str());
     auto found = Registry.find(key);
     return found == Registry.end() ? String() : String(found->second.c_str());
   }
@@ -143,14 +143,22 @@ TEST(DirectoryVariables, EveryTokenFromTheRegistryAndTheRun) {
 TEST(DirectoryVariables, TheShellWhenTheRegistryIsSilent) {
   FakeSources s;
   s.Folders = {
-      {kFolderProgramFilesCommon, "S:\\Common"},  {kFolderProgramFiles, "S:\\Programs"},
-      {kFolderFavorites, "S:\\Favs"},             {kFolderCommonFavorites, "S:\\All Favs"},
-      {kFolderFonts, "S:\\Fonts"},                {kFolderDesktopDirectory, "S:\\Desk"},
-      {kFolderCommonDesktopDirectory, "S:\\All Desk"}, {kFolderPersonal, "S:\\Docs"},
-      {kFolderCommonDocuments, "S:\\All Docs"},   {kFolderStartMenu, "S:\\Menu"},
-      {kFolderCommonStartMenu, "S:\\All Menu"},   {kFolderPrograms, "S:\\Progs"},
-      {kFolderCommonPrograms, "S:\\All Progs"},   {kFolderStartup, "S:\\Up"},
-      {kFolderCommonStartup, "S:\\All Up"},       {kFolderAppData, "S:\\Data"},
+      {kFolderProgramFilesCommon, "S:\\Common"},
+      {kFolderProgramFiles, "S:\\Programs"},
+      {kFolderFavorites, "S:\\Favs"},
+      {kFolderCommonFavorites, "S:\\All Favs"},
+      {kFolderFonts, "S:\\Fonts"},
+      {kFolderDesktopDirectory, "S:\\Desk"},
+      {kFolderCommonDesktopDirectory, "S:\\All Desk"},
+      {kFolderPersonal, "S:\\Docs"},
+      {kFolderCommonDocuments, "S:\\All Docs"},
+      {kFolderStartMenu, "S:\\Menu"},
+      {kFolderCommonStartMenu, "S:\\All Menu"},
+      {kFolderPrograms, "S:\\Progs"},
+      {kFolderCommonPrograms, "S:\\All Progs"},
+      {kFolderStartup, "S:\\Up"},
+      {kFolderCommonStartup, "S:\\All Up"},
+      {kFolderAppData, "S:\\Data"},
   };
   ExpectTokens(s,
                {
@@ -244,8 +252,9 @@ TEST(DirectoryVariables, CommonStartupNamesTheAllUsersStartMenu) {
 
 TEST(DirectoryVariables, TrailingBackslashOfARegistryValue) {
   const TokenCase cases[] = {
-      {"C:\\", "C:\\"},           {"C:\\Fonts\\", "C:\\Fonts"}, {"C:\\Fonts", "C:\\Fonts"},
-      {"ab\\", "ab\\"},           {"abc\\", "abc"},             {"C:\\Fonts\\\\", "C:\\Fonts\\"},
+      {"C:\\", "C:\\"},           {"C:\\Fonts\\", "C:\\Fonts"},
+      {"C:\\Fonts", "C:\\Fonts"}, {"ab\\", "ab\\"},
+      {"abc\\", "abc"},           {"C:\\Fonts\\\\", "C:\\Fonts\\"},
   };
   for (const TokenCase& c : cases) {
     FakeSources s;
@@ -305,8 +314,10 @@ TEST(DirectoryVariables, DevicePathWithTheSystemRoot) {
 
 TEST(DirectoryVariables, InetpubIsOneLevelAboveTheWebRoot) {
   const TokenCase cases[] = {
-      {"D:\\Web\\wwwroot", "D:\\Web"}, {"D:\\Web\\wwwroot\\", "D:\\Web"},
-      {"D:\\wwwroot", "D:"},           {"wwwroot", ""},
+      {"D:\\Web\\wwwroot", "D:\\Web"},
+      {"D:\\Web\\wwwroot\\", "D:\\Web"},
+      {"D:\\wwwroot", "D:"},
+      {"wwwroot", ""},
   };
   for (const TokenCase& c : cases) {
     FakeSources s;
@@ -350,7 +361,8 @@ TEST(DirectoryVariables, AFailedEnvironmentStepKeepsTheReplacedTokens) {
 
 TEST(DirectoryVariables, OneLevelAbove) {
   const TokenCase cases[] = {
-      {"C:\\a\\b", "C:\\a"}, {"C:\\a", "C:"}, {"C:a", "C:"}, {"a", ""}, {"\\\\srv\\share", "\\\\srv"},
+      {"C:\\a\\b", "C:\\a"},         {"C:\\a", "C:"}, {"C:a", "C:"}, {"a", ""},
+      {"\\\\srv\\share", "\\\\srv"},
   };
   for (const TokenCase& c : cases) EXPECT_EQ(OneLevelAbove(c.Token), c.Value) << c.Token;
 }

@@ -40,8 +40,8 @@ class RegistryOverride {
     DWORD size = 0;
     if (RegQueryValueExA(key_, name, nullptr, &type_, nullptr, &size) == ERROR_SUCCESS) {
       saved_.resize(size);
-      had_value_ = RegQueryValueExA(key_, name, nullptr, &type_, saved_.data(), &size) ==
-                   ERROR_SUCCESS;
+      had_value_ =
+          RegQueryValueExA(key_, name, nullptr, &type_, saved_.data(), &size) == ERROR_SUCCESS;
     }
     if (value != nullptr) {
       RegSetValueExA(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
@@ -182,8 +182,8 @@ TEST(DirectoryVariablesOnThisSystem, TokensFromTheRegistryAndTheRun) {
       {"%AppDataDir%", "C:\\User\\Data"},
       {"%Temp%", ProcessSystemPaths().TempDir().c_str()},
       {"%WinDir%", ProcessSystemPaths().WindowsDir().c_str()},
-      {"%winDIR%\\%startupdir%", std::string(ProcessSystemPaths().WindowsDir().c_str()) +
-                                     "\\C:\\User\\Menu\\Progs\\Up"},
+      {"%winDIR%\\%startupdir%",
+       std::string(ProcessSystemPaths().WindowsDir().c_str()) + "\\C:\\User\\Menu\\Progs\\Up"},
   };
   for (const TokenCase& c : cases) EXPECT_EQ(Expanded(c.Text), c.Expected) << c.Text;
   // The lookups that shortcuts and PATH call directly.
@@ -222,12 +222,16 @@ TEST(DirectoryVariablesOnThisSystem, TheShellAndTheDefaultsWhenTheRegistryIsSile
     const char* Text;
     int Folder;
   } shell_cases[] = {
-      {"%CommonDir%", kFolderProgramFilesCommon}, {"%ProgramsDir%", kFolderProgramFiles},
-      {"%FontDir%", kFolderFonts},                {"%DesktopDir%", kFolderDesktopDirectory},
+      {"%CommonDir%", kFolderProgramFilesCommon},
+      {"%ProgramsDir%", kFolderProgramFiles},
+      {"%FontDir%", kFolderFonts},
+      {"%DesktopDir%", kFolderDesktopDirectory},
       {"%DesktopAllDir%", kFolderCommonDesktopDirectory},
-      {"%DocumentDir%", kFolderPersonal},         {"%SMProgramsDir%", kFolderPrograms},
+      {"%DocumentDir%", kFolderPersonal},
+      {"%SMProgramsDir%", kFolderPrograms},
       {"%SMProgramsAllDir%", kFolderCommonPrograms},
-      {"%StartupDir%", kFolderStartup},           {"%StartupAllDir%", kFolderCommonStartup},
+      {"%StartupDir%", kFolderStartup},
+      {"%StartupAllDir%", kFolderCommonStartup},
       {"%AppDataDir%", kFolderAppData},
   };
   for (const auto& c : shell_cases) {
