@@ -16,14 +16,13 @@ bool ExpandEnvironmentWith(ExpandEnvironmentFunction expand, const String& text,
     String buffer;
     buffer.SetLength(static_cast<int>(size));
     const DWORD n = expand(text.c_str(), buffer.Buffer(), size);
-    if (n == 0) return false;
+    if (n == 0 || n >= kEnvironmentLimit) return false;
     if (n <= size) {
       // The count may be in bytes of a wider form than ours: the NUL is what ends the text.
       buffer.RecomputeLength();
       expanded = std::move(buffer);
       return true;
     }
-    if (n > static_cast<DWORD>(kMaxStringBlock)) return false;
     size = n;
   }
   return false;

@@ -32,10 +32,13 @@ TEST(ExpandEnvironment, ARefusalOrAGrowingAnswerLeavesNoText) {
   const Case cases[] = {
       {{4}, true, {kEnvironmentBuffer}},
       {{0}, false, {kEnvironmentBuffer}},
-      {{40000, 4}, true, {kEnvironmentBuffer, 40000}},
-      {{40000, 0}, false, {kEnvironmentBuffer, 40000}},
+      {{32000, 4}, true, {kEnvironmentBuffer, 32000}},
+      {{32000, 0}, false, {kEnvironmentBuffer, 32000}},
       // The environment changed between the two calls: no third guess, and nothing cut.
-      {{40000, 50000}, false, {kEnvironmentBuffer, 40000}},
+      {{32000, 32500}, false, {kEnvironmentBuffer, 32000}},
+      // The system's own limit: what reaches it may be cut.
+      {{kEnvironmentLimit}, false, {kEnvironmentBuffer}},
+      {{32000, kEnvironmentLimit}, false, {kEnvironmentBuffer, 32000}},
       {{0x7FFFFFF0}, false, {kEnvironmentBuffer}},
   };
   for (const Case& c : cases) {

@@ -276,7 +276,7 @@ TEST(DirectoryVariables, DriveTokens) {
   const Case cases[] = {
       {"d:\\", "d:\\apps", "e:\\setup.exe", "D:|D:|E|e:\\|setup.exe"},
       {"", "\\\\server\\share\\apps", "\\\\server\\share\\setup.exe",
-       "C:||\\\\server\\share|setup.exe"},
+       "C:|||\\\\server\\share|setup.exe"},
       {"\\\\server\\boot", "C:\\x", "C:\\a\\b\\s.exe", "C:|C:|C|C:\\a\\b|s.exe"},
       {"1:\\", "", "z:s.exe", "C:||Z|z:|s.exe"},
       {"c", "q:", "Q:\\s.exe", "C:|Q:|Q|Q:\\|s.exe"},

@@ -273,12 +273,25 @@ TEST(DirectoryVariablesOnThisSystem, TheEnvironmentStepFollowsTheTokens) {
   EXPECT_EQ(Expanded("%QELU_TOOLS%;%Unset_Qelu_Name%"), "%WinDir%\\tools;%Unset_Qelu_Name%");
 }
 
-TEST(DirectoryVariablesOnThisSystem, AnExpansionLongerThanTheFirstBufferIsNotCut) {
-  const std::string a(20000, 'a'), b(20000, 'b');
-  EnvironmentOverride first("QELU_LONG_A", a);
-  EnvironmentOverride second("QELU_LONG_B", b);
-  EXPECT_EQ(Expanded("%WinDir%\\%QELU_LONG_A%%QELU_LONG_B%"),
-            std::string(ProcessSystemPaths().WindowsDir().c_str()) + "\\" + a + b);
+TEST(DirectoryVariablesOnThisSystem, ALongExpansionIsWholeOrNotDone) {
+  const std::string windows = ProcessSystemPaths().WindowsDir().c_str();
+  struct Case {
+    size_t Each;  // the length of each of the two variables
+    bool Whole;
+  };
+  // Longer than the first buffer, and longer than the system can expand without cutting.
+  for (const Case& c : {Case{16100, true}, Case{20000, false}}) {
+    const std::string a(c.Each, 'a'), b(c.Each, 'b');
+    EnvironmentOverride first("QELU_LONG_A", a);
+    EnvironmentOverride second("QELU_LONG_B", b);
+    String text = "%WinDir%\\%QELU_LONG_A%%QELU_LONG_B%";
+    EXPECT_EQ(ExpandDirectoryVariables(text), c.Whole) << c.Each;
+    const std::string expected =
+        c.Whole ? windows + "\\" + a + b : windows + "\\%QELU_LONG_A%%QELU_LONG_B%";
+    // Compared without printing 40,000 characters.
+    EXPECT_EQ(static_cast<size_t>(text.Length()), expected.size()) << c.Each;
+    EXPECT_TRUE(text.c_str() == expected) << c.Each;
+  }
 }
 
 }  // namespace

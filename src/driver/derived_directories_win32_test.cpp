@@ -33,7 +33,7 @@ bool IsDirectory(const String& path) {
 
 TEST(DerivedDirectories, TheSharedFolderIsCreatedWithItsParents) {
   ScratchDirectory scratch;
-  Run run;
+  qelu::Run run;
   ScopedRun scope(run);
   struct Case {
     String Name;
@@ -68,7 +68,7 @@ TEST(DerivedDirectories, TheSharedFolderIsCreatedWithItsParents) {
 
 TEST(DerivedDirectories, TheDefaultInstallationDirectoryIsExpandedUnderProgramFiles) {
   ScratchDirectory scratch;
-  Run run;
+  qelu::Run run;
   ScopedRun scope(run);
   SetEnvironmentVariableA("QELU_DERIVED", "From Environment");
   String program;
