@@ -119,7 +119,7 @@ TEST(UninstallKeyValuesTest, EveryValueInItsOrderWithItsEmptyRule) {
                 "NoRepair=#0 [e]",
                 "Comments= [e]",
                 "InstallLocation=C:\\Qelu App",
-                "InstallDate=12/13/2026 3:04:05pm",
+                "InstallDate=12/13/26 3:04:05p",
             }));
 }
 
@@ -135,7 +135,7 @@ TEST(UninstallKeyValuesTest, MonoColorRemovesBottomColorAndNoBitmapLeavesItsValu
                       "DisplayTitle=Qelu Notes Setup", "TitleColor=#16777215", "TopColor=#8388608",
                       "BottomColor=<deleted>", "MonoColor=#1", "TitleShadow=#2", "TitlePosition=#3",
                       "TitleFont=", "TaskbarText=Qelu Setup", "InstallLocation=C:\\Qelu App",
-                      "InstallDate=1/2/2026 12:00:00am"}));
+                      "InstallDate=1/2/26 12:00:00a"}));
 }
 
 TEST(UninstallKeyValuesTest, VersionNumbersOnlyForAVersionWithAPoint) {

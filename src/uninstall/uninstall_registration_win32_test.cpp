@@ -157,7 +157,7 @@ TEST_F(UninstallRegistrationTest, TheKeyHoldsExactlyTheValuesWritten) {
                 {"DisplayIcon", "expand:C:\\Icons\\notes.exe"},
                 {"NoModify", "dword:1"},
                 {"InstallLocation", "sz:" + Std(scratch_.Path())},
-                {"InstallDate", "sz:12/13/2026 9:30:00am"},
+                {"InstallDate", "sz:12/13/26 9:30:00a"},
             }));
   EXPECT_STREQ(run_.FailureReport.c_str(), "<writer's report>");
 
