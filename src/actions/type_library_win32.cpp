@@ -25,47 +25,46 @@ const TypeLibraryFunctions* Functions() {
   return found ? &functions : nullptr;
 }
 
-// The path as the ANSI code page spells it in UTF-16. A path that does not fit MAX_PATH fails
-// rather than being cut into the name of another file.
-bool WidePath(const String& path, WCHAR (&wide)[MAX_PATH]) {
-  if (path.IsEmpty()) return false;
-  const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), path.Length(), wide, MAX_PATH);
-  if (length <= 0 || length >= MAX_PATH) return false;
-  wide[length] = L'\0';
-  return true;
-}
+// A type library file opened through LoadTypeLib, with the functions and the path in UTF-16 that
+// the registration calls take.
+struct OpenedTypeLibrary {
+  const TypeLibraryFunctions* Functions = nullptr;
+  WCHAR Path[MAX_PATH] = {};
+  UniqueCom<ITypeLib> Library;
+};
 
-UniqueCom<ITypeLib> LoadLibraryFile(const TypeLibraryFunctions& functions,
-                                    const WCHAR (&wide)[MAX_PATH]) {
-  UniqueCom<ITypeLib> library;
-  if (FAILED(functions.Load(wide, library.Put()))) library.Reset();
-  return library;
+// The path is spelled as the ANSI code page has it. A path that does not fit MAX_PATH fails
+// rather than being cut into the name of another file.
+bool OpenTypeLibrary(const String& path, OpenedTypeLibrary& opened) {
+  opened.Functions = Functions();
+  if (!opened.Functions || path.IsEmpty()) return false;
+  const int length =
+      MultiByteToWideChar(CP_ACP, 0, path.c_str(), path.Length(), opened.Path, MAX_PATH);
+  if (length <= 0 || length >= MAX_PATH) return false;
+  opened.Path[length] = L'\0';
+  if (FAILED(opened.Functions->Load(opened.Path, opened.Library.Put()))) opened.Library.Reset();
+  return static_cast<bool>(opened.Library);
 }
 
 }  // namespace
 
 bool RegisterTypeLibraryFile(const String& path) {
-  const TypeLibraryFunctions* functions = Functions();
-  WCHAR wide[MAX_PATH];
-  if (!functions || !WidePath(path, wide)) return false;
-  const UniqueCom<ITypeLib> library = LoadLibraryFile(*functions, wide);
-  if (!library) return false;
-  return SUCCEEDED(functions->Register(library.Get(), wide, nullptr));
+  OpenedTypeLibrary opened;
+  if (!OpenTypeLibrary(path, opened)) return false;
+  return SUCCEEDED(opened.Functions->Register(opened.Library.Get(), opened.Path, nullptr));
 }
 
 bool UnregisterTypeLibraryFile(const String& path) {
-  const TypeLibraryFunctions* functions = Functions();
-  WCHAR wide[MAX_PATH];
-  if (!functions || !WidePath(path, wide)) return false;
-  const UniqueCom<ITypeLib> library = LoadLibraryFile(*functions, wide);
-  if (!library) return false;
+  OpenedTypeLibrary opened;
+  if (!OpenTypeLibrary(path, opened)) return false;
   TLIBATTR* attributes = nullptr;
-  if (FAILED(library.Get()->GetLibAttr(&attributes)) || !attributes) return false;
+  if (FAILED(opened.Library.Get()->GetLibAttr(&attributes)) || !attributes) return false;
   // Copied so that the attributes go back to the library before anything else can fail.
   const TLIBATTR identity = *attributes;
-  library.Get()->ReleaseTLibAttr(attributes);
-  return SUCCEEDED(functions->Unregister(identity.guid, identity.wMajorVerNum,
-                                         identity.wMinorVerNum, identity.lcid, identity.syskind));
+  opened.Library.Get()->ReleaseTLibAttr(attributes);
+  return SUCCEEDED(opened.Functions->Unregister(identity.guid, identity.wMajorVerNum,
+                                                identity.wMinorVerNum, identity.lcid,
+                                                identity.syskind));
 }
 
 }  // namespace qelu
