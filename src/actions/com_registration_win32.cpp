@@ -19,8 +19,8 @@ ServerCall CallServerExport(const String& path, const char* name) {
   const UniqueModule module(LoadLibraryA(path.c_str()));
   // Handles below 32 were the error codes of the 16-bit loader; no module lives there.
   if (reinterpret_cast<UINT_PTR>(module.Get()) < 32) return ServerCall::kLoadFailed;
-  const auto entry = reinterpret_cast<ServerEntry>(
-      reinterpret_cast<void*>(GetProcAddress(module.Get(), name)));
+  const auto entry =
+      reinterpret_cast<ServerEntry>(reinterpret_cast<void*>(GetProcAddress(module.Get(), name)));
   if (!entry) return ServerCall::kNoExport;
   entry();
   return ServerCall::kCalled;

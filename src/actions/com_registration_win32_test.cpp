@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
 #include <oleauto.h>
 
 #include <string>
@@ -79,13 +80,23 @@ TEST_F(ComRegistrationTest, EachServerAndLibraryHasItsLogLine) {
   const std::string text = Std(log);
   const std::string expected_servers =
       "before\r\n"
-      "Registering COM File \"" + Std(Fixture("com_server.dll")) + "\"...OK\r\n"
-      "Registering COM File \"" + Std(Fixture("version_untranslated.dll")) +
+      "Registering COM File \"" +
+      Std(Fixture("com_server.dll")) +
+      "\"...OK\r\n"
+      "Registering COM File \"" +
+      Std(Fixture("version_untranslated.dll")) +
       "\"...GetProcAddress(\"DllRegisterServer\") Failed\r\n"
-      "Registering COM File \"" + Std(scratch_ / "missing.dll") + "\"...LoadLibrary() Failed\r\n"
-      "Registering COM File \"" + Std(Fixture("com_server.dll")) + "\"...OK\r\n"
-      "Registering Type Library \"" + Std(library) + "\"...OK\r\n"
-      "Registering Type Library \"" + Std(scratch_ / "missing.tlb") + "\"...FAILED\r\n";
+      "Registering COM File \"" +
+      Std(scratch_ / "missing.dll") +
+      "\"...LoadLibrary() Failed\r\n"
+      "Registering COM File \"" +
+      Std(Fixture("com_server.dll")) +
+      "\"...OK\r\n"
+      "Registering Type Library \"" +
+      Std(library) +
+      "\"...OK\r\n"
+      "Registering Type Library \"" +
+      Std(scratch_ / "missing.tlb") + "\"...FAILED\r\n";
   EXPECT_EQ(text.substr(0, expected_servers.size()), expected_servers);
   // Then the system's text for the failure, if it has one, and a line end.
   EXPECT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) << text;

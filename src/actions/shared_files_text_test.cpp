@@ -40,7 +40,8 @@ std::vector<std::string> TakeAll(const char* text) {
   String rest(text);
   std::vector<std::string> paths;
   SharedFileEntry entry;
-  while (!rest.IsEmpty() && TakeSharedFileEntry(rest, entry)) paths.emplace_back(entry.Path.c_str());
+  while (!rest.IsEmpty() && TakeSharedFileEntry(rest, entry))
+    paths.emplace_back(entry.Path.c_str());
   return paths;
 }
 

@@ -31,7 +31,8 @@ void CountSharedFiles(const Vector<String>& shared_file_list, bool reinstall,
   if (!run || !(run->ProductFlags & kFlagUninstall)) return;
   RegistryKey key;
   if (key.OpenOrCreate(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0) == RegistryOpenResult::kFailed) {
-    run->FailureReport += "Registry error: unable to increment shared file reference counts.\r\n\r\n";
+    run->FailureReport +=
+        "Registry error: unable to increment shared file reference counts.\r\n\r\n";
     return;
   }
   if (reinstall) TakeBackCounts(key, shared_files);

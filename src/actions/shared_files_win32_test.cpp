@@ -52,7 +52,9 @@ class SharedFilesTest : public ::testing::Test {
     }
     return list;
   }
-  std::string Quoted(const char* entry) const { return "\"" + std::string(Path(entry).c_str()) + "\""; }
+  std::string Quoted(const char* entry) const {
+    return "\"" + std::string(Path(entry).c_str()) + "\"";
+  }
 
   qelu::Run run_;
 

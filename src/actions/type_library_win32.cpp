@@ -1,6 +1,7 @@
 #include "actions/type_library_win32.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
 #include <oleauto.h>
 
 #include "core/file_system_win32.h"

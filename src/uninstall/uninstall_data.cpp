@@ -104,8 +104,7 @@ void ReadUninstallDataText(const String& text, UninstallDataContents& contents) 
     ReadSavedTexts(text.Middle(strings_start, strings_end - strings_start), contents.Texts);
     if (associations >= 0) {
       ReadAssociations(
-          text.Middle(associations + static_cast<int>(sizeof(kAssociationsHeader)) - 1),
-          contents);
+          text.Middle(associations + static_cast<int>(sizeof(kAssociationsHeader)) - 1), contents);
     }
     removal_list = text.Middle(0, strings);
   }

@@ -40,9 +40,10 @@ UninstallDataContents Read(const std::string& text) {
 TEST(UninstallDataTest, TextHasItsThreePartsByteForByte) {
   MapTexts texts;
   texts.Overrides[10] = "Failed:\r\n%s";
-  const String text = UninstallDataText("C:\\App\\a.exe\r\n~C:\\App\r\n", texts,
-                                        ".qel~!~QeluDoc~!~open\r\n");
-  std::string expected = "C:\\App\\a.exe\r\n~C:\\App\r\n\r\n\r\n[Strings]\r\n~10\r\nFailed:\r\n%s\r\n";
+  const String text =
+      UninstallDataText("C:\\App\\a.exe\r\n~C:\\App\r\n", texts, ".qel~!~QeluDoc~!~open\r\n");
+  std::string expected =
+      "C:\\App\\a.exe\r\n~C:\\App\r\n\r\n\r\n[Strings]\r\n~10\r\nFailed:\r\n%s\r\n";
   for (int id : {15, 20, 30, 34, 35, 39, 49, 53, 55, 56, 57, 58, 59, 67, 68, 69, 70, 71, 74}) {
     expected += "~" + std::to_string(id) + "\r\ntext " + std::to_string(id) + "\r\n";
   }
@@ -58,12 +59,12 @@ TEST(UninstallDataTest, WhatIsWrittenReadsBack) {
   MapTexts texts;
   texts.Overrides[53] = "Remove <nothing>\r\nand all its parts?";
   texts.Overrides[58] = "";
-  const String text = UninstallDataText(
-      "C:\\App\\a.exe\r\nC:\\App\\a.exe\r\n~C:\\App\\Sub\r\n!QeluDoc\r\n", texts,
-      ".qel~!~QeluDoc~!~open\r\n.qe2~!~Qelu Two~!~print\r\n");
+  const String text =
+      UninstallDataText("C:\\App\\a.exe\r\nC:\\App\\a.exe\r\n~C:\\App\\Sub\r\n!QeluDoc\r\n", texts,
+                        ".qel~!~QeluDoc~!~open\r\n.qe2~!~Qelu Two~!~print\r\n");
   const UninstallDataContents contents = Read(std::string(text.c_str(), text.Length()));
   EXPECT_EQ(Lines(contents.Removals), (std::vector<std::string>{"C:\\App\\a.exe", "C:\\App\\a.exe",
-                                                                 "~C:\\App\\Sub", "!QeluDoc"}));
+                                                                "~C:\\App\\Sub", "!QeluDoc"}));
   EXPECT_EQ(SavedText(contents, 53), "Remove <nothing>\r\nand all its parts?");
   EXPECT_EQ(SavedText(contents, 58), "");
   EXPECT_EQ(SavedText(contents, 74), "text 74");
@@ -101,8 +102,11 @@ TEST(UninstallDataTest, ReadingTable) {
        {"C:\\a", "~10", "C:\\b", "C:\\c", "~C:\\d"},
        {{10, ""}},
        0},
-      {"headers in any letter case", "C:\\a\r\n[sTrInGs]\r\n~30\r\nx\r\n[ASSOCIATIONS]\r\n.a~!~b~!~c",
-       {"C:\\a"}, {{30, "x"}}, 1},
+      {"headers in any letter case",
+       "C:\\a\r\n[sTrInGs]\r\n~30\r\nx\r\n[ASSOCIATIONS]\r\n.a~!~b~!~c",
+       {"C:\\a"},
+       {{30, "x"}},
+       1},
       {"a text is cut at its first line that begins with ~",
        "[Strings]\r\n~34\r\nfirst\r\n~ not an id\r\nlost\r\n~35\r\n",
        {},

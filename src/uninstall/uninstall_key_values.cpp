@@ -48,8 +48,7 @@ void AddVersionNumbers(WriteList& list, const String& version) {
   list.Number("VersionMinor", static_cast<uint32_t>(minor == kNoInteger ? 0 : minor));
 }
 
-void AddExtraValue(WriteList& list, const UninstallData& extra,
-                   bool (*expand_variables)(String&)) {
+void AddExtraValue(WriteList& list, const UninstallData& extra, bool (*expand_variables)(String&)) {
   String text = extra.ValueData;
   if (expand_variables) expand_variables(text);
   Value value;

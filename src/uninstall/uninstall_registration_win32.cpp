@@ -20,7 +20,7 @@ constexpr uint32_t kNoAttributes = 0;
 bool OpenUninstallKey(RegistryKey& key, const String& key_name, unsigned flags) {
   return !key_name.IsBlank() &&
          key.OpenOrCreate(HKEY_LOCAL_MACHINE, UninstallKeyPath(key_name).c_str(), flags) !=
-         RegistryOpenResult::kFailed;
+             RegistryOpenResult::kFailed;
 }
 
 // Each write's own result is not looked at: reading the command line back is the test that

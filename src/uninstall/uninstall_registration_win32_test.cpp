@@ -134,31 +134,30 @@ TEST_F(UninstallRegistrationTest, TheKeyHoldsExactlyTheValuesWritten) {
 
   const std::string uninstaller = Std(scratch_ / "Uninst\\uninstall.exe");
   const std::string arguments = " /u:\"" + Std(name_) + "\"";
-  EXPECT_EQ(ValuesOf(path_),
-            (std::map<std::string, std::string>{
-                {"UninstallString", "sz:" + uninstaller + arguments},
-                {"QuietUninstallString", "sz:" + uninstaller + " /a" + arguments},
-                {"DisplayName", "sz:Qelu Notes"},
-                {"InstallSource", "sz:Z:\\media\\setup.exe"},
-                {"DisplayVersion", "sz:3.25"},
-                {"VersionMajor", "dword:3"},
-                {"VersionMinor", "dword:25"},
-                {"ProductFlags", "sz:4"},
-                {"SharedFiles", "sz:\"C:\\Windows\\System32\\q.dll^\""},
-                {"UninstallSubdir", "sz:Uninst"},
-                {"DisplayTitle", "sz:Qelu Notes Setup"},
-                {"TitleColor", "dword:255"},
-                {"TopColor", "dword:65280"},
-                {"MonoColor", "dword:1"},
-                {"TitleShadow", "dword:1"},
-                {"TitlePosition", "dword:2"},
-                {"TitleFont", "sz:"},
-                {"TaskbarText", "sz:Setup"},
-                {"DisplayIcon", "expand:C:\\Icons\\notes.exe"},
-                {"NoModify", "dword:1"},
-                {"InstallLocation", "sz:" + Std(scratch_.Path())},
-                {"InstallDate", "sz:12/13/26 9:30:00a"},
-            }));
+  EXPECT_EQ(ValuesOf(path_), (std::map<std::string, std::string>{
+                                 {"UninstallString", "sz:" + uninstaller + arguments},
+                                 {"QuietUninstallString", "sz:" + uninstaller + " /a" + arguments},
+                                 {"DisplayName", "sz:Qelu Notes"},
+                                 {"InstallSource", "sz:Z:\\media\\setup.exe"},
+                                 {"DisplayVersion", "sz:3.25"},
+                                 {"VersionMajor", "dword:3"},
+                                 {"VersionMinor", "dword:25"},
+                                 {"ProductFlags", "sz:4"},
+                                 {"SharedFiles", "sz:\"C:\\Windows\\System32\\q.dll^\""},
+                                 {"UninstallSubdir", "sz:Uninst"},
+                                 {"DisplayTitle", "sz:Qelu Notes Setup"},
+                                 {"TitleColor", "dword:255"},
+                                 {"TopColor", "dword:65280"},
+                                 {"MonoColor", "dword:1"},
+                                 {"TitleShadow", "dword:1"},
+                                 {"TitlePosition", "dword:2"},
+                                 {"TitleFont", "sz:"},
+                                 {"TaskbarText", "sz:Setup"},
+                                 {"DisplayIcon", "expand:C:\\Icons\\notes.exe"},
+                                 {"NoModify", "dword:1"},
+                                 {"InstallLocation", "sz:" + Std(scratch_.Path())},
+                                 {"InstallDate", "sz:12/13/26 9:30:00a"},
+                             }));
   EXPECT_STREQ(run_.FailureReport.c_str(), "<writer's report>");
 
   EXPECT_EQ(written.Calls, 1);
