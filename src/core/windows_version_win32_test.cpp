@@ -8,8 +8,8 @@
 namespace qelu {
 namespace {
 
-// The suites run with Wine's default version and again with the 9x family (scripts/
-// win98-tests.sh); each configuration has its known answers.
+// The suite runs with Wine's default version, and this test again with the 9x family
+// (scripts/win98-tests.sh); each configuration has its known answers.
 TEST(WindowsVersion, TheRunningSystemAsItsVersionReportsIt) {
   OSVERSIONINFOA info{};
   info.dwOSVersionInfoSize = sizeof info;
