@@ -5,7 +5,8 @@
 namespace qelu {
 
 String TwoCharacterDrive(const String& directory) {
-  if (directory.Length() < 2 || directory[1] != ':' || !chars::IsLetter(directory[0])) return String();
+  if (directory.Length() < 2 || directory[1] != ':' || !chars::IsLetter(directory[0]))
+    return String();
   String drive(chars::Upper(directory[0]));
   drive.Append(':');
   return drive;

@@ -63,8 +63,11 @@ void RunBatch(const String& directory, bool hide, const String& commands) {
   const String path = JoinPath(directory, "QELUBAT.BAT");
   const bool unattended = hide || (CurrentRun() && CurrentRun()->AutomaticMode);
   if (!WriteWholeFile(path, BatchText(CurrentVariables(directory), commands, unattended))) return;
+  // The batch is named relative to its directory, which is the working directory: the command
+  // interpreter expands "%" and splits at "&" in its own command line even inside quotes, so a
+  // directory name holding them must never appear there.
   const String command_line = String::Formatted(
-      "%s /e:%d /c \"%s\"", ProcessSystemPaths().CommandInterpreter().c_str(), 10000, path.c_str());
+      "%s /e:%d /c \"QELUBAT.BAT\"", ProcessSystemPaths().CommandInterpreter().c_str(), 10000);
   (void)RunProgram(command_line, kRunWait | kRunKeepUiAlive | (hide ? kRunHidden : 0u), directory);
   (void)ClearAttributes(path, FILE_ATTRIBUTE_READONLY);
   DeleteFileA(path.c_str());

@@ -15,7 +15,7 @@ TEST(RunBatchTest, UnattendedBatchSetsExactValuesInItsDirectory) {
   ScratchDirectory scratch;
   const String directory = scratch / "a&mkdir injected ^%OS%";
   ASSERT_TRUE(CreateDirectoryA(directory.c_str(), nullptr));
-  Run run;
+  qelu::Run run;
   run.AutomaticMode = true;
   ScopedRun scoped(run);
 
@@ -32,7 +32,7 @@ TEST(RunBatchTest, UnattendedBatchSetsExactValuesInItsDirectory) {
 
 TEST(RunBatchTest, BlankCommandsWriteNothing) {
   ScratchDirectory scratch;
-  Run run;
+  qelu::Run run;
   ScopedRun scoped(run);
   RunBatch(scratch.Path(), true, String(" \r\n\t\n"));
   EXPECT_EQ(GetFileAttributesA((scratch / "QELUBAT.BAT").c_str()), INVALID_FILE_ATTRIBUTES);
