@@ -201,7 +201,8 @@ void String::RemovePauseLines() {
     String line = rest.PopFirstLine();
     String command(line);
     command.Trim();
-    command.DropFirstIf('@');
+    // "@ pause" still waits for a key, so blanks after the at sign do not save the line.
+    if (command.DropFirstIf('@')) command.TrimLeft();
     if (command.Compare("PAUSE", Case::kIgnore) == 0) continue;
     Append(line);
     Append("\r\n", 2);

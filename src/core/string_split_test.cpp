@@ -128,9 +128,9 @@ TEST(StringLines, NormaliseLineEndings) {
 }
 
 TEST(StringLines, RemovePauseLines) {
-  String s("echo 1\npause\r\n  @PAUSE \r\n@echo pause\n@@pause\r\n\r\nend");
+  String s("echo 1\npause\r\n  @PAUSE \r\n@ pause\n@echo pause\n@@pause\r\npause > nul\r\n\r\nend");
   s.RemovePauseLines();
-  EXPECT_EQ(Text(s), "echo 1\r\n@echo pause\r\n@@pause\r\n\r\nend\r\n");
+  EXPECT_EQ(Text(s), "echo 1\r\n@echo pause\r\n@@pause\r\npause > nul\r\n\r\nend\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "desktop/batch_text.h"
+
+#include "core/string_chars.h"
+
+namespace qelu {
+
+String TwoCharacterDrive(const String& directory) {
+  if (directory.Length() < 2 || directory[1] != ':' || !chars::IsLetter(directory[0]))
+    return String();
+  String drive(chars::Upper(directory[0]));
+  drive.Append(':');
+  return drive;
+}
+
+String BatchSetLine(const char* name, const String& value) {
+  String line = String::Formatted("SET %s=", name);
+  for (int i = 0; i < value.Length(); ++i) {
+    const char c = value[i];
+    if (c == '\r' || c == '\n') continue;
+    if (c == '%') {
+      line.Append("%%");
+      continue;
+    }
+    if (c == '&' || c == '|' || c == '<' || c == '>' || c == '^' || c == '"') line.Append('^');
+    line.Append(c);
+  }
+  line.Append("\r\n");
+  return line;
+}
+
+String BatchText(const std::vector<BatchVariable>& variables, const String& commands,
+                 bool drop_pause) {
+  String text("@echo off\r\n");
+  for (const BatchVariable& variable : variables) {
+    text.Append(BatchSetLine(variable.Name, variable.Value));
+  }
+  String kept = commands;
+  if (drop_pause) kept.RemovePauseLines();
+  text.Append(kept);
+  text.NormaliseLineEndings();
+  return text;
+}
+
+}  // namespace qelu

@@ -1,0 +1,13 @@
+#pragma once
+// Running an archive's batch commands: written to QELUBAT.BAT in the installation directory with
+// the directory variables set, run through the command interpreter while the windows stay alive,
+// then deleted.
+#include "core/string.h"
+
+namespace qelu {
+
+// Nothing happens for blank commands. The outcome is not reported: a batch that cannot be written
+// or started is skipped.
+void RunBatch(const String& directory, bool hide, const String& commands);
+
+}  // namespace qelu
