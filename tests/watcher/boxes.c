@@ -84,7 +84,9 @@ static void handle_box(BoxWatch *watch, HWND box) {
   free(caption);
   free(text);
   if (hold) {
-    /* Painted before the caller takes its screenshot: the box's thread paints it and returns. */
+    /* Painted before the caller takes its screenshot, with the window behind it that owns it:
+     * the box's thread paints each and returns. */
+    if (owner) RedrawWindow(owner, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
     RedrawWindow(box, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
     char go[MAX_PATH];
     snprintf(go, sizeof go, "%s.go%d", watch->log_path, watch->box_count);
