@@ -28,7 +28,7 @@ TEST(PictureArea, EachModeAndScale) {
        {162, 34, 861, 733}},
       {"multiples: once", kClient, 100, kStretchMultiples, 600, 500, {212, 134, 811, 633}},
       // Larger than the area: fitted instead.
-      {"multiples too large fits", kClient, 100, kStretchMultiples, 2050, 769, {0, 192, 1024, 576}},
+      {"multiples too large fits", kClient, 100, kStretchMultiples, 2050, 769, {0, 192, 1024, 575}},
       // Wider than the area's proportions: full width, height re-centred.
       {"fit, wide picture", kClient, 100, kStretchFit, 200, 100, {0, 128, 1024, 639}},
       // Taller: full height, width re-centred.
@@ -100,7 +100,7 @@ TEST(GradientBands, StepsAddUpToTheBottomColour) {
   // 769 rows (a 768-row client taken as inclusive): 3 rows a band, 256 bands.
   const std::vector<GradientBand> bands = GradientBands(0, 768, Rgb(255, 0, 128), Rgb(0, 255, 0));
   ASSERT_EQ(bands.size(), 256u);
-  EXPECT_EQ(bands.front(), (GradientBand{0, 3, Rgb(254, 1, 128)}));
+  EXPECT_EQ(bands.front(), (GradientBand{0, 3, Rgb(255, 0, 128)}));  // 255 over 256 bands: no step yet
   EXPECT_EQ(bands[255].Top, 765);
   EXPECT_EQ(bands.back().Color, Rgb(0, 255, 0));
   for (size_t i = 1; i < bands.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/archive_settings.h"
+#include "core/death_test_reporters_win32.h"
 #include "core/disk_file_win32.h"
 #include "core/file_test_support_win32.h"
 #include "core/registry_win32.h"
@@ -406,6 +407,16 @@ TEST_F(BackgroundWindowTest, TheWindowPaintsItsAppearanceAndRepaintsANewTitle) {
   EXPECT_TRUE(GetUpdateRect(run_.MainWindow, &update, FALSE));
   UpdateWindow(run_.MainWindow);
   EXPECT_FALSE(GetUpdateRect(run_.MainWindow, &update, FALSE));
+  RECT client;
+  GetClientRect(run_.MainWindow, &client);
+  const UniqueWindowDc window_dc(WindowDc{run_.MainWindow, GetDC(run_.MainWindow)});
+  HDC dc = window_dc.Get().Dc;
+  EXPECT_EQ(GetPixel(dc, client.right - 2, client.bottom - 2), RGB(0, 128, 0));
+  int title_pixels = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 120; ++x) title_pixels += GetPixel(dc, x, y) == RGB(255, 255, 0);
+  }
+  EXPECT_GT(title_pixels, 0);
 }
 
 TEST_F(BackgroundWindowTest, TheArchivePictureIsTakenOnlyWhenItCanBeDrawn) {
@@ -421,6 +432,19 @@ TEST_F(BackgroundWindowTest, TheArchivePictureIsTakenOnlyWhenItCanBeDrawn) {
   settings.BackgroundBitmap.Truncate(settings.BackgroundBitmap.Length() - 1);
   TakeArchiveAppearance(settings);
   EXPECT_FALSE(Background().Bitmap.Present());
+}
+
+TEST(BackgroundWindowDeathTest, AWindowThatCannotBeMadeEndsTheRunWithTheFatalText) {
+  EXPECT_EXIT(
+      {
+        SetFatalSink(PrintFatalTextAndExit);
+        DestroyWindow(CreateMainWindow(GetModuleHandleA(nullptr)));
+        // The class belongs to this module: no window of it for another.
+        CreateMainWindow(reinterpret_cast<HINSTANCE>(0x7AB00000));
+      },
+      testing::ExitedWithCode(1),
+      "fatal text=Failed to create the installer's window\\.  Please reboot your machine and "
+      "try again\\.");
 }
 
 class StoredAppearanceTest : public BackgroundWindowTest {
