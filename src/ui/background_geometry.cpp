@@ -170,10 +170,9 @@ std::vector<GradientBand> GradientBands(int top, int bottom, uint32_t top_color,
   const int band_rows = std::clamp(height / kRowsPerBandDivisor, 1, kMaxBandRows);
   const int count = height / band_rows;
   constexpr int kShifts[3] = {0, 8, 16};
-  ComponentStepper steppers[3] = {
-      {Component(top_color, 0) - Component(bottom_color, 0), count},
-      {Component(top_color, 8) - Component(bottom_color, 8), count},
-      {Component(top_color, 16) - Component(bottom_color, 16), count}};
+  ComponentStepper steppers[3] = {{Component(top_color, 0) - Component(bottom_color, 0), count},
+                                  {Component(top_color, 8) - Component(bottom_color, 8), count},
+                                  {Component(top_color, 16) - Component(bottom_color, 16), count}};
   int color[3] = {Component(top_color, 0), Component(top_color, 8), Component(top_color, 16)};
   for (int y = top; y < bottom; y += band_rows) {
     uint32_t packed = 0;

@@ -3,7 +3,6 @@
 // paint its gradient where the system has no gradient call. Pure arithmetic, so that every
 // rectangle and colour can be checked without a screen.
 #include <cstdint>
-
 #include <vector>
 
 #include "core/string.h"
@@ -21,8 +20,12 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
-enum StretchModes : uint32_t { kStretchToArea = 0, kStretchFit = 1, kStretchMultiples = 2,
-                               kStretchTile = 3 };
+enum StretchModes : uint32_t {
+  kStretchToArea = 0,
+  kStretchFit = 1,
+  kStretchMultiples = 2,
+  kStretchTile = 3
+};
 
 // The rectangle a picture of picture_width x picture_height is stretched into, for every mode but
 // tiling: the client rectangle scaled by percent (1 to 100) and centred, then fitted with the
@@ -82,6 +85,7 @@ struct GradientBand {
 // The bands that paint a vertical gradient from top_color to bottom_color over the rows top to
 // bottom (inclusive, as a client rectangle's values are taken): 1 to 3 rows each, the first
 // already one step away from top_color. None for a height of zero or less.
-std::vector<GradientBand> GradientBands(int top, int bottom, uint32_t top_color, uint32_t bottom_color);
+std::vector<GradientBand> GradientBands(int top, int bottom, uint32_t top_color,
+                                        uint32_t bottom_color);
 
 }  // namespace qelu

@@ -10,12 +10,12 @@ namespace {
 constexpr PixelRect kClient{0, 0, 1024, 768};
 
 struct AreaCase {
-  const char* name;
-  PixelRect client;
-  uint32_t percent;
-  uint32_t mode;
-  int picture_width, picture_height;
-  PixelRect expected;
+  const char* Name;
+  PixelRect Client;
+  uint32_t Percent;
+  uint32_t Mode;
+  int PictureWidth, PictureHeight;
+  PixelRect Expected;
 };
 
 TEST(PictureArea, EachModeAndScale) {
@@ -24,7 +24,12 @@ TEST(PictureArea, EachModeAndScale) {
       // 512.5 and 384.5 round away from zero.
       {"stretch, half", kClient, 50, kStretchToArea, 10, 10, {255, 191, 767, 575}},
       {"unknown mode stretches", kClient, 50, 7, 10, 10, {255, 191, 767, 575}},
-      {"multiples: 7 times 100 x 100", kClient, 100, kStretchMultiples, 100, 100,
+      {"multiples: 7 times 100 x 100",
+       kClient,
+       100,
+       kStretchMultiples,
+       100,
+       100,
        {162, 34, 861, 733}},
       {"multiples: once", kClient, 100, kStretchMultiples, 600, 500, {212, 134, 811, 633}},
       // Larger than the area: fitted instead.
@@ -34,13 +39,17 @@ TEST(PictureArea, EachModeAndScale) {
       // Taller: full height, width re-centred.
       {"fit, tall picture", kClient, 100, kStretchFit, 100, 200, {320, 0, 703, 768}},
       {"fit within the scaled area", kClient, 50, kStretchFit, 100, 100, {319, 191, 703, 575}},
-      {"beyond 100 percent is the whole window", kClient, 1000, kStretchToArea, 1, 1,
+      {"beyond 100 percent is the whole window",
+       kClient,
+       1000,
+       kStretchToArea,
+       1,
+       1,
        {0, 0, 1024, 768}},
   };
   for (const AreaCase& c : cases) {
-    EXPECT_EQ(PictureArea(c.client, c.percent, c.mode, c.picture_width, c.picture_height),
-              c.expected)
-        << c.name;
+    EXPECT_EQ(PictureArea(c.Client, c.Percent, c.Mode, c.PictureWidth, c.PictureHeight), c.Expected)
+        << c.Name;
   }
 }
 
@@ -52,9 +61,9 @@ TEST(PictureTiles, CoverTheClientWithTheLastRowAndColumnClipped) {
 }
 
 struct TitleCase {
-  uint8_t position;
-  TitleAlignment alignment;
-  int top;
+  uint8_t Position;
+  TitleAlignment Alignment;
+  int Top;
 };
 
 TEST(LayOutTitle, SevenPositions) {
@@ -66,10 +75,10 @@ TEST(LayOutTitle, SevenPositions) {
       {7, TitleAlignment::kLeft, 1},     {255, TitleAlignment::kLeft, 1},
   };
   for (const TitleCase& c : cases) {
-    const TitleLayout layout = LayOutTitle(c.position, 2, 1024, 768, 80);
-    EXPECT_EQ(layout.Alignment, c.alignment) << int{c.position};
-    EXPECT_EQ(layout.Top, c.top) << int{c.position};
-    EXPECT_EQ(layout.AvailableWidth, 1024 - 4 - 4) << int{c.position};
+    const TitleLayout layout = LayOutTitle(c.Position, 2, 1024, 768, 80);
+    EXPECT_EQ(layout.Alignment, c.Alignment) << int{c.Position};
+    EXPECT_EQ(layout.Top, c.Top) << int{c.Position};
+    EXPECT_EQ(layout.AvailableWidth, 1024 - 4 - 4) << int{c.Position};
   }
 }
 
@@ -100,7 +109,8 @@ TEST(GradientBands, StepsAddUpToTheBottomColour) {
   // 769 rows (a 768-row client taken as inclusive): 3 rows a band, 256 bands.
   const std::vector<GradientBand> bands = GradientBands(0, 768, Rgb(255, 0, 128), Rgb(0, 255, 0));
   ASSERT_EQ(bands.size(), 256u);
-  EXPECT_EQ(bands.front(), (GradientBand{0, 3, Rgb(255, 0, 128)}));  // 255 over 256 bands: no step yet
+  EXPECT_EQ(bands.front(),
+            (GradientBand{0, 3, Rgb(255, 0, 128)}));  // 255 over 256 bands: no step yet
   EXPECT_EQ(bands[255].Top, 765);
   EXPECT_EQ(bands.back().Color, Rgb(0, 255, 0));
   for (size_t i = 1; i < bands.size(); ++i) {
@@ -111,17 +121,17 @@ TEST(GradientBands, StepsAddUpToTheBottomColour) {
 
 TEST(GradientBands, BandHeightsAndCounts) {
   struct Case {
-    int bottom;
-    int band_rows;
-    size_t bands;
+    int Bottom;
+    int BandRows;
+    size_t Bands;
   };
   // Rows below 224 get single-row bands; the loop runs while a band starts above the bottom.
   const Case cases[] = {{0, 1, 0}, {1, 1, 1}, {223, 1, 223}, {447, 2, 224}, {2000, 3, 667}};
   for (const Case& c : cases) {
-    const std::vector<GradientBand> bands = GradientBands(0, c.bottom, 0, Rgb(200, 200, 200));
-    EXPECT_EQ(bands.size(), c.bands) << c.bottom;
+    const std::vector<GradientBand> bands = GradientBands(0, c.Bottom, 0, Rgb(200, 200, 200));
+    EXPECT_EQ(bands.size(), c.Bands) << c.Bottom;
     if (!bands.empty()) {
-      EXPECT_EQ(bands[0].Height, c.band_rows) << c.bottom;
+      EXPECT_EQ(bands[0].Height, c.BandRows) << c.Bottom;
     }
   }
 }
@@ -151,8 +161,8 @@ namespace {
 
 TEST(SplitTextLines, EachKindOfBreakEndsOneLine) {
   struct Case {
-    const char* text;
-    std::vector<TextLine> lines;
+    const char* Text;
+    std::vector<TextLine> Lines;
   };
   const Case cases[] = {
       {"", {}},
@@ -165,7 +175,7 @@ TEST(SplitTextLines, EachKindOfBreakEndsOneLine) {
       {"A\r\n\r\nB", {{0, 1}, {3, 0}, {5, 1}}},
       {"Last\r\n", {{0, 4}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitTextLines(c.text), c.lines) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(SplitTextLines(c.Text), c.Lines) << c.Text;
 }
 
 TEST(IsBlankTitle, OnlySpacesTabsAndBreaks) {

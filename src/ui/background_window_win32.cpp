@@ -156,8 +156,7 @@ void TakeStoredAppearance(const RegistryKey& key, uint64_t product_flags,
   appearance.BitmapSize = static_cast<uint32_t>(key.ReadInteger("BitmapSize", 0, 0));
   DiskFile file;
   String bytes;
-  if (file.Open(JoinPath(uninstall_dir, kBackgroundBitmapFileName), kOpenForReading) ==
-          FileOk &&
+  if (file.Open(JoinPath(uninstall_dir, kBackgroundBitmapFileName), kOpenForReading) == FileOk &&
       file.ReadAll(bytes)) {
     LoadBitmapFileBytes(reinterpret_cast<const uint8_t*>(bytes.c_str()), bytes.Length(),
                         &appearance.Bitmap);
@@ -192,7 +191,8 @@ void FillGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom) {
     FillGradientBands(dc, rect, top, bottom);
     return;
   }
-  TRIVERTEX vertices[2] = {Vertex(rect.left, rect.top, top), Vertex(rect.right, rect.bottom, bottom)};
+  TRIVERTEX vertices[2] = {Vertex(rect.left, rect.top, top),
+                           Vertex(rect.right, rect.bottom, bottom)};
   GRADIENT_RECT joined{0, 1};
   gradient_fill(dc, vertices, 2, &joined, 1, GRADIENT_FILL_RECT_V);
 }
@@ -228,8 +228,8 @@ void DrawBackgroundPicture(HDC dc, const RECT& client, const BackgroundAppearanc
     }
     return;
   }
-  const PixelRect area = PictureArea(FromRect(client), appearance.BitmapSize,
-                                     appearance.StretchMode, width, height);
+  const PixelRect area =
+      PictureArea(FromRect(client), appearance.BitmapSize, appearance.StretchMode, width, height);
   StretchPicture(dc, bitmap, area.Left, area.Top, area.Width(), area.Height());
 }
 
@@ -267,8 +267,9 @@ void PaintTitle(HDC dc, const RECT& client, const BackgroundAppearance& appearan
   SIZE measured{0, 0};
   for (double points = kTitleLargestPoints;; points -= 1.0) {
     pixel_height = TitlePixelHeight(dots_per_inch, points);
-    font.Reset(CreateFontA(pixel_height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, PROOF_QUALITY, 0, appearance.TitleFont.c_str()));
+    font.Reset(CreateFontA(pixel_height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                           OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, 0,
+                           appearance.TitleFont.c_str()));
     // The smallest size is taken as it comes; the block keeps the last measured height.
     if (points <= kTitleSmallestPoints) break;
     HGDIOBJ previous = SelectObject(dc, font.Get());

@@ -30,8 +30,8 @@ struct BackgroundAppearance {
   COLORREF TitleColor = 0;
   COLORREF TopColor = 0;
   COLORREF BottomColor = 0;
-  bool MonoColor = false;  // TopColor only
-  uint8_t TitleShadow = 1;  // offset right and down in pixels; 0: none
+  bool MonoColor = false;     // TopColor only
+  uint8_t TitleShadow = 1;    // offset right and down in pixels; 0: none
   uint8_t TitlePosition = 0;  // 0 none; 1 to 6 top/bottom and left/centre/right; others as 1
   String TitleFont = "Times New Roman Bold Italic";
   String TaskbarText;

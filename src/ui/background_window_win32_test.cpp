@@ -82,7 +82,8 @@ TEST(FillGradient, RunsFromTheTopColourToTheBottomColour) {
   EXPECT_TRUE(Near(canvas.At(0, 0), RGB(250, 0, 100), 2)) << std::hex << canvas.At(0, 0);
   EXPECT_TRUE(Near(canvas.At(63, 255), RGB(0, 250, 100), 2)) << std::hex << canvas.At(63, 255);
   EXPECT_TRUE(Near(canvas.At(32, 128), RGB(125, 125, 100), 3)) << std::hex << canvas.At(32, 128);
-  for (int y = 1; y < 256; ++y) EXPECT_LE(GetRValue(canvas.At(10, y)), GetRValue(canvas.At(10, y - 1)));
+  for (int y = 1; y < 256; ++y)
+    EXPECT_LE(GetRValue(canvas.At(10, y)), GetRValue(canvas.At(10, y - 1)));
   // Each row is one colour.
   for (int y = 0; y < 256; y += 17) EXPECT_EQ(canvas.At(0, y), canvas.At(63, y));
 }
@@ -130,10 +131,10 @@ PackedBitmap Quadrants() {
 }
 
 struct PictureCase {
-  const char* name;
-  uint32_t mode;
-  uint32_t percent;
-  PixelRect drawn;  // where the picture lands (inclusive)
+  const char* Name;
+  uint32_t Mode;
+  uint32_t Percent;
+  PixelRect Drawn;  // where the picture lands (inclusive)
 };
 
 TEST(DrawBackgroundPicture, EachStretchModeFillsItsRectangle) {
@@ -149,23 +150,23 @@ TEST(DrawBackgroundPicture, EachStretchModeFillsItsRectangle) {
     Canvas canvas(199, 99);
     BackgroundAppearance appearance;
     appearance.Bitmap = Quadrants();
-    appearance.StretchMode = c.mode;
-    appearance.BitmapSize = c.percent;
+    appearance.StretchMode = c.Mode;
+    appearance.BitmapSize = c.Percent;
     DrawBackgroundPicture(canvas.Dc(), canvas.Client(), appearance);
-    const PixelRect r = c.drawn;
+    const PixelRect r = c.Drawn;
     const int mid_x = r.Left + r.Width() / 2;
     const int mid_y = r.Top + r.Height() / 2;
-    EXPECT_EQ(canvas.At(r.Left + 1, r.Top + 1), kRed) << c.name;
-    EXPECT_EQ(canvas.At(std::min(r.Right, 198) - 1, r.Top + 1), kBlue) << c.name;
-    EXPECT_EQ(canvas.At(r.Left + 1, std::min(r.Bottom, 98) - 1), kGreen) << c.name;
-    EXPECT_EQ(canvas.At(std::min(r.Right, 198) - 1, std::min(r.Bottom, 98) - 1), kYellow) << c.name;
-    EXPECT_EQ(canvas.At(mid_x - 2, mid_y - 2), kRed) << c.name;
-    EXPECT_EQ(canvas.At(mid_x + 2, mid_y + 2), kYellow) << c.name;
+    EXPECT_EQ(canvas.At(r.Left + 1, r.Top + 1), kRed) << c.Name;
+    EXPECT_EQ(canvas.At(std::min(r.Right, 198) - 1, r.Top + 1), kBlue) << c.Name;
+    EXPECT_EQ(canvas.At(r.Left + 1, std::min(r.Bottom, 98) - 1), kGreen) << c.Name;
+    EXPECT_EQ(canvas.At(std::min(r.Right, 198) - 1, std::min(r.Bottom, 98) - 1), kYellow) << c.Name;
+    EXPECT_EQ(canvas.At(mid_x - 2, mid_y - 2), kRed) << c.Name;
+    EXPECT_EQ(canvas.At(mid_x + 2, mid_y + 2), kYellow) << c.Name;
     if (r.Left > 0) {
-      EXPECT_EQ(canvas.At(r.Left - 1, mid_y), RGB(1, 2, 3)) << c.name;
+      EXPECT_EQ(canvas.At(r.Left - 1, mid_y), RGB(1, 2, 3)) << c.Name;
     }
     if (r.Top > 0) {
-      EXPECT_EQ(canvas.At(mid_x, r.Top - 1), RGB(1, 2, 3)) << c.name;
+      EXPECT_EQ(canvas.At(mid_x, r.Top - 1), RGB(1, 2, 3)) << c.Name;
     }
   }
 }
@@ -246,28 +247,28 @@ TEST(PaintTitle, EachPositionPlacesTheTitleWithItsShadow) {
   constexpr int kWidth = 600;
   constexpr int kHeight = 200;
   struct Case {
-    uint8_t position;
-    bool right_half;  // where the title's pixels are
-    bool bottom_half;
+    uint8_t Position;
+    bool RightHalf;  // where the title's pixels are
+    bool BottomHalf;
   };
   const Case cases[] = {{1, false, false}, {2, false, false}, {3, true, false},
                         {4, false, true},  {5, false, true},  {6, true, true}};
   for (const Case& c : cases) {
     Canvas canvas(kWidth, kHeight);
     canvas.Fill(RGB(0, 0, 128));
-    PaintTitle(canvas.Dc(), canvas.Client(), Titled("Title", c.position, 3));
+    PaintTitle(canvas.Dc(), canvas.Client(), Titled("Title", c.Position, 3));
     const PixelRect text = Extent(canvas, RGB(255, 255, 255), kWidth, kHeight);
     const PixelRect shadow = Extent(canvas, RGB(0, 0, 0), kWidth, kHeight);
-    ASSERT_GE(text.Right, 0) << int{c.position};
-    ASSERT_GE(shadow.Right, 0) << int{c.position};
+    ASSERT_GE(text.Right, 0) << int{c.Position};
+    ASSERT_GE(shadow.Right, 0) << int{c.Position};
     // The shadow lies 3 pixels right of and below the text.
-    EXPECT_EQ(shadow.Right, text.Right + 3) << int{c.position};
-    EXPECT_EQ(shadow.Bottom, text.Bottom + 3) << int{c.position};
-    EXPECT_EQ(text.Left >= kWidth / 2, c.right_half) << int{c.position};
-    EXPECT_EQ(text.Top >= kHeight / 2, c.bottom_half) << int{c.position};
-    if (c.position == 2 || c.position == 5) {
+    EXPECT_EQ(shadow.Right, text.Right + 3) << int{c.Position};
+    EXPECT_EQ(shadow.Bottom, text.Bottom + 3) << int{c.Position};
+    EXPECT_EQ(text.Left >= kWidth / 2, c.RightHalf) << int{c.Position};
+    EXPECT_EQ(text.Top >= kHeight / 2, c.BottomHalf) << int{c.Position};
+    if (c.Position == 2 || c.Position == 5) {
       const int middle = (text.Left + text.Right) / 2;
-      EXPECT_NEAR(middle, (kWidth - 10) / 2 + 2, 4) << int{c.position};
+      EXPECT_NEAR(middle, (kWidth - 10) / 2 + 2, 4) << int{c.Position};
     }
   }
 }
@@ -486,9 +487,8 @@ TEST_F(StoredAppearanceTest, MissingValuesTakeTheUninstallerDefaults) {
 
 TEST_F(StoredAppearanceTest, TheSavedPictureAndStoredValuesPaintTheUninstaller) {
   // The installation saves its picture for the uninstaller...
-  const std::vector<uint8_t> block = test::Picture24(5, 2, [](int x, int) {
-    return x < 2 ? kRed : kGreen;
-  });
+  const std::vector<uint8_t> block =
+      test::Picture24(5, 2, [](int x, int) { return x < 2 ? kRed : kGreen; });
   ASSERT_TRUE(LoadPackedBitmap(block.data(), block.size(), &Background().Bitmap));
   ASSERT_TRUE(SaveBackgroundBitmap(dir_.Path()));
   const String saved = dir_ / "Installer Background.BMP";

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_file.h"
+#include "tools/pack/bitmap_file.h"
 #include "ui/test_bitmaps.h"
 
 namespace qelu {
@@ -25,11 +25,11 @@ std::vector<uint8_t> Truncated(std::vector<uint8_t> block, size_t size) {
 }
 
 struct GoodCase {
-  const char* name;
-  std::vector<uint8_t> block;
-  int32_t width, height;
-  uint16_t bit_count;
-  int64_t bits_offset;
+  const char* Name;
+  std::vector<uint8_t> Block;
+  int32_t Width, Height;
+  uint16_t BitCount;
+  int64_t BitsOffset;
 };
 
 TEST(PackedBitmap, LoadsEveryDrawableLayout) {
@@ -50,19 +50,19 @@ TEST(PackedBitmap, LoadsEveryDrawableLayout) {
   };
   for (const GoodCase& c : cases) {
     PackedBitmap bitmap;
-    EXPECT_TRUE(LoadPackedBitmap(c.block.data(), c.block.size(), &bitmap)) << c.name;
-    EXPECT_EQ(bitmap.Width, c.width) << c.name;
-    EXPECT_EQ(bitmap.Height, c.height) << c.name;
-    EXPECT_EQ(bitmap.BitCount, c.bit_count) << c.name;
-    EXPECT_EQ(bitmap.BitsOffset, c.bits_offset) << c.name;
-    EXPECT_EQ(bitmap.Bytes.Length(), static_cast<int>(c.block.size())) << c.name;
-    EXPECT_TRUE(bitmap.Present()) << c.name;
+    EXPECT_TRUE(LoadPackedBitmap(c.Block.data(), c.Block.size(), &bitmap)) << c.Name;
+    EXPECT_EQ(bitmap.Width, c.Width) << c.Name;
+    EXPECT_EQ(bitmap.Height, c.Height) << c.Name;
+    EXPECT_EQ(bitmap.BitCount, c.BitCount) << c.Name;
+    EXPECT_EQ(bitmap.BitsOffset, c.BitsOffset) << c.Name;
+    EXPECT_EQ(bitmap.Bytes.Length(), static_cast<int>(c.Block.size())) << c.Name;
+    EXPECT_TRUE(bitmap.Present()) << c.Name;
   }
 }
 
 struct BadCase {
-  const char* name;
-  std::vector<uint8_t> block;
+  const char* Name;
+  std::vector<uint8_t> Block;
 };
 
 TEST(PackedBitmap, RefusesWhatCannotBeDrawnWithoutReadingPastTheBlock) {
@@ -98,9 +98,9 @@ TEST(PackedBitmap, RefusesWhatCannotBeDrawnWithoutReadingPastTheBlock) {
   };
   for (const BadCase& c : cases) {
     PackedBitmap bitmap;
-    EXPECT_FALSE(LoadPackedBitmap(c.block.data(), c.block.size(), &bitmap)) << c.name;
-    EXPECT_FALSE(bitmap.Present()) << c.name;
-    EXPECT_TRUE(bitmap.Bytes.IsEmpty()) << c.name;
+    EXPECT_FALSE(LoadPackedBitmap(c.Block.data(), c.Block.size(), &bitmap)) << c.Name;
+    EXPECT_FALSE(bitmap.Present()) << c.Name;
+    EXPECT_TRUE(bitmap.Bytes.IsEmpty()) << c.Name;
   }
 }
 
