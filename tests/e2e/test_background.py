@@ -51,7 +51,8 @@ def installer(tmp_path):
     def build(background, name="setup.exe"):
         manifest = {
             "product": {"name": "QELU Background Test"},
-            "options": {"automatic": True, "cover_screen": True},
+            # Sized to the work area: without a window manager, Wine shows no maximized popup.
+            "options": {"automatic": True},
             "background": background,
             "files": [{"source": "hello.txt"}],
         }
