@@ -172,12 +172,13 @@ void SetDisplayTitle(const String& title) {
 
 bool SaveBackgroundBitmap(const String& directory) {
   const PackedBitmap& bitmap = Background().Bitmap;
-  if (!bitmap.Present()) return false;
+  Run* run = CurrentRun();
+  if (!bitmap.Present() || !run || !(run->ProductFlags & kFlagBackgroundBitmap)) return false;
   const String path = JoinPath(directory, kBackgroundBitmapFileName);
   const String bytes = BitmapFileBytes(bitmap);
   DiskFile file;
   if (file.Open(path, kOpenForReplacing) != FileOk || !file.Write(bytes.c_str(), bytes.Length())) {
-    if (Run* run = CurrentRun()) AppendFailureReport(run->FailureReport, path.c_str());
+    AppendFailureReport(run->FailureReport, path.c_str());
     return false;
   }
   file.Close();

@@ -63,9 +63,9 @@ void TakeStoredAppearance(const RegistryKey& key, uint64_t product_flags,
 // Sets the title and repaints the run's MainWindow.
 void SetDisplayTitle(const String& title);
 
-// Saves the loaded picture as "Installer Background.BMP" in directory and lists it for removal by
-// the uninstaller; a failure becomes a paragraph of the run's failure report. Nothing without a
-// picture. Returns whether the file was written.
+// When the run's ProductFlags keep the picture for the uninstaller and one is loaded: saves it as
+// "Installer Background.BMP" in directory and lists it for removal by the uninstaller; a failure
+// becomes a paragraph of the run's failure report. Returns whether the file was written.
 bool SaveBackgroundBitmap(const String& directory);
 
 // Painting, for the window procedure and its tests. rect holds GetClientRect's values.

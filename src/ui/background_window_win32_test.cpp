@@ -507,6 +507,7 @@ TEST_F(StoredAppearanceTest, TheSavedPictureAndStoredValuesPaintTheUninstaller) 
   const std::vector<uint8_t> block =
       test::Picture24(5, 2, [](int x, int) { return x < 2 ? kRed : kGreen; });
   ASSERT_TRUE(LoadPackedBitmap(block.data(), block.size(), &Background().Bitmap));
+  run_.ProductFlags = kFlagBackgroundBitmap;
   ASSERT_TRUE(SaveBackgroundBitmap(dir_.Path()));
   const String saved = dir_ / "Installer Background.BMP";
   EXPECT_NE(run_.Removals.Text().Find(saved.c_str()), -1);
@@ -556,12 +557,17 @@ TEST_F(StoredAppearanceTest, TheSavedPictureAndStoredValuesPaintTheUninstaller) 
   EXPECT_EQ(Background().BitmapSize, 0u);
 }
 
-TEST_F(StoredAppearanceTest, NoFileWithoutAPictureAndAFailedSaveIsReported) {
+TEST_F(StoredAppearanceTest, NoFileWithoutAPictureOrTheFlagAndAFailedSaveIsReported) {
+  run_.ProductFlags = kFlagBackgroundBitmap;
+  EXPECT_FALSE(SaveBackgroundBitmap(dir_.Path()));
+  const std::vector<uint8_t> block = test::Picture24(1, 1, [](int, int) { return kRed; });
+  ASSERT_TRUE(LoadPackedBitmap(block.data(), block.size(), &Background().Bitmap));
+  run_.ProductFlags = 0;
   EXPECT_FALSE(SaveBackgroundBitmap(dir_.Path()));
   EXPECT_EQ(GetFileAttributesA((dir_ / "Installer Background.BMP").c_str()),
             INVALID_FILE_ATTRIBUTES);
-  const std::vector<uint8_t> block = test::Picture24(1, 1, [](int, int) { return kRed; });
-  ASSERT_TRUE(LoadPackedBitmap(block.data(), block.size(), &Background().Bitmap));
+  EXPECT_TRUE(run_.Removals.Text().IsEmpty());
+  run_.ProductFlags = kFlagBackgroundBitmap;
   EXPECT_FALSE(SaveBackgroundBitmap(dir_ / "missing folder"));
   EXPECT_NE(run_.FailureReport.Find("missing folder"), -1);
 }

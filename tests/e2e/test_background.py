@@ -235,3 +235,24 @@ def test_a_title_without_shadow_and_two_centred_lines(wine):
     second = screen.extent(TITLE, 0, (text[1] + text[3]) // 2 + 4, WIDTH, HEIGHT)
     assert second and second[2] - second[0] < (text[2] - text[0]) / 3, (text, second)
     assert abs((second[0] + second[2]) / 2 - (2 + available / 2)) <= 4, second
+
+
+@pytest.mark.parametrize("no_window", [False, True], ids=["window", "no window"])
+def test_a_corrupt_settings_block_shows_the_box_over_the_window_unless_there_is_none(
+        wine, tmp_path, no_window):
+    (tmp_path / "hello.txt").write_bytes(b"Hello.\r\n")
+    manifest = {"product": {"name": "QELU Background Test"},
+                "options": {"automatic": True, "no_background_window": no_window},
+                "files": [{"source": "hello.txt"}]}
+    (tmp_path / "product.json").write_text(json.dumps(manifest))
+    setup = tmp_path / "setup.exe"
+    # Code 25: the settings checksum, tested right after the window is raised.
+    subprocess.run([str(PACK), "build", str(tmp_path / "product.json"), "-o", str(setup),
+                    "--stub", str(STUB), "--test-damage", "25"], check=True)
+    result = wine.run(setup, timeout=300, expect_box=True)
+    assert [text.endswith("Error code: 25") for _, text in result.message_boxes()] == [True]
+    backgrounds = [w for w in result.windows if w["class"] == "QEL Window Class"]
+    if no_window:
+        assert backgrounds == [] and not result.boxes[0]["owned"], result
+    else:
+        assert backgrounds and backgrounds[0]["shown"] and result.boxes[0]["owned"], result
