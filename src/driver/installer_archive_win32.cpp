@@ -13,6 +13,7 @@
 #include "desktop/directory_variables_win32.h"
 #include "driver/installer_file_win32.h"
 #include "driver/stop_corrupt_archive_win32.h"
+#include "ui/background_window_win32.h"
 #include "ui/localized_text.h"
 
 namespace qelu {
@@ -30,6 +31,7 @@ class InstallerSettingsHooks : public SettingsHooks {
   void EarlySettingsRead(const ArchiveSettings& settings) override {
     run_.ProductFlags = settings.ProductFlags;
     if (settings.ProductFlags & kFlagAutomatic) run_.AutomaticMode = true;
+    run_.MainWindow = RaiseInstallerBackground(settings, run_.Instance);
   }
   String WindowsDirectory() override { return qelu::WindowsDirectory(); }
   String CommonFilesDirectory() override { return SystemDirectoryVariables().CommonDir(); }
@@ -97,6 +99,7 @@ void ReadHeaderAndSettings(Run& run, InstallerArchive& archive) {
   context.Hooks = &hooks;
   RequireArchiveOk(ReadArchiveSettings(block.Data.get(), block.Size, archive.Header, context,
                                        &archive.Settings));
+  TakeArchiveAppearance(archive.Settings);
   run.ProductName = archive.Settings.ProductName;
   archive.Texts.emplace(archive.Settings.Strings, &run.ProductName, &WindowsDirectory());
   run.Texts = &*archive.Texts;

@@ -70,6 +70,17 @@ static void handle_box(BoxWatch *watch, HWND box) {
   int hold;
   int answer = scripted_answer(watch->answers, watch->box_count, &hold);
   if (answer == 0) answer = default_answer(box);
+  if (hold) {
+    /* On screen before the log tells the caller to take its screenshot: the box's thread paints
+     * the box and the window behind it that owns it, and each call returns once it has. Wine paints
+     * into a copy of each window and puts that on the screen when the thread next waits for
+     * messages; a message sent after one that was answered is taken only from that wait. */
+    if (owner) RedrawWindow(owner, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(box, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(box, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored);
+    SendMessageTimeoutA(box, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored);
+  }
 
   fprintf(watch->log, "{\"box\":%d,\"caption\":", watch->box_count);
   WriteJsonText(watch->log, caption ? caption : "");
@@ -84,8 +95,6 @@ static void handle_box(BoxWatch *watch, HWND box) {
   free(caption);
   free(text);
   if (hold) {
-    /* Painted before the caller takes its screenshot: the box's thread paints it and returns. */
-    RedrawWindow(box, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
     char go[MAX_PATH];
     snprintf(go, sizeof go, "%s.go%d", watch->log_path, watch->box_count);
     while (GetFileAttributesA(go) == INVALID_FILE_ATTRIBUTES) Sleep(20);
