@@ -53,10 +53,11 @@ TEST_F(WriteInstalledFileTest, ContentTimesAndAttributesLand) {
       {"attributes kept", kKeepAttributes, kPackedTime, FILE_ATTRIBUTE_ARCHIVE, true},
       {"read-only and archive", 0x21, kPackedTime, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE,
        true},
-      {"hidden, archive cleared", 0x2, kPackedTime, FILE_ATTRIBUTE_HIDDEN, true},
-      // Bits outside read-only, hidden, system, archive, temporary and offline are not applied.
-      {"directory and compressed bits ignored", 0x810 | 0x1, kPackedTime, FILE_ATTRIBUTE_READONLY,
+      {"hidden and archive", 0x22, kPackedTime, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE,
        true},
+      // Bits outside read-only, hidden, system, archive, temporary and offline are not applied.
+      {"directory and compressed bits ignored", 0x810 | 0x21, kPackedTime,
+       FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, true},
       {"a time without a time of day is not applied", kKeepAttributes,
        DateTime{2021, 3, 4, -1, 0, 0}, FILE_ATTRIBUTE_ARCHIVE, false},
       {"a time without a date is not applied", kKeepAttributes, DateTime{0, 0, 0, 5, 6, 8},
@@ -104,25 +105,40 @@ TEST_F(WriteInstalledFileTest, ANegativeSizeWritesNothing) {
   EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST_F(WriteInstalledFileTest, AReadOnlyTargetIsClearedOnlyWhenTheFlagAsks) {
-  const String path = scratch_ / "readonly.txt";
+TEST_F(WriteInstalledFileTest, AnUnwritableTargetFailsWithAPlainParagraph) {
+  const String path = scratch_ / "taken.txt";
   ASSERT_TRUE(WriteRaw(path, "old"));
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-
-  // Not existing before and no replacement of missing files: a plain failure paragraph.
-  ASSERT_EQ(Write(path, "new", kKeepAttributes, false), WriteOutcome::kNotWritten);
+  {
+    const UniqueFileHandle lock = Lock(path);
+    ASSERT_TRUE(lock);
+    // Not there before and no replacement of missing files: nothing is registered.
+    ASSERT_EQ(Write(path, "new", kKeepAttributes, false), WriteOutcome::kNotWritten);
+  }
   EXPECT_EQ(ReadRaw(path), "old");
-  SetLastError(ERROR_ACCESS_DENIED);
+  SetLastError(ERROR_SHARING_VIOLATION);
   EXPECT_EQ(Text(report_), "\r\n<31> " + Text(path) + "\r\n" + Text(LastErrorText()) + "\r\n");
   EXPECT_EQ(Text(run_.InstallLog), "");
   EXPECT_EQ(run_.ProductFlags & kFlagRestartRequired, 0u);
+}
 
-  report_.Clear();
-  run_.ProductFlags = kFlagClearBlockingAttributes;
-  ASSERT_EQ(Write(path, "new", 0x20, false), WriteOutcome::kWritten);
-  EXPECT_EQ(ReadRaw(path), "new");
-  EXPECT_EQ(GetFileAttributesA(path.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
-  EXPECT_EQ(Text(report_), "");
+TEST_F(WriteInstalledFileTest,
+       BlockingAttributesOfAnUnwritableTargetAreClearedOnlyWhenTheFlagAsks) {
+  const DWORD blocking = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  for (const bool clear : {false, true}) {
+    const String path = scratch_ / (clear ? "cleared.txt" : "kept.txt");
+    ASSERT_TRUE(WriteRaw(path, "old"));
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), blocking | FILE_ATTRIBUTE_ARCHIVE));
+    run_.ProductFlags = clear ? kFlagClearBlockingAttributes : 0;
+    {
+      const UniqueFileHandle lock = Lock(path);
+      ASSERT_TRUE(lock);
+      ASSERT_EQ(Write(path, "new", kKeepAttributes, false), WriteOutcome::kNotWritten);
+    }
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) & blocking, clear ? 0 : blocking) << clear;
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_ARCHIVE,
+              static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
 }
 
 TEST_F(WriteInstalledFileTest, ALockedTargetThatExistedIsReplacedAtTheNextStart) {
@@ -176,13 +192,14 @@ TEST_F(WriteInstalledFileTest,
        AReplacementThatCannotBeRegisteredIsReportedAndLeavesNoTemporaryFile) {
   const String path = scratch_ / "stuck.dll";
   ASSERT_TRUE(WriteRaw(path, "running"));
-  const UniqueFileHandle lock = Lock(path);
+  UniqueFileHandle lock = Lock(path);
   ASSERT_TRUE(lock);
   // The NT family without MoveFileExA and without wininit.exe has no way to move at restart.
   const DelayedOperationSupport without_move{true, nullptr};
   const ScopedSeams no_delayed_move(Seams{.DelayedOperations = &without_move});
 
   ASSERT_EQ(Write(path, "replacement", kKeepAttributes, true), WriteOutcome::kNotWritten);
+  lock.Reset();
   const std::string report = Text(report_);
   const std::string prefix =
       "Failed to register '" + Text(path) + "' for replacement with " + "temporary file '";
