@@ -374,11 +374,9 @@ TEST_F(ExtractFilesTest, ALockedProgramIsReplacedAtTheNextStartAndNotCountedAsIn
   EXPECT_NE(log.find("after.txt -> " + Std(App("after.txt"))), std::string::npos) << log;
   EXPECT_NE(run_.ProductFlags & kFlagRestartRequired, 0u);
   EXPECT_EQ(Std(run_.FailureReport), "");
-  const size_t from = log.find("Temporary file is \"") + 19;
-  const std::string temporary = log.substr(from, log.find('"', from) - from);
-  EXPECT_EQ(ReadRaw(temporary.c_str()), "new build");
-  EXPECT_NE(PendingRenames().find(temporary + "|!"), std::string::npos) << PendingRenames();
-  DeleteFileA(temporary.c_str());
+  const String temporary = RegisteredTemporaryFile(run_.InstallLog);
+  EXPECT_EQ(ReadRaw(temporary), "new build");
+  EXPECT_NE(PendingRenames().find(Std(temporary) + "|!"), std::string::npos) << PendingRenames();
   // Listed before the write: the uninstaller removes it once it is there.
   EXPECT_NE(Std(run_.Removals.Text()).find(Std(target) + "\r\n"), std::string::npos);
 }

@@ -55,6 +55,21 @@ class FilePhaseTestBase {
 
   static std::string Text(const String& text) { return Std(text); }
 
+  // The temporary file that a registered replacement in log names (empty for none); it is deleted
+  // when the test ends.
+  String RegisteredTemporaryFile(const String& log) {
+    const std::string text = Std(log);
+    const std::string lead = "Temporary file is \"";
+    const size_t start = text.find(lead);
+    if (start == std::string::npos) return String();
+    const size_t from = start + lead.size();
+    temporary_ = text.substr(from, text.find('"', from) - from).c_str();
+    return temporary_;
+  }
+  ~FilePhaseTestBase() {
+    if (!temporary_.IsEmpty()) DeleteFileA(temporary_.c_str());
+  }
+
   ScratchDirectory scratch_;
   RecordedPauses pauses_;
   SavedPendingRenames saved_renames_;
@@ -64,6 +79,7 @@ class FilePhaseTestBase {
   ScopedSeams in_force_;
   Run run_;
   ScopedRun run_in_force_;
+  String temporary_;
 };
 
 }  // namespace qelu

@@ -26,20 +26,7 @@ class WriteInstalledFileTest : public FilePhaseTestBase, public ::testing::Test 
     return UniqueFileHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   }
-  // The temporary file that a registration names, deleted when the test ends.
-  String TemporaryNamed(const std::string& log) {
-    const size_t start = log.find("Temporary file is \"");
-    if (start == std::string::npos) return String();
-    const size_t from = start + 19;
-    temporary_ = log.substr(from, log.find('"', from) - from).c_str();
-    return temporary_;
-  }
-  ~WriteInstalledFileTest() override {
-    if (!temporary_.IsEmpty()) DeleteFileA(temporary_.c_str());
-  }
-
   String report_;
-  String temporary_;
 };
 
 TEST_F(WriteInstalledFileTest, ContentTimesAndAttributesLand) {
@@ -152,7 +139,7 @@ TEST_F(WriteInstalledFileTest, ALockedTargetThatExistedIsReplacedAtTheNextStart)
   ASSERT_EQ(Write(path, "replacement", kKeepAttributes, true), WriteOutcome::kNotWritten);
   EXPECT_EQ(Text(report_), "earlier\r\n");
   const std::string log = Text(run_.InstallLog);
-  const String temporary = TemporaryNamed(log);
+  const String temporary = RegisteredTemporaryFile(run_.InstallLog);
   ASSERT_FALSE(temporary.IsEmpty()) << log;
   SetLastError(ERROR_SHARING_VIOLATION);
   EXPECT_EQ(log, "log\r\n\r\n<31> " + Text(path) + "\r\n" + Text(LastErrorText()) + "\r\n\"" +
@@ -183,7 +170,7 @@ TEST_F(WriteInstalledFileTest, ALockedTargetThatWasMissingIsReplacedOnlyWhenTheF
   run_.ProductFlags = kFlagReplaceMissingAtRestart;
   ASSERT_EQ(Write(path, "ours", kKeepAttributes, false), WriteOutcome::kNotWritten);
   EXPECT_EQ(Text(report_), "");
-  EXPECT_FALSE(TemporaryNamed(Text(run_.InstallLog)).IsEmpty()) << Text(run_.InstallLog);
+  EXPECT_FALSE(RegisteredTemporaryFile(run_.InstallLog).IsEmpty()) << Text(run_.InstallLog);
   EXPECT_NE(PendingRenames().find(Text(path)), std::string::npos);
   EXPECT_NE(run_.ProductFlags & kFlagRestartRequired, 0u);
 }
