@@ -5,6 +5,7 @@
 #include "actions/reboot_operations_win32.h"
 #include "archive/archive_settings.h"
 #include "core/disk_file_win32.h"
+#include "core/fatal.h"
 #include "core/file_system_win32.h"
 
 namespace qelu {
@@ -107,6 +108,15 @@ WriteOutcome WriteInstalledFile(Run& run, const String& path, const void* conten
   }
   destination->Append(text);
   return WriteOutcome::kNotWritten;
+}
+
+bool WriteInstalledFileOfCurrentRun(const String& path, const void* content, int size,
+                                    const DateTime& file_time, String& report, uint32_t attributes,
+                                    bool existed_before) {
+  Run* run = CurrentRun();
+  if (run == nullptr || size < 0) QELU_INTERNAL_ERROR();
+  return WriteInstalledFile(*run, path, content, size, file_time, report, attributes,
+                            existed_before) == WriteOutcome::kWritten;
 }
 
 }  // namespace qelu
