@@ -267,9 +267,9 @@ TEST_F(ExtractVersionedTest, VersionThenDateDecideForKinds6To9) {
   const Bytes packed = Library("version_5_1.dll");
   ASSERT_GT(installed.size(), 100u);
   ASSERT_GT(packed.size(), 100u);
-  const char kReplaced[] = " is out of date and will be replaced.\r\n";
-  const char kVersion[] = " was not installed because its version is not newer.\r\n";
-  const char kDate[] = " was not installed because its date is not newer.\r\n";
+  constexpr char kReplaced[] = " is out of date and will be replaced.\r\n";
+  constexpr char kVersion[] = " was not installed because its version is not newer.\r\n";
+  constexpr char kDate[] = " was not installed because its date is not newer.\r\n";
   const struct {
     const char* Name;
     int32_t Kind;
