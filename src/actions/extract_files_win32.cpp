@@ -22,12 +22,6 @@ constexpr int kDonePercent = 87;
 
 void PumpBetweenRecords() { (void)PumpMessages(); }
 
-String VariableValue(const char* name) {
-  String value(name);
-  (void)ExpandDirectoryVariables(value);
-  return value;
-}
-
 // Lists shared files, COM servers and type libraries; done for skipped files too, since a file
 // already in place is still counted and registered.
 void ListSharedFile(const FileRecord& record, const String& path, FilePhaseLists& lists) {
@@ -149,12 +143,13 @@ ArchiveCode InstallRecord(Run& run, FilePhaseInput& input, FileRecord& record,
 }  // namespace
 
 FilePhaseDirectories DirectoriesFromVariables() {
+  DirectoryVariables& variables = SystemDirectoryVariables();
   FilePhaseDirectories directories;
-  directories.InstallDir = VariableValue("%InstallDir%");
-  directories.SharedDir = VariableValue("%SharedDir%");
-  directories.FontDir = VariableValue("%FontDir%");
-  directories.SystemDir = VariableValue("%SystemDir%");
-  directories.UninstallDir = VariableValue("%UninstallDir%");
+  directories.InstallDir = variables.InstallDir();
+  directories.SharedDir = variables.SharedDir();
+  directories.FontDir = variables.FontDir();
+  directories.SystemDir = variables.SystemDir();
+  directories.UninstallDir = variables.UninstallDir();
   return directories;
 }
 

@@ -424,6 +424,18 @@ TEST_F(ExtractFilesTest, DamagedRecordsStopBeforeTheirFileIsWritten) {
   }
 }
 
+TEST_F(ExtractFilesTest, TheDirectoriesAreThoseOfTheVariables) {
+  const String shared = scratch_ / "shared";
+  run_.SharedDir = &shared;
+  const FilePhaseDirectories d = DirectoriesFromVariables();
+  EXPECT_EQ(d.InstallDir, directories_.InstallDir);
+  EXPECT_EQ(d.UninstallDir, directories_.UninstallDir);
+  EXPECT_EQ(d.SharedDir, shared);
+  EXPECT_TRUE(IsSameDirectory(d.SystemDir, SystemDirectory())) << d.SystemDir.c_str();
+  EXPECT_TRUE(IsSameDirectory(d.FontDir, JoinPath(WindowsDirectory(), "Fonts")))
+      << d.FontDir.c_str();
+}
+
 TEST_F(ExtractFilesTest, NoFilesOnlyMovesTheProgress) {
   ASSERT_EQ(Extract(), ArchiveCode::kOk);
   EXPECT_EQ(Std(run_.InstallLog), "");
