@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "actions/pending_renames_test_support_win32.h"
 #include "core/file_system_win32.h"
 #include "core/file_test_support_win32.h"
 #include "core/path_identity_win32.h"
@@ -15,9 +16,6 @@
 
 namespace qelu {
 namespace {
-
-constexpr char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
-constexpr char kPendingRenames[] = "PendingFileRenameOperations";
 
 void WriteFileText(const String& path, const std::string& text) {
   ASSERT_TRUE(WriteRaw(path, text)) << path.c_str();
@@ -33,27 +31,6 @@ std::string Short(const String& path) {
   return n > 0 && n < MAX_PATH ? std::string(buffer) : std::string(path.c_str());
 }
 
-// The session manager's pending renames as one text, NULs shown as '|'.
-std::string PendingRenames() {
-  UniqueRegistryKey key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) {
-    return "";
-  }
-  DWORD size = 0, type = 0;
-  std::string data;
-  if (RegQueryValueExA(key.Get(), kPendingRenames, nullptr, &type, nullptr, &size) ==
-      ERROR_SUCCESS) {
-    data.resize(size);
-    RegQueryValueExA(key.Get(), kPendingRenames, nullptr, &type,
-                     reinterpret_cast<BYTE*>(data.data()), &size);
-    data.resize(size);
-  }
-  for (char& c : data) {
-    if (c == '\0') c = '|';
-  }
-  return data;
-}
-
 // Each test gets a fresh directory, and the pending renames, the delayed operation support and
 // wininit.ini as they were.
 class RebootTest : public ::testing::Test {
@@ -65,15 +42,7 @@ class RebootTest : public ::testing::Test {
     CreateDirectoryA(dir_.c_str(), nullptr);
     wininit_ini_ = WindowsDirectory() + String("\\wininit.ini");
     saved_wininit_ = ReadRaw(wininit_ini_);
-    RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_ALL_ACCESS, session_manager_.Put());
-    saved_renames_size_ = 0;
-    if (RegQueryValueExA(session_manager_.Get(), kPendingRenames, nullptr, nullptr, nullptr,
-                         &saved_renames_size_) == ERROR_SUCCESS) {
-      saved_renames_.resize(saved_renames_size_);
-      RegQueryValueExA(session_manager_.Get(), kPendingRenames, nullptr, nullptr,
-                       reinterpret_cast<BYTE*>(saved_renames_.data()), &saved_renames_size_);
-      had_renames_ = true;
-    }
+    saved_renames_.emplace();
   }
   // The NT family with MoveFileExA, whatever version the system reports (the test command also
   // runs these tests with Wine set to "win98").
@@ -92,13 +61,7 @@ class RebootTest : public ::testing::Test {
 
   void TearDown() override {
     played_.reset();
-    if (had_renames_) {
-      RegSetValueExA(session_manager_.Get(), kPendingRenames, 0, REG_MULTI_SZ,
-                     reinterpret_cast<const BYTE*>(saved_renames_.data()), saved_renames_size_);
-    } else {
-      RegDeleteValueA(session_manager_.Get(), kPendingRenames);
-    }
-    session_manager_.Reset();
+    saved_renames_.reset();
     if (saved_wininit_ == "<missing>") {
       DeleteFileA(wininit_ini_.c_str());
     } else {
@@ -119,10 +82,7 @@ class RebootTest : public ::testing::Test {
   std::string saved_wininit_;
   DelayedOperationSupport played_support_{};
   std::optional<ScopedSeams> played_;
-  UniqueRegistryKey session_manager_;
-  bool had_renames_ = false;
-  std::string saved_renames_;
-  DWORD saved_renames_size_ = 0;
+  std::optional<SavedPendingRenames> saved_renames_;
 };
 
 TEST_F(RebootTest, MoveChecksItsArguments) {

@@ -27,6 +27,14 @@ inline constexpr uint64_t kFlagMasterProduct = uint64_t{1} << 16;
 inline constexpr uint64_t kFlagNoBackground = uint64_t{1} << 29;
 inline constexpr uint64_t kFlagTestStubChecksum = uint64_t{1} << 32;
 
+// ProductFlags bits of the file phase.
+inline constexpr uint64_t kFlagUninstallWholeInstallDir = uint64_t{1} << 10;
+inline constexpr uint64_t kFlagReplaceMissingAtRestart = uint64_t{1} << 11;
+inline constexpr uint64_t kFlagRestartRequired = uint64_t{1} << 14;  // only ever set
+inline constexpr uint64_t kFlagVerifyWrites = uint64_t{1} << 18;
+inline constexpr uint64_t kFlagClearBlockingAttributes = uint64_t{1} << 19;
+inline constexpr uint64_t kFlagLogEveryFile = uint64_t{1} << 20;
+
 struct FileDeletion {
   String Specification;
   int8_t Condition = 0;
