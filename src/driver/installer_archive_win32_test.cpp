@@ -12,6 +12,7 @@
 #include "core/seams.h"
 #include "driver/fatal_box_win32.h"
 #include "driver/stop_corrupt_archive_win32.h"
+#include "driver/volume_files_win32.h"
 #include "ui/localized_text.h"
 
 namespace qelu {
@@ -160,9 +161,10 @@ TEST(ReadDataPartDeathTest, ADataSizeTheSectionDoesNotHoldIsCorrupt) {
         archive.Header.DataSize = 0x7FFFFFF0;
         DiskFile unused;
         DiskFileSource source(unused);
-        ReadDataPart(source, archive);
+        VolumeFiles volumes;
+        ReadDataPart(source, archive, volumes);
       },
-      testing::ExitedWithCode(1), "Error code: 50\\|");
+      testing::ExitedWithCode(1), "Error code: 29\\|");
 }
 
 }  // namespace

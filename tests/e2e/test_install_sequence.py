@@ -1,0 +1,106 @@
+"""The install sequence seen from outside: what an automatic run asks (nothing), the start question,
+the restart at the end and the program given with /r:, and the directories left behind."""
+import json
+import subprocess
+import time
+
+import pytest
+
+from wine import ROOT, STUB, windows_path
+
+PACK = ROOT / "build" / "host" / "qelu-pack"
+PRODUCT = "QELU Sequence Test"
+
+
+@pytest.fixture
+def pack(tmp_path):
+    """Builds an installer of a small product; options and manifest fields may be given."""
+    (tmp_path / "hello.txt").write_bytes(b"Hello from the sequence test.\r\n" * 20)
+
+    def build(options=None, **manifest):
+        product = {
+            "product": {"name": PRODUCT},
+            "options": options or {},
+            "files": [{"source": "hello.txt"}],
+            **manifest,
+        }
+        (tmp_path / "product.json").write_text(json.dumps(product))
+        setup = tmp_path / "setup.exe"
+        subprocess.run([str(PACK), "build", str(tmp_path / "product.json"), "-o", str(setup),
+                        "--stub", str(STUB)], check=True)
+        return setup
+
+    return build
+
+
+def dialogs(result):
+    """The captions of the dialogs that are no message boxes (the progress dialog, ...)."""
+    return [b["caption"] for b in result.boxes if not any(c["id"] == 0xFFFF for c in b["controls"])]
+
+
+def wait_for(path, timeout=120):
+    """A program the installer started without waiting for it leaves path behind; None when it
+    does not come within timeout."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if path.exists():
+            return path
+        time.sleep(0.2)
+    return None
+
+
+def test_automatic_mode_asks_nothing(wine, pack):
+    result = wine.run(pack({"automatic": True}), timeout=300)
+    assert result.message_boxes() == [], result
+    assert dialogs(result) == [f"{PRODUCT} Setup"], result
+    assert result.exit_code == 1
+
+
+@pytest.mark.parametrize("answer, shown_after", [(7, []), (6, [f"{PRODUCT} Setup"])])
+def test_the_start_question(wine, pack, answer, shown_after):
+    result = wine.run(pack({"no_reinstall_question": True}), answers=[answer], timeout=300,
+                      expect_box=True)
+    first = result.boxes[0]
+    assert (first["caption"], first["text"]) == (
+        f"{PRODUCT} Setup",
+        f"This will install {PRODUCT} on your computer.\r\n\r\nDo you want to continue?")
+    assert dialogs(result) == shown_after, result
+    assert result.exit_code == 1
+
+
+def test_no_start_question_when_the_archive_leaves_it_out(wine, pack):
+    result = wine.run(pack({"no_start_question": True}), timeout=300)
+    assert result.message_boxes() == [], result
+
+
+RESTART = (f"{PRODUCT} Setup", f"Windows must be restarted to complete the installation of "
+           f"{PRODUCT}.\r\n\r\nDo you want to restart now?")
+
+
+@pytest.mark.parametrize("options, boxes, started", [
+    ({"automatic": True}, [], True),
+    # A restart wanted: the program is not started.
+    ({"automatic": True, "restart_required": True}, [], False),
+    ({"automatic": True, "restart_required": True, "ask_restart_in_automatic_mode": True},
+     [RESTART], False),
+])
+def test_the_restart_or_the_program_at_the_end(wine, pack, tmp_path, options, boxes, started):
+    marker = tmp_path / "started.txt"
+    command = f'/r:"cmd /c echo started> `{windows_path(marker)}`"'
+    result = wine.run(pack(options), command, timeout=300)
+    assert result.message_boxes() == boxes, result
+    if started:
+        assert wait_for(marker), result
+    else:
+        # The watcher reports the end of the installer only; a started cmd would have had its
+        # time while the prefix's processes were waited for below.
+        wine.run_command_line("cmd /c exit")
+        assert not marker.exists(), result
+
+
+def test_an_installation_that_created_nothing_leaves_no_empty_directory(wine, pack):
+    target = wine.drive_c / "QELU Empty Target"
+    result = wine.run(pack({"automatic": True}, files=[], uninstall={"subdir": "Uninstall"}),
+                      '/d:"C:\\QELU Empty Target"', timeout=300)
+    assert result.exit_code == 1
+    assert not target.exists(), result
