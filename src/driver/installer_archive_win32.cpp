@@ -26,17 +26,25 @@ constexpr DWORD kReadableProtection = PAGE_READONLY | PAGE_READWRITE | PAGE_WRIT
 // not created while the common-files directory is unknown: it would land in the current directory.
 class InstallerSettingsHooks : public SettingsHooks {
  public:
-  explicit InstallerSettingsHooks(Run& run) : run_(run) {}
+  InstallerSettingsHooks(Run& run, InstallerArchive& archive) : run_(run), archive_(archive) {}
 
   void EarlySettingsRead(const ArchiveSettings& settings) override {
     run_.ProductFlags = settings.ProductFlags;
     if (settings.ProductFlags & kFlagAutomatic) run_.AutomaticMode = true;
+  }
+  // The texts take effect at once, so that a damage found after them (a wrong end marker) is
+  // reported in the archive's own words.
+  void StringTableRead(ArchiveSettings& settings) override {
+    run_.ProductName = settings.ProductName;
+    archive_.Texts.emplace(settings.Strings, &run_.ProductName, &qelu::WindowsDirectory());
+    run_.Texts = &*archive_.Texts;
   }
   String WindowsDirectory() override { return qelu::WindowsDirectory(); }
   void MakeAbsolute(String& path, const String& base) override { qelu::MakeAbsolute(path, base); }
 
  private:
   Run& run_;
+  InstallerArchive& archive_;
 };
 
 void PumpBetweenRecords() { PumpMessages(); }
@@ -79,16 +87,13 @@ void ReadHeaderAndSettings(Run& run, InstallerArchive& archive) {
   const ArchiveCode header_result =
       ReadArchiveHeader(archive.Base, archive.MappedSize, &archive.Header, &block);
   RequireArchiveOk(header_result, archive.Header.FormatVersion);
-  InstallerSettingsHooks hooks(run);
+  InstallerSettingsHooks hooks(run, archive);
   SettingsContext context;
   context.InstallerFileSize = archive.Section.InstallerFileSize;
   context.CommandLineProductName = run.ProductName;
   context.Hooks = &hooks;
   RequireArchiveOk(ReadArchiveSettings(block.Data.get(), block.Size, archive.Header, context,
                                        &archive.Settings));
-  run.ProductName = archive.Settings.ProductName;
-  archive.Texts.emplace(archive.Settings.Strings, &run.ProductName, &WindowsDirectory());
-  run.Texts = &*archive.Texts;
 }
 
 void BuildUninstaller(ByteSource& file, InstallerArchive& archive) {
