@@ -1,6 +1,7 @@
 #include "driver/install_sequence_win32.h"
 
 #include "actions/restart_windows_win32.h"
+#include "archive/data_part.h"
 #include "archive/disk_file_source_win32.h"
 #include "core/file_system_win32.h"
 #include "core/path.h"
@@ -10,6 +11,7 @@
 #include "driver/install_directory_win32.h"
 #include "driver/installer_file_win32.h"
 #include "driver/volume_files_win32.h"
+#include "ui/install_log_win32.h"
 #include "ui/progress_dialog_win32.h"
 
 namespace qelu {
@@ -193,7 +195,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   if (!run.RunOnExit.IsEmpty()) {
     run.InstallLog.AppendFormat("Launch on exit: %s\r\n", run.RunOnExit.c_str());
   }
-  // TODO: FinishInstallLog
+  FinishInstallLog(settings.DisplayVersion, state.Reinstall, true, run.FailureReport);
   const bool restart = WantsRestart(run);
   // TODO: RunBatch
   RemoveEmptyDirectories(run, settings);

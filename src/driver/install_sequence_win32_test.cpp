@@ -6,6 +6,7 @@
 #include "core/file_system_win32.h"
 #include "core/file_test_support_win32.h"
 #include "core/scripted_ui_win32.h"
+#include "desktop/directory_variables_win32.h"
 #include "driver/install_directory_win32.h"
 #include "driver/test_texts.h"
 
@@ -145,7 +146,8 @@ TEST(InstallOverPreviousInstallationDeathTest, AnythingButOkToTheOldVersionEndsT
         test::RunWithTexts texts = SequenceTexts();
         texts.run.ProductFlags = Bit(2) | Bit(44);
         ScriptedUi answers;
-        answers.Answers = {IDYES, IDCANCEL};
+        answers.Answers.push_back(IDYES);
+        answers.Answers.push_back(IDCANCEL);
         ScopedSeams seams(Seams{.Ui = &answers});
         InstallState state;
         state.PreviousVersion = "0.1";
@@ -224,16 +226,16 @@ TEST(AcceptInstallDirectory, RefusalsAndQuestions) {
     texts.run.InstallDir = c.Directory;
     ScopedScriptedUi ui;
     ui.Ui.Answers.assign(c.Answers.begin(), c.Answers.end());
-    EXPECT_EQ(AcceptInstallDirectory(texts.run, ArchiveHeader()), c.Accepted) << c.Directory;
+    EXPECT_EQ(AcceptInstallDirectory(texts.run, ArchiveHeader()), c.Accepted) << c.Directory.c_str();
     std::vector<std::string> shown;
     for (const RecordedBox& box : ui.Ui.Boxes) shown.push_back(box.Text);
-    EXPECT_EQ(shown, c.Texts) << c.Directory;
+    EXPECT_EQ(shown, c.Texts) << c.Directory.c_str();
     String trimmed = c.Directory;
     trimmed.Trim();
     EXPECT_EQ(texts.run.InstallDir, trimmed);
     // A network path is never looked at: the test machine has no such server.
     if (trimmed.IsEmpty() || trimmed.StartsWith("\\\\")) continue;
-    EXPECT_EQ(DirectoryExists(trimmed), c.ExistsAfter) << c.Directory;
+    EXPECT_EQ(DirectoryExists(trimmed), c.ExistsAfter) << c.Directory.c_str();
   }
 }
 
