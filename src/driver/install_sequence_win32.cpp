@@ -195,13 +195,15 @@ void RunInstallation(Run& run, InstallerFile& file) {
   if (!run.RunOnExit.IsEmpty()) {
     run.InstallLog.AppendFormat("Launch on exit: %s\r\n", run.RunOnExit.c_str());
   }
+  // Taken before the closing summary, which puts its "finished" text into an empty report.
+  const bool failed = !run.FailureReport.IsEmpty();
   FinishInstallLog(settings.DisplayVersion, state.Reinstall, true, run.FailureReport);
   const bool restart = WantsRestart(run);
   // TODO: RunBatch
   RemoveEmptyDirectories(run, settings);
   if (restart) {
     (void)RestartWindows(kRestartReboot, false);
-  } else if (run.FailureReport.IsEmpty() && !run.RunOnExit.IsEmpty()) {
+  } else if (!failed && !run.RunOnExit.IsEmpty()) {
     (void)RunProgram(run.RunOnExit, 0);
   }
   ShutdownAndExit();

@@ -33,9 +33,15 @@ def pack(tmp_path):
     return build
 
 
-def dialogs(result):
-    """The captions of the dialogs that are no message boxes (the progress dialog, ...)."""
-    return [b["caption"] for b in result.boxes if not any(c["id"] == 0xFFFF for c in b["controls"])]
+def is_progress_dialog(box):
+    return any(c["class"] == "msctls_progress32" for c in box["controls"])
+
+
+def progress_dialogs(result):
+    return [b for b in result.boxes if is_progress_dialog(b)]
+
+
+DONE = ("Installation Complete", f"{PRODUCT} has been installed successfully.")
 
 
 def wait_for(path, timeout=120):
@@ -52,25 +58,25 @@ def wait_for(path, timeout=120):
 def test_automatic_mode_asks_nothing(wine, pack):
     result = wine.run(pack({"automatic": True}), timeout=300)
     assert result.message_boxes() == [], result
-    assert dialogs(result) == [f"{PRODUCT} Setup"], result
+    assert [is_progress_dialog(b) for b in result.boxes] == [True], result
     assert result.exit_code == 1
 
 
-@pytest.mark.parametrize("answer, shown_after", [(7, []), (6, [f"{PRODUCT} Setup"])])
-def test_the_start_question(wine, pack, answer, shown_after):
-    result = wine.run(pack({"no_reinstall_question": True}), answers=[answer], timeout=300,
-                      expect_box=True)
-    first = result.boxes[0]
-    assert (first["caption"], first["text"]) == (
-        f"{PRODUCT} Setup",
-        f"This will install {PRODUCT} on your computer.\r\n\r\nDo you want to continue?")
-    assert dialogs(result) == shown_after, result
+START = (f"{PRODUCT} Setup",
+         f"This will install {PRODUCT} on your computer.\r\n\r\nDo you want to continue?")
+
+
+@pytest.mark.parametrize("answer, boxes, progress", [(7, [START], 0), (6, [START, DONE], 1)])
+def test_the_start_question(wine, pack, answer, boxes, progress):
+    result = wine.run(pack(), answers=[answer], timeout=300, expect_box=True)
+    assert result.message_boxes() == boxes, result
+    assert len(progress_dialogs(result)) == progress, result
     assert result.exit_code == 1
 
 
 def test_no_start_question_when_the_archive_leaves_it_out(wine, pack):
-    result = wine.run(pack({"no_start_question": True}), timeout=300)
-    assert result.message_boxes() == [], result
+    result = wine.run(pack({"no_start_question": True}), timeout=300, expect_box=True)
+    assert result.message_boxes() == [DONE], result
 
 
 RESTART = (f"{PRODUCT} Setup", f"Windows must be restarted to complete the installation of "
