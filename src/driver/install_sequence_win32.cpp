@@ -1,6 +1,8 @@
 #include "driver/install_sequence_win32.h"
 
+#include "actions/com_registration_win32.h"
 #include "actions/restart_windows_win32.h"
+#include "actions/shared_files_win32.h"
 #include "archive/data_part.h"
 #include "archive/disk_file_source_win32.h"
 #include "core/file_system_win32.h"
@@ -12,6 +14,8 @@
 #include "driver/installer_file_win32.h"
 #include "driver/volume_files_win32.h"
 #include "ui/install_log_win32.h"
+#include "uninstall/uninstall_data_file_win32.h"
+#include "uninstall/uninstall_registration_win32.h"
 #include "ui/progress_dialog_win32.h"
 
 namespace qelu {
@@ -33,6 +37,7 @@ constexpr int kReinstallCaption = 2;
 constexpr int kReinstallQuestionEnd = 7;
 constexpr int kProgressPreparing = 8;
 constexpr int kAlreadyInstalled = 9;
+constexpr int kMasterProductMissing = 12;
 constexpr int kQuestionCaption = 20;
 constexpr int kProgressDecompressing = 29;
 constexpr int kProgressShortcuts = 32;
@@ -90,6 +95,29 @@ void RemoveEmptyDirectories(const Run& run, const ArchiveSettings& settings) {
 
 }  // namespace
 
+void RequireMasterProduct(const Run& run, ArchiveSettings& settings) {
+  if (!(run.ProductFlags & kFlagMasterProduct)) return;
+  String location;
+  if (!IsProductInstalled(settings.MasterProductName, location)) {
+    ShowErrorText(LocalizedText(kMasterProductMissing, {settings.MasterProductName}));
+    ShutdownAndExit();
+  }
+  if (settings.DefaultInstallDir.Compare("<master>", Case::kIgnore) == 0) {
+    settings.DefaultInstallDir = location;
+  }
+}
+
+void LookForPreviousInstallation(const Run& run, const ArchiveSettings& settings,
+                                 InstallState& state) {
+  if (!(run.ProductFlags & kFlagUninstall)) return;
+  PreviousInstallation previous = ReadPreviousInstallation(settings.UninstallKeyName);
+  state.PreviousLocation = previous.InstallLocation;
+  state.PreviousVersion = previous.DisplayVersion;
+  state.SharedFiles = previous.SharedFiles;
+  state.PreviousFound =
+      !state.PreviousLocation.IsEmpty() && DirectoryExists(state.PreviousLocation);
+}
+
 void AskStartQuestion(Run& run) {
   if (run.AutomaticMode || Has(run, kNoStartQuestion)) return;
   if (AskBox(run.MainWindow, LocalizedText(kStartQuestion), kStartCaption,
@@ -146,7 +174,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   // Lives to the end of the process, which never returns here.
   static InstallerArchive archive;
   static InstallState state;
-  const ArchiveSettings& settings = archive.Settings;
+  ArchiveSettings& settings = archive.Settings;
   const unsigned step_delay = settings.StepDelay;
 
   LocateArchive(source, archive);
@@ -155,8 +183,8 @@ void RunInstallation(Run& run, InstallerFile& file) {
 
   // TODO: ChooseLanguage
   // TODO: OsClass, WindowsName
-  // TODO: IsProductInstalled
-  // TODO: ReadPreviousInstallation
+  RequireMasterProduct(run, settings);
+  LookForPreviousInstallation(run, settings, state);
   AskStartQuestion(run);
   // TODO: RunPasswordDialog
   // TODO: RunLicenseSeries, RunReadmeSeries
@@ -178,16 +206,23 @@ void RunInstallation(Run& run, InstallerFile& file) {
   // TODO: ExtractFiles
   ReadEveryFileRecord(archive);
   SetProgressPercent(87);
-  // TODO: CountSharedFiles, RegisterComServers
+  if (run.ProductFlags & kFlagUninstall) {
+    CountSharedFiles(state.Lists.SharedFileList, state.Reinstall, state.SharedFiles);
+  }
+  RegisterComServers(state.Lists, run.InstallLog);
   PaceStep(step_delay);
   SetProgressStep(kProgressShortcuts, 90);
   // TODO: RunShortcutPhase
   SetProgressPercent(95);
   PaceStep(step_delay);
-  // TODO: CreateProductKeys, RegisterFileAssociations, ModifyAutoexecPath, RegisterUninstall
+  // TODO: CreateProductKeys, RegisterFileAssociations, ModifyAutoexecPath
+  // TODO: RegisterUninstall (with WriteInstalledFile)
   PaceStep(step_delay);
   SetProgressStep(kProgressFinishing, 100);
-  // TODO: WriteUninstallData
+  // No association phase has written lines for the uninstaller yet.
+  if ((run.ProductFlags & kFlagUninstall) && !WriteUninstallData(String())) {
+    AppendFailureReport(run.FailureReport, UninstallDataPath().c_str());
+  }
   // TODO: RunBatch
   // TODO: NotifyDirectoryUpdated
   PaceStep(step_delay);

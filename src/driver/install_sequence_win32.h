@@ -26,6 +26,14 @@ struct InstallState {
 // The installation, to its end; never returns.
 [[noreturn]] void RunInstallation(Run& run, InstallerFile& file);
 
+// With ProductFlags bit 16 the master product must be installed, else string 12 ends the run; a
+// default installation directory of "<master>" becomes the master's location.
+void RequireMasterProduct(const Run& run, ArchiveSettings& settings);
+
+// With ProductFlags bit 2: what the product's Uninstall key tells of an earlier installation.
+void LookForPreviousInstallation(const Run& run, const ArchiveSettings& settings,
+                                 InstallState& state);
+
 // The question before anything is done (string 1, captioned with string 65), unless the run is
 // automatic or ProductFlags bit 43 leaves it out; anything but Yes ends the run.
 void AskStartQuestion(Run& run);

@@ -110,3 +110,44 @@ def test_an_installation_that_created_nothing_leaves_no_empty_directory(wine, pa
                       '/d:"C:\\QELU Empty Target"', timeout=300)
     assert result.exit_code == 1
     assert not target.exists(), result
+
+
+UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+
+
+def test_a_missing_master_product_is_refused(wine, pack):
+    result = wine.run(pack({"automatic": False}, product={"name": PRODUCT,
+                                                         "master_product": "QELU Missing Master"}),
+                      timeout=300, expect_box=True)
+    assert result.message_boxes() == [
+        ("Error", f"{PRODUCT} requires QELU Missing Master, which is not installed on this "
+                  f"computer.")], result
+
+
+@pytest.fixture
+def previous_installation(wine):
+    """The Uninstall key of an earlier installation of PRODUCT, in C:\\windows, version 1.0."""
+    key = f'"{UNINSTALL_KEY}{PRODUCT}"'
+    for value, data in [("InstallLocation", "C:\\windows"), ("DisplayVersion", "1.0")]:
+        wine.run_command_line(f"reg add {key} /v {value} /d \"{data}\" /f")
+    yield
+    wine.run_command_line(f"reg delete {key} /f")
+
+
+def test_over_a_previous_installation(wine, pack, previous_installation):
+    options = {"uninstall": True, "no_start_question": True, "compare_installed_version": True}
+    result = wine.run(pack(options, product={"name": PRODUCT, "version": "1.4"}), answers=[7],
+                      timeout=300, expect_box=True)
+    assert result.message_boxes() == [
+        (f"{PRODUCT} is already installed",
+         f"An older version of {PRODUCT} is installed in:\r\nC:\\windows\r\n\r\n"
+         f"Do you want to install {PRODUCT} over it?")], result
+
+
+def test_refused_over_a_previous_installation_even_in_automatic_mode(wine, pack,
+                                                                     previous_installation):
+    options = {"uninstall": True, "automatic": True, "refuse_if_installed": True}
+    result = wine.run(pack(options), timeout=300, expect_box=True)
+    assert result.message_boxes() == [
+        ("Error", f"{PRODUCT} is already installed on this computer and cannot be installed "
+                  f"again.")], result
