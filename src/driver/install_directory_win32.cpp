@@ -31,12 +31,6 @@ class SystemDrives : public DriveProbe {
   bool IsMissing(char letter) override { return !DriveExists(String(letter)); }
 };
 
-String ProgramFilesDirectory() {
-  String directory = "%ProgramsDir%";
-  (void)ExpandDirectoryVariables(directory);
-  return directory;
-}
-
 void ShowRefusal(DirectoryRefusal refusal, const String& directory, const String& program_files) {
   switch (refusal) {
     case DirectoryRefusal::kNone:
@@ -92,7 +86,7 @@ bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header) {
   directory.Trim();
   DirectoryRules rules;
   rules.RefuseNetworkPaths = (run.ProductFlags & kRefuseNetworkPaths) != 0;
-  rules.ProgramFilesDirectory = ProgramFilesDirectory();
+  rules.ProgramFilesDirectory = SystemDirectoryVariables().ProgramsDir();
   SystemDrives drives;
   const DirectoryRefusal refusal = RefuseDirectory(directory, rules, drives);
   if (refusal != DirectoryRefusal::kNone) {

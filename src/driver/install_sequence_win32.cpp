@@ -9,6 +9,9 @@
 #include "core/path.h"
 #include "core/process_win32.h"
 #include "core/user_interface_win32.h"
+#include "core/windows_version_win32.h"
+#include "desktop/directory_variables_win32.h"
+#include "desktop/shell_library_win32.h"
 #include "driver/install_decisions.h"
 #include "driver/install_directory_win32.h"
 #include "driver/installer_file_win32.h"
@@ -44,6 +47,7 @@ constexpr int kProgressShortcuts = 32;
 constexpr int kProgressFinishing = 36;
 constexpr int kRestartQuestion = 37;
 constexpr int kProgressChecking = 62;
+constexpr int kExcludedWindows = 61;
 constexpr int kStartCaption = 65;
 constexpr int kBelowMinimumUpgrade = 72;
 
@@ -94,6 +98,12 @@ void RemoveEmptyDirectories(const Run& run, const ArchiveSettings& settings) {
 }
 
 }  // namespace
+
+void RefuseExcludedWindows(const ArchiveSettings& settings) {
+  if ((settings.ExcludedSystems & OsClass()) == 0) return;
+  ShowErrorText(LocalizedText(kExcludedWindows, {WindowsName()}));
+  ShutdownAndExit();
+}
 
 void RequireMasterProduct(const Run& run, ArchiveSettings& settings) {
   if (!(run.ProductFlags & kFlagMasterProduct)) return;
@@ -182,7 +192,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   BuildUninstaller(source, archive);
 
   // TODO: ChooseLanguage
-  // TODO: OsClass, WindowsName
+  RefuseExcludedWindows(settings);
   RequireMasterProduct(run, settings);
   LookForPreviousInstallation(run, settings, state);
   AskStartQuestion(run);
@@ -224,7 +234,11 @@ void RunInstallation(Run& run, InstallerFile& file) {
     AppendFailureReport(run.FailureReport, UninstallDataPath().c_str());
   }
   // TODO: RunBatch
-  // TODO: NotifyDirectoryUpdated
+  if (state.ShortcutsMade) {
+    DirectoryVariables& folders = SystemDirectoryVariables();
+    (void)NotifyDirectoryUpdated(settings.ShortcutMode == 1 ? folders.DesktopAllDir()
+                                                            : folders.DesktopDir());
+  }
   PaceStep(step_delay);
   CloseProgressDialog();
   if (!run.RunOnExit.IsEmpty()) {

@@ -26,6 +26,9 @@ struct InstallState {
 // The installation, to its end; never returns.
 [[noreturn]] void RunInstallation(Run& run, InstallerFile& file);
 
+// A Windows version that ExcludedSystems names is refused with string 61.
+void RefuseExcludedWindows(const ArchiveSettings& settings);
+
 // With ProductFlags bit 16 the master product must be installed, else string 12 ends the run; a
 // default installation directory of "<master>" becomes the master's location.
 void RequireMasterProduct(const Run& run, ArchiveSettings& settings);
