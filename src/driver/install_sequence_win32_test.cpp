@@ -52,11 +52,11 @@ TEST(AskStartQuestion, AskedUnlessAutomaticOrLeftOut) {
   const Case cases[] = {{false, 0, true}, {true, 0, false}, {false, Bit(43), false}};
   for (const Case& c : cases) {
     test::RunWithTexts texts = SequenceTexts();
-    texts.run.AutomaticMode = c.Automatic;
-    texts.run.ProductFlags = c.Flags;
+    texts.TestRun.AutomaticMode = c.Automatic;
+    texts.TestRun.ProductFlags = c.Flags;
     ScopedScriptedUi ui;
     ui.Ui.Answers = {IDYES};
-    AskStartQuestion(texts.run);
+    AskStartQuestion(texts.TestRun);
     ASSERT_EQ(ui.Ui.Boxes.size(), c.Asked ? 1u : 0u) << c.Automatic << " " << c.Flags;
     if (!c.Asked) continue;
     EXPECT_EQ(ui.Ui.Boxes[0].Text, "1 start Test Product");
@@ -71,7 +71,7 @@ TEST(AskStartQuestionDeathTest, AnythingButYesEndsTheRun) {
         test::RunWithTexts texts = SequenceTexts();
         StderrUi ui;
         ScopedSeams seams(Seams{.Ui = &ui});
-        AskStartQuestion(texts.run);
+        AskStartQuestion(texts.TestRun);
         std::_Exit(7);
       },
       testing::ExitedWithCode(1), "text=1 start Test Product\\|");
@@ -98,8 +98,8 @@ TEST(InstallOverPreviousInstallation, TheQuestionNamesTheVersionsAndTheLocation)
   };
   for (const Case& c : cases) {
     test::RunWithTexts texts = SequenceTexts();
-    texts.run.ProductFlags = c.Flags;
-    texts.run.InstallDir = "C:\\From The Command Line";
+    texts.TestRun.ProductFlags = c.Flags;
+    texts.TestRun.InstallDir = "C:\\From The Command Line";
     ArchiveSettings settings;
     settings.DisplayVersion = "1.4";
     settings.MinimumUpgradeVersion = c.Minimum;
@@ -107,7 +107,7 @@ TEST(InstallOverPreviousInstallation, TheQuestionNamesTheVersionsAndTheLocation)
     state.PreviousLocation = "C:\\Old";
     state.PreviousVersion = c.Previous;
     ScopedScriptedUi ui;
-    InstallOverPreviousInstallation(texts.run, settings, state);
+    InstallOverPreviousInstallation(texts.TestRun, settings, state);
     std::vector<std::string> shown;
     for (const RecordedBox& box : ui.Ui.Boxes) shown.push_back(box.Text);
     EXPECT_EQ(shown, c.Texts) << c.Flags << " " << c.Previous;
@@ -120,7 +120,7 @@ TEST(InstallOverPreviousInstallation, TheQuestionNamesTheVersionsAndTheLocation)
       EXPECT_EQ(ui.Ui.Boxes[1].Flags, UINT{MB_OKCANCEL | MB_ICONQUESTION});
     }
     // The previous location wins over the command line's directory.
-    EXPECT_EQ(texts.run.InstallDir, "C:\\Old");
+    EXPECT_EQ(texts.TestRun.InstallDir, "C:\\Old");
     EXPECT_TRUE(state.Reinstall);
   }
 }
@@ -129,12 +129,12 @@ TEST(InstallOverPreviousInstallationDeathTest, RefusedEvenInAutomaticMode) {
   EXPECT_EXIT(
       {
         test::RunWithTexts texts = SequenceTexts();
-        texts.run.AutomaticMode = true;
-        texts.run.ProductFlags = Bit(0) | Bit(2);
+        texts.TestRun.AutomaticMode = true;
+        texts.TestRun.ProductFlags = Bit(0) | Bit(2);
         StderrUi ui;
         ScopedSeams seams(Seams{.Ui = &ui});
         InstallState state;
-        InstallOverPreviousInstallation(texts.run, ArchiveSettings(), state);
+        InstallOverPreviousInstallation(texts.TestRun, ArchiveSettings(), state);
         std::_Exit(7);
       },
       testing::ExitedWithCode(1), "caption=21 error caption flags=0x10 text=9 refused\\|");
@@ -144,14 +144,14 @@ TEST(InstallOverPreviousInstallationDeathTest, AnythingButOkToTheOldVersionEndsT
   EXPECT_EXIT(
       {
         test::RunWithTexts texts = SequenceTexts();
-        texts.run.ProductFlags = Bit(2) | Bit(44);
+        texts.TestRun.ProductFlags = Bit(2) | Bit(44);
         ScriptedUi answers;
         answers.Answers.push_back(IDYES);
         answers.Answers.push_back(IDCANCEL);
         ScopedSeams seams(Seams{.Ui = &answers});
         InstallState state;
         state.PreviousVersion = "0.1";
-        InstallOverPreviousInstallation(texts.run, ArchiveSettings(), state);
+        InstallOverPreviousInstallation(texts.TestRun, ArchiveSettings(), state);
         std::_Exit(7);
       },
       testing::ExitedWithCode(1), "");
@@ -175,11 +175,11 @@ TEST(WantsRestart, AskedOrNotAsTheFlagsSay) {
   };
   for (const Case& c : cases) {
     test::RunWithTexts texts = SequenceTexts();
-    texts.run.ProductFlags = c.Flags;
-    texts.run.AutomaticMode = c.Automatic;
+    texts.TestRun.ProductFlags = c.Flags;
+    texts.TestRun.AutomaticMode = c.Automatic;
     ScopedScriptedUi ui;
     ui.Ui.Answers = {c.Answer};
-    EXPECT_EQ(WantsRestart(texts.run), c.Wanted) << c.Flags << " " << c.Automatic;
+    EXPECT_EQ(WantsRestart(texts.TestRun), c.Wanted) << c.Flags << " " << c.Automatic;
     ASSERT_EQ(ui.Ui.Boxes.size(), c.Asked ? 1u : 0u) << c.Flags << " " << c.Automatic;
     if (!c.Asked) continue;
     EXPECT_EQ(ui.Ui.Boxes[0].Text, "37 restart?");
@@ -222,17 +222,17 @@ TEST(AcceptInstallDirectory, RefusalsAndQuestions) {
   };
   for (const Case& c : cases) {
     test::RunWithTexts texts = SequenceTexts();
-    texts.run.ProductFlags = c.Flags;
-    texts.run.InstallDir = c.Directory;
+    texts.TestRun.ProductFlags = c.Flags;
+    texts.TestRun.InstallDir = c.Directory;
     ScopedScriptedUi ui;
     ui.Ui.Answers.assign(c.Answers.begin(), c.Answers.end());
-    EXPECT_EQ(AcceptInstallDirectory(texts.run, ArchiveHeader()), c.Accepted) << c.Directory.c_str();
+    EXPECT_EQ(AcceptInstallDirectory(texts.TestRun, ArchiveHeader()), c.Accepted) << c.Directory.c_str();
     std::vector<std::string> shown;
     for (const RecordedBox& box : ui.Ui.Boxes) shown.push_back(box.Text);
     EXPECT_EQ(shown, c.Texts) << c.Directory.c_str();
     String trimmed = c.Directory;
     trimmed.Trim();
-    EXPECT_EQ(texts.run.InstallDir, trimmed);
+    EXPECT_EQ(texts.TestRun.InstallDir, trimmed);
     // A network path is never looked at: the test machine has no such server.
     if (trimmed.IsEmpty() || trimmed.StartsWith("\\\\")) continue;
     EXPECT_EQ(DirectoryExists(trimmed), c.ExistsAfter) << c.Directory.c_str();
@@ -248,10 +248,10 @@ TEST(AcceptInstallDirectory, TooLittleSpaceAsksWhetherToGoOn) {
   const String needed = String::ByteCountText(int64_t{1} << 47);
   for (int answer : {IDNO, IDYES}) {
     test::RunWithTexts texts = SequenceTexts();
-    texts.run.InstallDir = scratch / "Product";
+    texts.TestRun.InstallDir = scratch / "Product";
     ScopedScriptedUi ui;
     ui.Ui.Answers = {answer};
-    EXPECT_EQ(AcceptInstallDirectory(texts.run, header), answer == IDYES);
+    EXPECT_EQ(AcceptInstallDirectory(texts.TestRun, header), answer == IDYES);
     ASSERT_EQ(ui.Ui.Boxes.size(), 1u);
     const std::string text = ui.Ui.Boxes[0].Text;
     const std::string start = "19 needs " + std::string(needed.c_str()) + " on ";
@@ -267,11 +267,11 @@ TEST(AcceptInstallDirectory, ADirectoryThatCannotBeCreatedSaysWhy) {
   const String file = scratch / "file.txt";
   CloseHandle(CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
   test::RunWithTexts texts = SequenceTexts();
-  texts.run.InstallDir = file + "\\Product";
+  texts.TestRun.InstallDir = file + "\\Product";
   ScopedScriptedUi ui;
-  EXPECT_FALSE(AcceptInstallDirectory(texts.run, ArchiveHeader()));
+  EXPECT_FALSE(AcceptInstallDirectory(texts.TestRun, ArchiveHeader()));
   ASSERT_EQ(ui.Ui.Boxes.size(), 1u);
-  const std::string start = "25 could not create\r\n" + std::string(texts.run.InstallDir.c_str());
+  const std::string start = "25 could not create\r\n" + std::string(texts.TestRun.InstallDir.c_str());
   EXPECT_EQ(ui.Ui.Boxes[0].Text.substr(0, start.size()), start);
   EXPECT_EQ(ui.Ui.Boxes[0].Caption, "21 error caption");
 }

@@ -20,16 +20,16 @@ class RunWithTexts {
     table_.StringCount = count;
     table_.Texts.SetSize(count);
     for (const auto& text : texts) table_.Texts[text.first] = text.second;
-    run.ProductName = "Test Product";
-    run.Texts = &texts_;
+    TestRun.ProductName = "Test Product";
+    TestRun.Texts = &texts_;
   }
 
-  Run run;
+  Run TestRun;
 
  private:
   StringTable table_;
-  StringTableTexts texts_{table_, &run.ProductName, nullptr};
-  ScopedRun in_force_{run};
+  StringTableTexts texts_{table_, &TestRun.ProductName, nullptr};
+  ScopedRun in_force_{TestRun};
 };
 
 }  // namespace qelu::test

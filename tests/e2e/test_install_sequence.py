@@ -151,3 +151,13 @@ def test_refused_over_a_previous_installation_even_in_automatic_mode(wine, pack,
     assert result.message_boxes() == [
         ("Error", f"{PRODUCT} is already installed on this computer and cannot be installed "
                   f"again.")], result
+
+
+def test_an_excluded_windows_version_is_refused(wine, pack):
+    # The test prefix is Windows 7: an NT 6 system.
+    result = wine.run(pack(product={"name": PRODUCT, "excluded_systems": ["nt6"]}), timeout=300,
+                      expect_box=True)
+    [(caption, text)] = result.message_boxes()
+    assert caption == "Error", result
+    assert text.startswith(f"{PRODUCT} cannot be installed on Windows Vista"), result
+    assert text.endswith("."), result
