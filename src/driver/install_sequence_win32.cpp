@@ -205,7 +205,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   }
   run.UninstallDir = JoinPath(run.InstallDir, settings.UninstallSubdir);
 
-  // TODO: RunBatch
+  // TODO: RunBatch with BatchText(PreInstallBatch, PreInstallBatchExtra), bit 23
   OpenProgressDialog(settings.ProgressPosition);
   SetProgressStep(kProgressPreparing, 2);
   ReadTheDataPart(source, archive);
@@ -225,6 +225,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   // TODO: RunShortcutPhase
   SetProgressPercent(95);
   PaceStep(step_delay);
+  // TODO: SaveBackgroundBitmap (ProductFlags bit 15)
   // TODO: CreateProductKeys, RegisterFileAssociations, ModifyAutoexecPath
   // TODO: RegisterUninstall (with WriteInstalledFile)
   PaceStep(step_delay);
@@ -233,7 +234,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   if ((run.ProductFlags & kFlagUninstall) && !WriteUninstallData(String())) {
     AppendFailureReport(run.FailureReport, UninstallDataPath().c_str());
   }
-  // TODO: RunBatch
+  // TODO: RunBatch with BatchText(PostInstallBatch, PostInstallBatchExtra), bit 24
   if (state.ShortcutsMade) {
     DirectoryVariables& folders = SystemDirectoryVariables();
     (void)NotifyDirectoryUpdated(settings.ShortcutMode == 1 ? folders.DesktopAllDir()
@@ -248,7 +249,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   const bool failed = !run.FailureReport.IsEmpty();
   FinishInstallLog(settings.DisplayVersion, state.Reinstall, true, run.FailureReport);
   const bool restart = WantsRestart(run);
-  // TODO: RunBatch
+  // TODO: RunBatch with BatchText(ExitBatch, ExitBatchExtra), bit 25
   RemoveEmptyDirectories(run, settings);
   if (restart) {
     (void)RestartWindows(kRestartReboot, false);
