@@ -231,6 +231,7 @@ ArchiveCode ReadArchiveSettings(const uint8_t* block, int64_t length, const Arch
     return ArchiveCode::kCorruptUninstallValueCount;
   }
   if (ArchiveCode code = ReadStringTable(r, s.Strings); code != ArchiveCode::kOk) return code;
+  if (hooks != nullptr) hooks->StringTableRead(s);
   s.SettingsEndMarker = r.U32();
   if (s.SettingsEndMarker != kSettingsEndMarker) return ArchiveCode::kCorruptSettingsEnd;
   return ArchiveCode::kOk;

@@ -161,6 +161,9 @@ class SettingsHooks {
   // ProductFlags, TaskbarText and ProgressPosition have been read; the settings checksum is not
   // tested yet. The installer sets automatic mode and raises its background window here.
   virtual void EarlySettingsRead(const ArchiveSettings& settings) {}
+  // The string table has been read (the end marker is not tested yet), with ProductName settled:
+  // from here on a damaged archive is reported in the archive's own language.
+  virtual void StringTableRead(ArchiveSettings& settings) {}
   virtual String WindowsDirectory() { return String(); }
   virtual String CommonFilesDirectory() { return String(); }
   virtual String ProgramFilesDirectory() { return String(); }

@@ -239,6 +239,46 @@ TEST(ReadArchiveSettings, ChecksumIsTestedAfterTheFirstThreeFields) {
   EXPECT_EQ(hooks.Position, 5u);
 }
 
+// What the string-table hook saw: the calls, the product name and the table's first text.
+struct TableRecorder : SettingsHooks {
+  int Calls = 0;
+  std::string ProductName;
+  std::string FirstText;
+  void StringTableRead(ArchiveSettings& s) override {
+    ++Calls;
+    ProductName = s.ProductName.c_str();
+    const String* text = s.Strings.Entry(0, s.Strings.CurrentLanguage);
+    FirstText = text ? text->c_str() : "<none>";
+  }
+};
+
+TEST(ReadArchiveSettings, TheStringTableIsHandedOutBeforeTheEndMarkerIsTested) {
+  ArchiveSettings valid = ValidSettings();
+  valid.Strings.Texts[0] = "Kaputt: %d";
+  ArchiveSettings wrong_end = valid;
+  wrong_end.SettingsEndMarker = 0;
+  ArchiveSettings no_languages = valid;
+  no_languages.Strings.LanguageNames.SetSize(0);
+  struct Case {
+    const ArchiveSettings* Settings;
+    ArchiveCode Code;
+    int Calls;
+  } cases[] = {
+      {&valid, ArchiveCode::kOk, 1},
+      {&wrong_end, ArchiveCode::kCorruptSettingsEnd, 1},
+      {&no_languages, ArchiveCode::kCorruptLanguageCount, 0},
+  };
+  for (const Case& c : cases) {
+    TableRecorder hooks;
+    ArchiveSettings r;
+    EXPECT_EQ(ReadBlock(SettingsBytes(*c.Settings), &r, &hooks, "Named"), c.Code);
+    EXPECT_EQ(hooks.Calls, c.Calls) << c.Code;
+    if (c.Calls == 0) continue;
+    EXPECT_EQ(hooks.ProductName, "Named");
+    EXPECT_EQ(hooks.FirstText, "Kaputt: %d");
+  }
+}
+
 TEST(ReadArchiveSettings, BlocksCutShortAreCaughtByLaterTests) {
   ArchiveSettings s = ValidSettings();
   s.DeletionSpecs.SetSize(3);

@@ -5,8 +5,8 @@
 
 namespace qelu {
 
-// Fills the first "%d" of text (the fallback when text is null or empty) with code. Every other
-// '%' stays as written: the text comes from the archive and must never act as a format.
+// Fills text (the fallback when text is null or empty) with the code's number at its first "%d"
+// (core/text_fill.h): the text comes from the archive and never acts as a format.
 String CorruptArchiveText(const String* text, ArchiveCode code);
 
 }  // namespace qelu

@@ -10,7 +10,7 @@
 namespace qelu {
 namespace {
 
-TEST(CorruptArchiveText, FillsOnlyTheFirstPercentD) {
+TEST(CorruptArchiveText, FillsOnlyTheFirstPercentDAndPercentSigns) {
   struct Case {
     const char* Text;
     ArchiveCode Code;
@@ -19,7 +19,7 @@ TEST(CorruptArchiveText, FillsOnlyTheFirstPercentD) {
   const Case cases[] = {
       {"Defekt: %d", ArchiveCode::kCorruptSettingsStream, "Defekt: 47"},
       {"100% kaputt (%d)", ArchiveCode::kCorruptSectionPointer, "100% kaputt (9)"},
-      {"%s %n %x %d %d %%", ArchiveCode::kCorruptDestinationKind, "%s %n %x 110 %d %%"},
+      {"%s %n %x %d %d %%", ArchiveCode::kCorruptDestinationKind, "%s %n %x 110 %d %"},
       {"no code here", ArchiveCode::kCorruptArchiveMagic, "no code here"},
       {"%", ArchiveCode::kCorruptArchiveMagic, "%"},
       {"%d", ArchiveCode::kNoArchiveSection, "-1"},

@@ -25,17 +25,22 @@ ArchiveCode PlanDataPart(const ArchiveHeader& header, const ArchiveSettings& set
   return ArchiveCode::kOk;
 }
 
-ArchiveCode CheckDataPart(const uint8_t* data, const ArchiveHeader& header,
-                          const ArchiveSettings& settings, ByteBuffer* expanded,
-                          const uint8_t** records, int64_t* records_size) {
-  if (ArchiveChecksum(data, header.DataSize) != header.DataChecksum) {
-    return ArchiveCode::kCorruptDataChecksum;
-  }
+ArchiveCode TestDataChecksum(const uint8_t* data, const ArchiveHeader& header) {
+  return ArchiveChecksum(data, header.DataSize) == header.DataChecksum
+             ? ArchiveCode::kOk
+             : ArchiveCode::kCorruptDataChecksum;
+}
+
+bool IsDataPartCompressed(const ArchiveHeader& header, const ArchiveSettings& settings) {
+  return (settings.ProductFlags & kFlagCompressedData) != 0 && header.DataSize != 0;
+}
+
+ArchiveCode ExpandDataPart(const uint8_t* data, const ArchiveHeader& header,
+                           const ArchiveSettings& settings, ByteBuffer* expanded,
+                           const uint8_t** records, int64_t* records_size) {
   *records = data;
   *records_size = header.DataSize;
-  if ((settings.ProductFlags & kFlagCompressedData) == 0 || header.DataSize == 0) {
-    return ArchiveCode::kOk;
-  }
+  if (!IsDataPartCompressed(header, settings)) return ArchiveCode::kOk;
   WithoutMemoryHandler size_from_file;
   if (Decompress(data, header.DataSize, expanded) != DecompressError::kNone) {
     return ArchiveCode::kCorruptDataStream;
@@ -43,6 +48,14 @@ ArchiveCode CheckDataPart(const uint8_t* data, const ArchiveHeader& header,
   *records = expanded->Data.get();
   *records_size = expanded->Size;
   return ArchiveCode::kOk;
+}
+
+ArchiveCode CheckDataPart(const uint8_t* data, const ArchiveHeader& header,
+                          const ArchiveSettings& settings, ByteBuffer* expanded,
+                          const uint8_t** records, int64_t* records_size) {
+  const ArchiveCode checksum = TestDataChecksum(data, header);
+  if (checksum != ArchiveCode::kOk) return checksum;
+  return ExpandDataPart(data, header, settings, expanded, records, records_size);
 }
 
 }  // namespace qelu

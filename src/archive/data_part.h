@@ -25,7 +25,18 @@ struct DataPartPlan {
 ArchiveCode PlanDataPart(const ArchiveHeader& header, const ArchiveSettings& settings,
                          const ArchiveSection& section, int64_t mapped_size, DataPartPlan* plan);
 
-// Tests the data checksum of the complete data part (data, header.DataSize bytes) and decompresses
+// The complete data part (data, header.DataSize bytes) against DataChecksum: kOk or
+// kCorruptDataChecksum.
+ArchiveCode TestDataChecksum(const uint8_t* data, const ArchiveHeader& header);
+// The settings ask for decompression and there is something to decompress.
+bool IsDataPartCompressed(const ArchiveHeader& header, const ArchiveSettings& settings);
+// The bytes from which the file records are read: data itself, or its decompression into
+// *expanded when the data part is compressed. Returns kOk or kCorruptDataStream.
+ArchiveCode ExpandDataPart(const uint8_t* data, const ArchiveHeader& header,
+                           const ArchiveSettings& settings, ByteBuffer* expanded,
+                           const uint8_t** records, int64_t* records_size);
+
+// Both steps: tests the data checksum of the complete data part (data, header.DataSize bytes) and decompresses
 // it when the settings say so. On success *records and *records_size give the bytes from which the
 // file records are read: data itself, or *expanded. Returns kOk, kCorruptDataChecksum or
 // kCorruptDataStream.

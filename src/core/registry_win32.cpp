@@ -1,6 +1,7 @@
 #include "core/registry_win32.h"
 
 #include "core/run_win32.h"
+#include "core/text_fill.h"
 #include "core/user_interface_win32.h"
 
 namespace qelu {
@@ -213,11 +214,13 @@ bool RegistryKey::Read(const char* name, Value& value, unsigned flags) const {
     return ValueFromData(type, data.c_str(), size, value);
   }
   if ((result == ERROR_FILE_NOT_FOUND || result == ERROR_BADKEY) && (flags & RegRequired)) {
-    FatalWithFormat(
-        "The following registry key is required by %s, but is invalid or does not exist:\n\n"
-        "%s%s\n\nIf you have tried moving this program to a different computer by copying "
-        "files, this will not work.  This program must be reinstalled.",
-        ApplicationName(), path_.c_str(), name ? name : "");
+    FatalWithText(
+        FillText("The following registry key is required by %s, but is invalid or does not "
+                 "exist:\n\n%s%s\n\nIf you have tried moving this program to a different "
+                 "computer by copying files, this will not work.  This program must be "
+                 "reinstalled.",
+                 {ApplicationName(), path_, name})
+            .c_str());
   }
   return false;
 }

@@ -1,7 +1,5 @@
 #include "core/run_win32.h"
 
-#include <cstdarg>
-
 #include "core/file_system_win32.h"
 #include "core/user_interface_win32.h"
 
@@ -36,6 +34,11 @@ const char* ApplicationName() {
 String LocalizedText(int id) {
   if (!run_in_force || !run_in_force->Texts) return String();
   return run_in_force->Texts->Text(id);
+}
+
+String LocalizedText(int id, FillValues values) {
+  if (!run_in_force || !run_in_force->Texts) return String();
+  return run_in_force->Texts->FilledText(id, values);
 }
 
 HWND BoxOwner() {
@@ -96,14 +99,7 @@ void PaceStep(unsigned ms) {
 void WaitCursorOn() { SetCursor(LoadCursorA(nullptr, IDC_WAIT)); }
 void WaitCursorOff() { SetCursor(nullptr); }
 
-void ShowError(const char* format, ...) {
-  String text;
-  va_list arguments;
-  va_start(arguments, format);
-  text.FormatV(format, arguments);
-  va_end(arguments);
-  ShowErrorText(text);
-}
+void ShowError(const char* format, FillValues values) { ShowErrorText(FillText(format, values)); }
 
 void ShowErrorText(const String& text) {
   Run* run = run_in_force;
@@ -126,8 +122,7 @@ void AskCancel() {
 void AppendFailureReport(String& report, const char* path) {
   // Taken first: looking up the localized text must not change the error it reports.
   String error = LastErrorText();
-  report.AppendFormat("%s %s\r\n%s\r\n", LocalizedText(kFailureReportLeadIn).c_str(),
-                      path ? path : "", error.c_str());
+  AppendFilledText(report, "%s %s\r\n%s\r\n", {LocalizedText(kFailureReportLeadIn), path, error});
 }
 
 String LastErrorText() { return SystemErrorText(GetLastError()); }

@@ -14,6 +14,7 @@
 #include "core/command_line_values.h"
 #include "core/fatal.h"
 #include "core/string.h"
+#include "core/text_fill.h"
 #include "core/text_source.h"
 #include "core/uninstall_list.h"
 
@@ -72,6 +73,9 @@ const char* ApplicationName();
 // The text of id in the chosen language; empty while no texts were handed to the run, or for an id
 // they do not hold.
 String LocalizedText(int id);
+// The same text filled with values at the conversions they declare (core/text_fill.h), never read
+// as a printf format.
+String LocalizedText(int id, FillValues values);
 
 // The owner of every box: the progress dialog while it exists, else the background window, else
 // none.
@@ -96,8 +100,9 @@ void WaitCursorOff();
 
 // The error box, captioned with localized string 21 or "Error". Nothing is shown for a blank text,
 // nor in automatic mode unless ProductFlags bit 35 asks for error boxes there. Never ends the
-// process. format must be a literal; a text from outside goes through ShowErrorText.
-void ShowError(const char* format, ...) QELU_PRINTF(1, 2);
+// process. ShowError fills format with values (core/text_fill.h); a finished text, such as a
+// filled localized text, goes through ShowErrorText.
+void ShowError(const char* format, FillValues values = {});
 void ShowErrorText(const String& text);
 
 // Asks whether to cancel (localized strings 28 and 20); Yes ends the process, No returns.

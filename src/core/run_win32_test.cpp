@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "core/death_test_reporters_win32.h"
 #include "core/scripted_ui_win32.h"
@@ -66,7 +68,7 @@ TEST(ShowError, ShowsTheFormattedTextWithTheErrorCaption) {
   run.MainWindow = FakeWindow(0x100);
   ScopedRun scope(run);
   ScopedScriptedUi ui;
-  ShowError("Cannot open %s (%d)", "C:\\a b\\%s.txt", 5);
+  ShowError("Cannot open %s (%d)", {"C:\\a b\\%s.txt", 5});
   ASSERT_EQ(ui.Ui.Boxes.size(), 1u);
   EXPECT_EQ(ui.Ui.Boxes[0].Text, "Cannot open C:\\a b\\%s.txt (5)");
   EXPECT_EQ(ui.Ui.Boxes[0].Caption, "Error");  // no string table: the fixed caption
@@ -95,10 +97,47 @@ TEST(ShowError, WhenNothingIsShown) {
     run.ProductFlags = c.ProductFlags;
     ScopedRun scope(run);
     ScopedScriptedUi ui;
-    ShowError("%s", c.Text);
+    ShowError("%s", {c.Text});
     ShowErrorText(String(c.Text));
     EXPECT_EQ(ui.Ui.Boxes.size(), c.Shown ? 2u : 0u) << c.Automatic << " '" << c.Text << "'";
   }
+}
+
+// Texts by id, as a string table would hand them to the run.
+class TableTexts : public TextSource {
+ public:
+  std::map<int, String> Texts;
+  String Text(int id) override { return Texts.count(id) ? Texts[id] : String(); }
+};
+
+TEST(LocalizedText, FilledOnlyAtTheConversionsTheCallerDeclares) {
+  EXPECT_EQ(LocalizedText(12, {"Master"}), "");  // no texts handed to the run
+  qelu::Run run;
+  TableTexts texts;
+  texts.Texts[12] = "%n%x 100% sicher: %s fehlt (%d)";
+  texts.Texts[16] = "Laufwerk %c: ist nicht bereit, %%s";
+  run.Texts = &texts;
+  ScopedRun scope(run);
+  EXPECT_EQ(LocalizedText(12, {"50% %s%n"}), "%n%x 100% sicher: 50% %s%n fehlt (%d)");
+  EXPECT_EQ(LocalizedText(16, {'Q'}), "Laufwerk Q: ist nicht bereit, %s");
+  EXPECT_EQ(LocalizedText(16), "Laufwerk %c: ist nicht bereit, %%s");
+  EXPECT_EQ(LocalizedText(99, {1}), "");
+}
+
+TEST(ShowError, ALocalizedTextThatIsNoFormat) {
+  qelu::Run run;
+  TableTexts texts;
+  texts.Texts[21] = "Fehler %s";
+  texts.Texts[61] = "<product> 100% sure: %s%n is not supported %d";
+  run.Texts = &texts;
+  ScopedRun scope(run);
+  ScopedScriptedUi ui;
+  ShowErrorText(LocalizedText(61, {"Windows 98"}));
+  ShowError("%s\r\n%s", {LocalizedText(61), "C:\\%d%s"});
+  ASSERT_EQ(ui.Ui.Boxes.size(), 2u);
+  EXPECT_EQ(ui.Ui.Boxes[0].Text, "<product> 100% sure: Windows 98%n is not supported %d");
+  EXPECT_EQ(ui.Ui.Boxes[0].Caption, "Fehler %s");
+  EXPECT_EQ(ui.Ui.Boxes[1].Text, "<product> 100% sure: %s%n is not supported %d\r\nC:\\%d%s");
 }
 
 TEST(AskCancel, NoReturnsToTheCaller) {
@@ -147,6 +186,20 @@ TEST(AppendFailureReport, AddsOneParagraphWithTheLastError) {
   expected += error;
   expected += "\r\n";
   EXPECT_EQ(report, expected);
+}
+
+TEST(AppendFailureReport, LeadInAndPathAreNeverFormats) {
+  qelu::Run run;
+  TableTexts texts;
+  texts.Texts[31] = "Fehler 100%: %s%n";
+  run.Texts = &texts;
+  ScopedRun scope(run);
+  // A path far longer than any working buffer of a formatter.
+  const std::string deep = "C:\\" + std::string(70000, 'd') + "\\%s.dll";
+  String report;
+  SetLastError(0);
+  AppendFailureReport(report, deep.c_str());
+  EXPECT_EQ(std::string(report.c_str()), "Fehler 100%: %s%n " + deep + "\r\n\r\n");
 }
 
 TEST(PumpMessages, TrueOnlyForCloseDestroyOrQuit) {

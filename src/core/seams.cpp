@@ -20,6 +20,7 @@ ScopedSeams::ScopedSeams(const Seams& replacement) : previous_(seams_in_force) {
   Override(seams_in_force.Pause, replacement.Pause);
   Override(seams_in_force.DelayedOperations, replacement.DelayedOperations);
   Override(seams_in_force.ExitWindows, replacement.ExitWindows);
+  Override(seams_in_force.ShowDocument, replacement.ShowDocument);
 }
 
 ScopedSeams::~ScopedSeams() { seams_in_force = previous_; }

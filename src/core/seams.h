@@ -1,8 +1,9 @@
 #pragma once
 // The points at which tests replace what the system would do: message boxes and dialogs, the clock,
-// the pause between two attempts of the file layer, the delayed file operations and the end of the
-// Windows session. A real run never changes them; a test installs its own with ScopedSeams, which
-// gives the previous ones back when it ends, so a failing test cannot leave one in place.
+// the pause between two attempts of the file layer, the delayed file operations, the end of the
+// Windows session and the opening of a document for the user. A real run never changes them; a
+// test installs its own with ScopedSeams, which gives the previous ones back when it ends, so a
+// failing test cannot leave one in place.
 namespace qelu {
 
 class UserInterface;             // core/user_interface_win32.h
@@ -20,6 +21,8 @@ struct Seams {
   const DelayedOperationSupport* DelayedOperations = nullptr;
   // The call that ends the session; null: ExitWindowsEx.
   int (*ExitWindows)(unsigned flags, unsigned long reason) = nullptr;
+  // Opens a document for the user to read (the install log); null: its application, else Notepad.
+  void (*ShowDocument)(const char* path) = nullptr;
 };
 
 // The seams in force.

@@ -1,5 +1,7 @@
 #include "driver/command_line.h"
 
+#include "core/text_fill.h"
+
 namespace qelu {
 namespace {
 
@@ -106,7 +108,8 @@ String InstallerPathFromCommandLine(const char* command_line) {
 }
 
 String UsageText(const char* message, const char* program_name) {
-  return String::Formatted(
+  // Filled, never formatted: the message carries an atom of the command line.
+  return FillText(
       "%s\r\n\r\nUsage:\r\n%s [/a] [/b1:\"commands\"] [/b2:\"commands\"] [/b3:\"commands\"] "
       "[/d:\"dir\"] [/n:\"name\"] [/u:\"name\"] [/r:\"program\"]\r\n\r\n"
       "/a                  \tAutomatic mode.\r\n"
@@ -117,7 +120,7 @@ String UsageText(const char* message, const char* program_name) {
       "/n:\"name\"\tOverride product name.\r\n"
       "/u:\"name\"\tUninstall product by name.\r\n"
       "/r:\"program\"\tRun the specified program after a successful installation.",
-      message, program_name);
+      {message, program_name});
 }
 
 }  // namespace qelu

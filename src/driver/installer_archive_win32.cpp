@@ -1,6 +1,7 @@
 #include "driver/installer_archive_win32.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "archive/archive_codes.h"
 #include "archive/data_part.h"
@@ -11,8 +12,8 @@
 #include "core/path.h"
 #include "core/run_win32.h"
 #include "desktop/directory_variables_win32.h"
-#include "driver/installer_file_win32.h"
 #include "driver/stop_corrupt_archive_win32.h"
+#include "driver/volume_files_win32.h"
 #include "ui/background_window_win32.h"
 #include "ui/localized_text.h"
 
@@ -26,12 +27,19 @@ constexpr DWORD kReadableProtection = PAGE_READONLY | PAGE_READWRITE | PAGE_WRIT
 // What the installer's environment lends to the settings while they are read.
 class InstallerSettingsHooks : public SettingsHooks {
  public:
-  explicit InstallerSettingsHooks(Run& run) : run_(run) {}
+  InstallerSettingsHooks(Run& run, InstallerArchive& archive) : run_(run), archive_(archive) {}
 
   void EarlySettingsRead(const ArchiveSettings& settings) override {
     run_.ProductFlags = settings.ProductFlags;
     if (settings.ProductFlags & kFlagAutomatic) run_.AutomaticMode = true;
     run_.MainWindow = RaiseInstallerBackground(settings, run_.Instance);
+  }
+  // The texts take effect at once, so that a damage found after them (a wrong end marker) is
+  // reported in the archive's own words.
+  void StringTableRead(ArchiveSettings& settings) override {
+    run_.ProductName = settings.ProductName;
+    archive_.Texts.emplace(settings.Strings, &run_.ProductName, &qelu::WindowsDirectory());
+    run_.Texts = &*archive_.Texts;
   }
   String WindowsDirectory() override { return qelu::WindowsDirectory(); }
   String CommonFilesDirectory() override { return SystemDirectoryVariables().CommonDir(); }
@@ -49,6 +57,7 @@ class InstallerSettingsHooks : public SettingsHooks {
 
  private:
   Run& run_;
+  InstallerArchive& archive_;
 };
 
 void PumpBetweenRecords() { PumpMessages(); }
@@ -91,7 +100,7 @@ void ReadHeaderAndSettings(Run& run, InstallerArchive& archive) {
   const ArchiveCode header_result =
       ReadArchiveHeader(archive.Base, archive.MappedSize, &archive.Header, &block);
   RequireArchiveOk(header_result, archive.Header.FormatVersion);
-  InstallerSettingsHooks hooks(run);
+  InstallerSettingsHooks hooks(run, archive);
   run.SharedDir = &archive.Settings.SharedDir;
   SettingsContext context;
   context.InstallerFileSize = archive.Section.InstallerFileSize;
@@ -100,9 +109,6 @@ void ReadHeaderAndSettings(Run& run, InstallerArchive& archive) {
   RequireArchiveOk(ReadArchiveSettings(block.Data.get(), block.Size, archive.Header, context,
                                        &archive.Settings));
   TakeArchiveAppearance(archive.Settings);
-  run.ProductName = archive.Settings.ProductName;
-  archive.Texts.emplace(archive.Settings.Strings, &run.ProductName, &WindowsDirectory());
-  run.Texts = &*archive.Texts;
 }
 
 void BuildUninstaller(ByteSource& file, InstallerArchive& archive) {
@@ -115,34 +121,52 @@ void BuildUninstaller(ByteSource& file, InstallerArchive& archive) {
   RequireArchiveOk(BuildUninstallerImage(file, archive.Section, input, &archive.UninstallerImage));
 }
 
-void ReadDataPart(ByteSource& file, InstallerArchive& archive) {
+void ReadDataPart(ByteSource& file, InstallerArchive& archive, VolumeAccess& volumes) {
   const ArchiveHeader& header = archive.Header;
   DataPartPlan plan;
   RequireArchiveOk(
       PlanDataPart(header, archive.Settings, archive.Section, archive.MappedSize, &plan));
-  if (plan.Have < header.DataSize) {
-    // Volume files that would carry the rest are not read by this stub. Refused before the buffer
-    // is made, so that a damaged size that the file does not back never reaches the allocator.
-    StopCorruptArchive(ArchiveCode::kCorruptVolumeRead);
-  }
-  if (plan.InSection) {
+  if (plan.InSection && plan.Have >= header.DataSize) {
     archive.Data = archive.Base + header.DataStart;
-  } else {
-    {
-      WithoutMemoryHandler size_from_file;
-      if (!archive.AssembledData.SetLengthWithoutMemoryHandler(header.DataSize)) {
-        // The file holds every byte of it: memory really is exhausted.
-        OutOfMemory(static_cast<size_t>(header.DataSize));
-      }
-    }
-    char* buffer = archive.AssembledData.Buffer();
-    if (!file.ReadAt(plan.FileOffset, buffer, plan.Have)) {
-      FatalWithText("Error code 2: failed to read archive data");
-    }
-    archive.Data = reinterpret_cast<const uint8_t*>(buffer);
+    return;
   }
-  RequireArchiveOk(CheckDataPart(archive.Data, header, archive.Settings, &archive.ExpandedData,
-                                 &archive.Records, &archive.RecordsSize));
+  {
+    WithoutMemoryHandler size_from_file;
+    if (!archive.AssembledData.SetLengthWithoutMemoryHandler(header.DataSize)) {
+      // Without volumes the file holds every byte of it: memory really is exhausted. With them
+      // nothing backs the size before the volumes are read, so a size that cannot be had is taken
+      // for a damaged one.
+      if (plan.Have >= header.DataSize) OutOfMemory(static_cast<size_t>(header.DataSize));
+      StopCorruptArchive(ArchiveCode::kCorruptDataSize);
+    }
+  }
+  auto* buffer = reinterpret_cast<uint8_t*>(archive.AssembledData.Buffer());
+  archive.Data = buffer;
+  if (plan.InSection) {
+    std::memcpy(buffer, archive.Base + header.DataStart, static_cast<size_t>(plan.Have));
+  } else if (!file.ReadAt(plan.FileOffset, buffer, plan.Have)) {
+    FatalWithText("Error code 2: failed to read archive data");
+  }
+  if (plan.Have >= header.DataSize) return;
+
+  VolumeSet set;
+  set.Directory = ProgramDirectory();
+  set.BaseName = archive.Settings.VolumeBaseName;
+  set.FirstIdentity = archive.Settings.VolumeId;
+  set.DataSize = header.DataSize;
+  const VolumeReadResult read =
+      ReadVolumes(set, volumes, buffer + plan.Have, header.DataSize - plan.Have);
+  if (read.GivenUp) ShutdownAndExit();
+  RequireArchiveOk(read.Code);
+}
+
+void TestDataPart(const InstallerArchive& archive) {
+  RequireArchiveOk(TestDataChecksum(archive.Data, archive.Header));
+}
+
+void ExpandData(InstallerArchive& archive) {
+  RequireArchiveOk(ExpandDataPart(archive.Data, archive.Header, archive.Settings,
+                                  &archive.ExpandedData, &archive.Records, &archive.RecordsSize));
 }
 
 void ReadEveryFileRecord(InstallerArchive& archive) {
@@ -151,17 +175,6 @@ void ReadEveryFileRecord(InstallerArchive& archive) {
     FileRecord record;
     RequireArchiveOk(ReadFileRecord(archive.Header, i, cursor, &record, PumpBetweenRecords));
   }
-}
-
-void RunArchive(Run& run, InstallerFile& file) {
-  DiskFileSource source(file);
-  static InstallerArchive archive;
-  LocateArchive(source, archive);
-  ReadHeaderAndSettings(run, archive);
-  BuildUninstaller(source, archive);
-  ReadDataPart(source, archive);
-  ReadEveryFileRecord(archive);
-  ShutdownAndExit();
 }
 
 }  // namespace qelu

@@ -18,7 +18,7 @@
 namespace qelu {
 
 struct Run;
-class InstallerFile;
+class VolumeAccess;
 
 // What the run keeps of its archive.
 struct InstallerArchive {
@@ -48,12 +48,15 @@ void LocateArchive(ByteSource& file, InstallerArchive& archive);
 // flags and product name from them.
 void ReadHeaderAndSettings(Run& run, InstallerArchive& archive);
 void BuildUninstaller(ByteSource& file, InstallerArchive& archive);
-// Gathers the data part, tests its checksum and decompresses it when it is compressed.
-void ReadDataPart(ByteSource& file, InstallerArchive& archive);
+// Gathers the complete data part: in place in the section, or assembled from the installer file
+// and the volume files that volumes gives. Ends the run when the user gives up at a volume's
+// question.
+void ReadDataPart(ByteSource& file, InstallerArchive& archive, VolumeAccess& volumes);
+// The data checksum over the gathered data part.
+void TestDataPart(const InstallerArchive& archive);
+// Places the file records: the data part itself, or its decompression.
+void ExpandData(InstallerArchive& archive);
 // Reads every file record, testing each content's checksum.
 void ReadEveryFileRecord(InstallerArchive& archive);
-
-// The installer's road from its open file: the archive from end to end, then the end of the run.
-[[noreturn]] void RunArchive(Run& run, InstallerFile& file);
 
 }  // namespace qelu

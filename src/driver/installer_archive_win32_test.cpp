@@ -6,12 +6,14 @@
 
 #include "archive/archive_codes.h"
 #include "archive/disk_file_source_win32.h"
+#include "archive/test_archive_writer.h"
 #include "core/death_test_reporters_win32.h"
 #include "core/file_system_win32.h"
 #include "core/run_win32.h"
 #include "core/seams.h"
 #include "driver/fatal_box_win32.h"
 #include "driver/stop_corrupt_archive_win32.h"
+#include "driver/volume_files_win32.h"
 #include "ui/localized_text.h"
 
 namespace qelu {
@@ -51,6 +53,41 @@ TEST(StopCorruptArchiveDeathTest, LocalizedTextKeepsEveryOtherPercentAsWritten) 
         StopCorruptArchive(ArchiveCode::kCorruptFileChecksum);
       },
       testing::ExitedWithCode(1), "text=Defekt %s%n \\(100\\) 100%\\|");
+}
+
+// The settings of an archive whose damage lies after its string table (a wrong end marker) or in
+// it (no language), with a translated corrupt-installer text and a product name full of percent
+// signs.
+void ReadDamagedSettings(bool damage_after_the_table) {
+  ReportBoxes();
+  ArchiveSettings s = test::ValidSettings();
+  s.ProductFlags |= kFlagNoBackground;
+  s.ProductName = "100% Sure %s%n";
+  s.Strings.StringCount = 14;
+  s.Strings.Texts.SetSize(14);
+  s.Strings.Texts[13] = "<product> ist defekt (%d), 50% sicher";
+  if (damage_after_the_table) {
+    s.SettingsEndMarker = 0;
+  } else {
+    s.Strings.LanguageNames.SetSize(0);
+  }
+  static test::Bytes section;
+  section = test::SectionBytes(test::SettingsBytes(s), {});
+  static qelu::Run run;
+  static ScopedRun scope(run);
+  static InstallerArchive archive;
+  archive.Base = section.data();
+  archive.MappedSize = static_cast<int64_t>(section.size());
+  archive.Section.InstallerFileSize = 1 << 20;
+  ReadHeaderAndSettings(run, archive);
+}
+
+TEST(ReadHeaderAndSettingsDeathTest, TheArchivesOwnCorruptTextOnceItsTableIsRead) {
+  EXPECT_EXIT(ReadDamagedSettings(true), testing::ExitedWithCode(1),
+              "caption=FATAL ERROR flags=0x2010 text=100% Sure %s%n ist defekt \\(32\\), 50% "
+              "sicher\\|");
+  EXPECT_EXIT(ReadDamagedSettings(false), testing::ExitedWithCode(1),
+              "text=This installation program is corrupt\\. .*Error code: 30\\|");
 }
 
 TEST(RequireArchiveOkDeathTest, TheOtherEndsOfAnArchive) {
@@ -160,9 +197,10 @@ TEST(ReadDataPartDeathTest, ADataSizeTheSectionDoesNotHoldIsCorrupt) {
         archive.Header.DataSize = 0x7FFFFFF0;
         DiskFile unused;
         DiskFileSource source(unused);
-        ReadDataPart(source, archive);
+        VolumeFiles volumes;
+        ReadDataPart(source, archive, volumes);
       },
-      testing::ExitedWithCode(1), "Error code: 50\\|");
+      testing::ExitedWithCode(1), "Error code: 29\\|");
 }
 
 }  // namespace

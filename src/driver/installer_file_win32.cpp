@@ -2,6 +2,7 @@
 
 #include "core/fatal.h"
 #include "core/file_system_win32.h"
+#include "core/text_fill.h"
 
 namespace qelu {
 
@@ -17,10 +18,10 @@ void OpenOwnFileOrExit(InstallerFile& file) {
 void OpenInstallerFileOrExit(InstallerFile& file, const String& path) {
   FileError error = file.Open(path, kOpenForReading, FILE_ATTRIBUTE_NORMAL);
   if (error != FileOk) {
-    FatalWithFormat(
-        "Error code 1: The self-extracting archive could not open itself.\r\nFilename: "
-        "%s\r\nError #%d: %s",
-        path.c_str(), static_cast<int>(error), FileErrorText(error));
+    FatalWithText(FillText("Error code 1: The self-extracting archive could not open itself.\r\n"
+                           "Filename: %s\r\nError #%d: %s",
+                           {path, static_cast<int>(error), FileErrorText(error)})
+                      .c_str());
   }
 }
 

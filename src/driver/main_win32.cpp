@@ -6,7 +6,7 @@
 #include "core/system_paths.h"
 #include "driver/command_line.h"
 #include "driver/fatal_box_win32.h"
-#include "driver/installer_archive_win32.h"
+#include "driver/install_sequence_win32.h"
 #include "driver/installer_file_win32.h"
 
 namespace qelu {
@@ -22,8 +22,6 @@ EarlyStart early_start __attribute__((init_priority(101)));
 // The uninstaller of UninstallTarget and its self-removal take their place here.
 [[noreturn]] void TakeUninstallRoad(Run& run) { ShutdownAndExit(); }
 
-// The archive in the installer's own file; the install sequence takes its place after it.
-[[noreturn]] void TakeInstallRoad(Run& run, InstallerFile& file) { RunArchive(run, file); }
 
 [[noreturn]] void Main(HINSTANCE instance, const char* command_line) {
   Run run;
@@ -44,7 +42,7 @@ EarlyStart early_start __attribute__((init_priority(101)));
   run.InstallerPath = InstallerPathFromCommandLine(GetCommandLineA());
   InstallerFile file;
   OpenOwnFileOrExit(file);
-  TakeInstallRoad(run, file);
+  RunInstallation(run, file);
 }
 
 }  // namespace

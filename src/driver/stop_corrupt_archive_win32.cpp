@@ -13,8 +13,11 @@ constexpr int kCorruptInstallerText = 13;
 }  // namespace
 
 void StopCorruptArchive(ArchiveCode code) {
-  const String localized = LocalizedText(kCorruptInstallerText);
-  FatalWithText(CorruptArchiveText(&localized, code).c_str());
+  // String 13 declares one "%d", the code's number; the English fallback stands in for an empty
+  // one.
+  String text = LocalizedText(kCorruptInstallerText, {ArchiveCodeNumber(code)});
+  if (text.IsEmpty()) text = CorruptArchiveText(nullptr, code);
+  FatalWithText(text.c_str());
 }
 
 void RequireArchiveOk(ArchiveCode result, int32_t format_version) {

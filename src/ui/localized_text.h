@@ -1,6 +1,8 @@
 #pragma once
 // The archive's string table as the run's source of texts (core/text_source.h): the chosen
 // language's entry of an id, with its placeholders filled in.
+#include <map>
+
 #include "archive/string_table.h"
 #include "core/string.h"
 #include "core/text_source.h"
@@ -18,11 +20,20 @@ class StringTableTexts : public TextSource {
   // (letter case ignored) replaced. The replacement is made in the stored entry, so a text keeps
   // the product name of its first lookup. An id outside the table reads as an empty text.
   String Text(int id) override;
+  // The same text filled with values. The product name and the Windows directory are outside
+  // texts: a '%' in them is shown as written, never taken for a conversion.
+  String FilledText(int id, FillValues values) override;
 
  private:
+  // The entry of id after the in-place replacement; null outside the table.
+  String* Lookup(int id);
+
   StringTable& table_;
   const String* product_name_;
   const String* windows_dir_;
+  // For each entry that held a placeholder: the entry as it was filled in at its first lookup, but
+  // with the replacements' percent signs doubled, so that filling shows them as written.
+  std::map<const String*, String> fill_templates_;
 };
 
 }  // namespace qelu

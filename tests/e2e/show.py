@@ -4,7 +4,7 @@
 
 EXE defaults to the bare stub. --answers gives the control id that each box or dialog receives, in
 order (IDOK=1, IDCANCEL=2, IDYES=6, IDNO=7, a dialog's forward or accept button 1001); boxes beyond
-the list get OK, Yes or Cancel. A screenshot of the first box is kept.
+the list get OK, Yes or Cancel. A screenshot is kept of every box and dialog the run meets.
 """
 import argparse
 import pathlib
@@ -19,10 +19,12 @@ args = parser.parse_args()
 
 answers = [int(a) for a in args.answers.split(",") if a]
 with Wine() as wine:
+    # Each box waits for its screenshot; a number beyond the boxes the run shows costs nothing.
     result = wine.run(pathlib.Path(args.exe), " ".join(args.command_line) or None, answers=answers,
-                      screenshots=(0,), timeout=300)
+                      screenshots=range(len(answers) + 8), timeout=600)
 for box in result.boxes:
     print(f"--- {box['caption']}\n{box['text']}")
-for n, path in result.screenshots.items():
-    print(f"screenshot of box {n}: {path}")
+for n, path in sorted(result.screenshots.items()):
+    caption = result.boxes[n]["caption"] if n < len(result.boxes) else ""
+    print(f"screenshot of box {n} ({caption}): {path}")
 print(f"exit code: {result.exit_code}")

@@ -74,6 +74,26 @@ def test_a_damaged_installer_is_refused_with_its_code(wine, pack, code):
     assert result.exit_code == 1
 
 
+# The archive's own corrupt-installer text, with a product name and a translation that hold
+# percent signs of their own; only the code's "%d" is filled.
+TRANSLATED = {"languages": [{"name": "English", "texts": {
+    "13": "<product> ist defekt (Fehler %d), 100% sicher %s%n"}}]}
+
+
+@pytest.mark.parametrize("code, text", [
+    # Found after the string table: told in the archive's own words at once.
+    (32, "Sure 50% %s%n ist defekt (Fehler 32), 100% sicher %s%n"),
+    # Found in the table itself: only the built-in English text is there to tell it.
+    (30, CORRUPT % 30),
+])
+def test_a_damaged_installer_speaks_the_language_of_its_string_table(wine, pack, code, text):
+    setup = pack(manifest={"product": {"name": "Sure 50% %s%n"}, "strings": TRANSLATED},
+                 options=("--test-damage", str(code)))
+    result = wine.run(setup, timeout=300, expect_box=True)
+    assert result.message_boxes() == [("FATAL ERROR", text)], result
+    assert result.exit_code == 1
+
+
 GIB = 1 << 30
 
 

@@ -1,0 +1,125 @@
+#include "driver/install_directory_win32.h"
+
+#include "core/file_system_win32.h"
+#include "core/user_interface_win32.h"
+#include "desktop/directory_variables_win32.h"
+#include "driver/install_directory.h"
+
+namespace qelu {
+namespace {
+
+// ProductFlags bits of the directory tests.
+constexpr uint64_t kConfirmDirectory = uint64_t{1} << 31;
+constexpr uint64_t kRefuseNetworkPaths = uint64_t{1} << 37;
+
+// Localized string ids of the directory tests.
+constexpr int kInvalidFolder = 14;
+constexpr int kDriveNotReady = 16;
+constexpr int kRootFolder = 17;
+constexpr int kProgramFilesFolder = 18;
+constexpr int kLowDiskSpace = 19;
+constexpr int kQuestionCaption = 20;
+constexpr int kFolderExists = 22;
+constexpr int kFolderMissing = 23;
+constexpr int kFolderCaption = 24;
+constexpr int kCannotCreate = 25;
+constexpr int kNetworkFolder = 66;
+constexpr int kCannotWrite = 73;
+
+class SystemDrives : public DriveProbe {
+ public:
+  bool IsMissing(char letter) override { return !DriveExists(String(letter)); }
+};
+
+void ShowRefusal(DirectoryRefusal refusal, const String& directory, const String& program_files) {
+  switch (refusal) {
+    case DirectoryRefusal::kNone:
+    case DirectoryRefusal::kBlank:
+      return;
+    case DirectoryRefusal::kInvalidPath:
+      ShowError("%s\r\n%s", {LocalizedText(kInvalidFolder), directory});
+      return;
+    case DirectoryRefusal::kNetworkPath:
+      ShowErrorText(LocalizedText(kNetworkFolder));
+      return;
+    case DirectoryRefusal::kDriveNotReady:
+      ShowErrorText(LocalizedText(kDriveNotReady, {DriveLetter(directory)}));
+      return;
+    case DirectoryRefusal::kDriveRoot:
+      ShowErrorText(LocalizedText(kRootFolder));
+      return;
+    case DirectoryRefusal::kProgramFiles:
+      ShowErrorText(LocalizedText(kProgramFilesFolder, {program_files}));
+      return;
+  }
+}
+
+bool Ask(const String& text, int caption_id, UINT flags, int wanted) {
+  const String caption = LocalizedText(caption_id);
+  return Ui().ShowMessageBox(BoxOwner(), text.c_str(), caption.c_str(), flags) == wanted;
+}
+
+// Enough room for the files, or the user wants to go on without it.
+bool DiskSpaceWillDo(const String& directory, const ArchiveHeader& header) {
+  const char letter = DriveLetter(directory);
+  if (!letter) return true;
+  const int64_t needed = NeededDiskSpace(header.FileSizes, ClusterSize(directory));
+  const uint64_t free_bytes = FreeSpace(directory);
+  if (!AsksAboutDiskSpace(needed, free_bytes)) return true;
+  const String text =
+      LocalizedText(kLowDiskSpace, {String::ByteCountText(needed), letter,
+                                    String::ByteCountText(static_cast<int64_t>(free_bytes))});
+  return Ask(text, kQuestionCaption, MB_YESNO | MB_ICONERROR, IDYES);
+}
+
+bool CanCreateFileIn(const String& directory) {
+  const String probe = TemporaryFileName(directory);
+  if (probe.IsEmpty()) return false;
+  DeleteFileA(probe.c_str());
+  return true;
+}
+
+}  // namespace
+
+bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header) {
+  String& directory = run.InstallDir;
+  directory.Trim();
+  DirectoryRules rules;
+  rules.RefuseNetworkPaths = (run.ProductFlags & kRefuseNetworkPaths) != 0;
+  rules.ProgramFilesDirectory = SystemDirectoryVariables().ProgramsDir();
+  SystemDrives drives;
+  const DirectoryRefusal refusal = RefuseDirectory(directory, rules, drives);
+  if (refusal != DirectoryRefusal::kNone) {
+    ShowRefusal(refusal, directory, rules.ProgramFilesDirectory);
+    return false;
+  }
+  if (!DiskSpaceWillDo(directory, header)) return false;
+
+  WaitCursorOn();
+  const bool exists = DirectoryExists(directory);
+  WaitCursorOff();
+  if (run.ProductFlags & kConfirmDirectory) {
+    const String text = LocalizedText(exists ? kFolderExists : kFolderMissing, {directory});
+    if (!Ask(text, kFolderCaption, MB_YESNO | MB_ICONQUESTION, IDYES)) return false;
+  }
+  if (!exists && !CreateDirectoryChain(directory)) {
+    const String error = LastErrorText();
+    String text =
+        FillText("%s\r\n%s\r\n\r\n%s", {LocalizedText(kCannotCreate), directory, error});
+    text.TrimRight();
+    ShowErrorText(text);
+    return false;
+  }
+  if (!CanCreateFileIn(directory)) {
+    ShowErrorText(LocalizedText(kCannotWrite, {directory}));
+    return false;
+  }
+  return true;
+}
+
+void ChooseInstallDirectory(Run& run, const ArchiveHeader& header) {
+  // TODO: RunDirectoryDialog, then AcceptInstallDirectory until it accepts
+  (void)CreateDirectoryChain(run.InstallDir);
+}
+
+}  // namespace qelu

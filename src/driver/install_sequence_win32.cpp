@@ -1,0 +1,262 @@
+#include "driver/install_sequence_win32.h"
+
+#include "actions/com_registration_win32.h"
+#include "actions/restart_windows_win32.h"
+#include "actions/shared_files_win32.h"
+#include "archive/data_part.h"
+#include "archive/disk_file_source_win32.h"
+#include "core/file_system_win32.h"
+#include "core/path.h"
+#include "core/process_win32.h"
+#include "core/user_interface_win32.h"
+#include "core/windows_version_win32.h"
+#include "desktop/directory_variables_win32.h"
+#include "desktop/shell_library_win32.h"
+#include "driver/install_decisions.h"
+#include "driver/install_directory_win32.h"
+#include "driver/installer_file_win32.h"
+#include "driver/volume_files_win32.h"
+#include "ui/install_log_win32.h"
+#include "uninstall/uninstall_data_file_win32.h"
+#include "uninstall/uninstall_registration_win32.h"
+#include "ui/progress_dialog_win32.h"
+
+namespace qelu {
+namespace {
+
+// ProductFlags bits that the sequence itself reads.
+constexpr uint64_t kRefuseReinstall = uint64_t{1} << 0;
+constexpr uint64_t kChooseDirectory = uint64_t{1} << 7;
+constexpr uint64_t kRestartRequired = uint64_t{1} << 14;
+constexpr uint64_t kNoReinstallQuestion = uint64_t{1} << 28;
+constexpr uint64_t kCompareInstalledVersion = uint64_t{1} << 36;
+constexpr uint64_t kAskRestartInAutomaticMode = uint64_t{1} << 41;
+constexpr uint64_t kNoStartQuestion = uint64_t{1} << 43;
+constexpr uint64_t kWarnBelowMinimumUpgrade = uint64_t{1} << 44;
+
+// Localized string ids of the sequence's questions and progress lines.
+constexpr int kStartQuestion = 1;
+constexpr int kReinstallCaption = 2;
+constexpr int kReinstallQuestionEnd = 7;
+constexpr int kProgressPreparing = 8;
+constexpr int kAlreadyInstalled = 9;
+constexpr int kMasterProductMissing = 12;
+constexpr int kQuestionCaption = 20;
+constexpr int kProgressDecompressing = 29;
+constexpr int kProgressShortcuts = 32;
+constexpr int kProgressFinishing = 36;
+constexpr int kRestartQuestion = 37;
+constexpr int kProgressChecking = 62;
+constexpr int kExcludedWindows = 61;
+constexpr int kStartCaption = 65;
+constexpr int kBelowMinimumUpgrade = 72;
+
+bool Has(const Run& run, uint64_t bit) { return (run.ProductFlags & bit) != 0; }
+
+int AskBox(HWND owner, const String& text, int caption_id, UINT flags) {
+  const String caption = LocalizedText(caption_id);
+  return Ui().ShowMessageBox(owner, text.c_str(), caption.c_str(), flags);
+}
+
+// The installation directory when no previous installation decides it: the default one unless the
+// command line named one; the dialog when the archive asks for it, else created without a word
+// (a failure shows later, when files cannot be written).
+void SettleInstallDirectory(Run& run, const InstallerArchive& archive) {
+  if (run.InstallDir.IsEmpty()) run.InstallDir = archive.Settings.DefaultInstallDir;
+  if (!run.AutomaticMode && Has(run, kChooseDirectory)) {
+    ChooseInstallDirectory(run, archive.Header);
+  } else {
+    (void)CreateDirectoryChain(run.InstallDir);
+  }
+}
+
+// The data part gathered, tested and, when compressed, expanded, each step on the progress bar.
+void ReadTheDataPart(ByteSource& file, InstallerArchive& archive) {
+  const unsigned step_delay = archive.Settings.StepDelay;
+  VolumeFiles volumes;
+  ReadDataPart(file, archive, volumes);
+  PaceStep(step_delay);
+  SetProgressStep(kProgressChecking, 36);
+  TestDataPart(archive);
+  PaceStep(step_delay);
+  if (IsDataPartCompressed(archive.Header, archive.Settings)) {
+    SetProgressStep(kProgressDecompressing, 40);
+    ExpandData(archive);
+    PaceStep(step_delay);
+  } else {
+    ExpandData(archive);
+  }
+  SetPaceMark();
+}
+
+// Directories that the run created and left empty go; a drive root or a directory with anything
+// in it stays.
+void RemoveEmptyDirectories(const Run& run, const ArchiveSettings& settings) {
+  for (const String* directory : {&settings.SharedDir, &run.UninstallDir, &run.InstallDir}) {
+    (void)RemoveDirectoryPath(*directory);
+  }
+}
+
+}  // namespace
+
+void RefuseExcludedWindows(const ArchiveSettings& settings) {
+  if ((settings.ExcludedSystems & OsClass()) == 0) return;
+  ShowErrorText(LocalizedText(kExcludedWindows, {WindowsName()}));
+  ShutdownAndExit();
+}
+
+void RequireMasterProduct(const Run& run, ArchiveSettings& settings) {
+  if (!(run.ProductFlags & kFlagMasterProduct)) return;
+  String location;
+  if (!IsProductInstalled(settings.MasterProductName, location)) {
+    ShowErrorText(LocalizedText(kMasterProductMissing, {settings.MasterProductName}));
+    ShutdownAndExit();
+  }
+  if (settings.DefaultInstallDir.Compare("<master>", Case::kIgnore) == 0) {
+    settings.DefaultInstallDir = location;
+  }
+}
+
+void LookForPreviousInstallation(const Run& run, const ArchiveSettings& settings,
+                                 InstallState& state) {
+  if (!(run.ProductFlags & kFlagUninstall)) return;
+  PreviousInstallation previous = ReadPreviousInstallation(settings.UninstallKeyName);
+  state.PreviousLocation = previous.InstallLocation;
+  state.PreviousVersion = previous.DisplayVersion;
+  state.SharedFiles = previous.SharedFiles;
+  state.PreviousFound =
+      !state.PreviousLocation.IsEmpty() && DirectoryExists(state.PreviousLocation);
+}
+
+void AskStartQuestion(Run& run) {
+  if (run.AutomaticMode || Has(run, kNoStartQuestion)) return;
+  if (AskBox(run.MainWindow, LocalizedText(kStartQuestion), kStartCaption,
+             MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+    ShutdownAndExit();
+  }
+}
+
+void InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
+                                     InstallState& state) {
+  if (Has(run, kRefuseReinstall)) {
+    run.AutomaticMode = false;
+    ShowErrorText(LocalizedText(kAlreadyInstalled));
+    ShutdownAndExit();
+  }
+  if (!run.AutomaticMode && !Has(run, kNoReinstallQuestion)) {
+    const int first = PreviousInstallationTextId(Has(run, kCompareInstalledVersion),
+                                                 state.PreviousVersion, settings.DisplayVersion);
+    String text = LocalizedText(first);
+    text.Append("\r\n");
+    text.Append(state.PreviousLocation);
+    text.Append("\r\n\r\n");
+    text.Append(LocalizedText(kReinstallQuestionEnd));
+    if (AskBox(BoxOwner(), text, kReinstallCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+      ShutdownAndExit();
+    }
+    if (Has(run, kWarnBelowMinimumUpgrade) &&
+        IsBelowMinimumUpgrade(state.PreviousVersion, settings.MinimumUpgradeVersion) &&
+        AskBox(BoxOwner(), LocalizedText(kBelowMinimumUpgrade), kQuestionCaption,
+               MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+      ShutdownAndExit();
+    }
+  }
+  run.InstallDir = state.PreviousLocation;
+  state.Reinstall = true;
+}
+
+bool WantsRestart(const Run& run) {
+  switch (DecideRestart(Has(run, kRestartRequired), run.AutomaticMode,
+                        Has(run, kAskRestartInAutomaticMode))) {
+    case RestartChoice::kNone:
+      return false;
+    case RestartChoice::kWithoutQuestion:
+      return true;
+    case RestartChoice::kAsk:
+      break;
+  }
+  return AskBox(BoxOwner(), LocalizedText(kRestartQuestion), kQuestionCaption,
+                MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void RunInstallation(Run& run, InstallerFile& file) {
+  DiskFileSource source(file);
+  // Lives to the end of the process, which never returns here.
+  static InstallerArchive archive;
+  static InstallState state;
+  ArchiveSettings& settings = archive.Settings;
+  const unsigned step_delay = settings.StepDelay;
+
+  LocateArchive(source, archive);
+  ReadHeaderAndSettings(run, archive);
+  BuildUninstaller(source, archive);
+
+  // TODO: ChooseLanguage
+  RefuseExcludedWindows(settings);
+  RequireMasterProduct(run, settings);
+  LookForPreviousInstallation(run, settings, state);
+  AskStartQuestion(run);
+  // TODO: RunPasswordDialog
+  // TODO: RunLicenseSeries, RunReadmeSeries
+  if ((run.ProductFlags & kFlagUninstall) && state.PreviousFound) {
+    InstallOverPreviousInstallation(run, settings, state);
+  } else {
+    SettleInstallDirectory(run, archive);
+  }
+  run.UninstallDir = JoinPath(run.InstallDir, settings.UninstallSubdir);
+
+  // TODO: RunBatch with BatchText(PreInstallBatch, PreInstallBatchExtra), bit 23
+  OpenProgressDialog(settings.ProgressPosition);
+  SetProgressStep(kProgressPreparing, 2);
+  ReadTheDataPart(source, archive);
+  if (!settings.UninstallSubdir.IsEmpty()) (void)CreateDirectoryChain(run.UninstallDir);
+  // TODO: RunDeletionLists
+  ResetUninstallList();
+  state.Lists = FilePhaseLists();
+  // TODO: ExtractFiles
+  ReadEveryFileRecord(archive);
+  SetProgressPercent(87);
+  if (run.ProductFlags & kFlagUninstall) {
+    CountSharedFiles(state.Lists.SharedFileList, state.Reinstall, state.SharedFiles);
+  }
+  RegisterComServers(state.Lists, run.InstallLog);
+  PaceStep(step_delay);
+  SetProgressStep(kProgressShortcuts, 90);
+  // TODO: RunShortcutPhase
+  SetProgressPercent(95);
+  PaceStep(step_delay);
+  // TODO: SaveBackgroundBitmap (ProductFlags bit 15)
+  // TODO: CreateProductKeys, RegisterFileAssociations, ModifyAutoexecPath
+  // TODO: RegisterUninstall (with WriteInstalledFile)
+  PaceStep(step_delay);
+  SetProgressStep(kProgressFinishing, 100);
+  // No association phase has written lines for the uninstaller yet.
+  if ((run.ProductFlags & kFlagUninstall) && !WriteUninstallData(String())) {
+    AppendFailureReport(run.FailureReport, UninstallDataPath().c_str());
+  }
+  // TODO: RunBatch with BatchText(PostInstallBatch, PostInstallBatchExtra), bit 24
+  if (state.ShortcutsMade) {
+    DirectoryVariables& folders = SystemDirectoryVariables();
+    (void)NotifyDirectoryUpdated(settings.ShortcutMode == 1 ? folders.DesktopAllDir()
+                                                            : folders.DesktopDir());
+  }
+  PaceStep(step_delay);
+  CloseProgressDialog();
+  if (!run.RunOnExit.IsEmpty()) {
+    run.InstallLog.AppendFormat("Launch on exit: %s\r\n", run.RunOnExit.c_str());
+  }
+  // Taken before the closing summary, which puts its "finished" text into an empty report.
+  const bool failed = !run.FailureReport.IsEmpty();
+  FinishInstallLog(settings.DisplayVersion, state.Reinstall, true, run.FailureReport);
+  const bool restart = WantsRestart(run);
+  // TODO: RunBatch with BatchText(ExitBatch, ExitBatchExtra), bit 25
+  RemoveEmptyDirectories(run, settings);
+  if (restart) {
+    (void)RestartWindows(kRestartReboot, false);
+  } else if (!failed && !run.RunOnExit.IsEmpty()) {
+    (void)RunProgram(run.RunOnExit, 0);
+  }
+  ShutdownAndExit();
+}
+
+}  // namespace qelu

@@ -1,0 +1,62 @@
+#include "driver/volume_files_win32.h"
+
+#include "archive/disk_file_source_win32.h"
+#include "core/run_win32.h"
+#include "core/user_interface_win32.h"
+#include "ui/progress_dialog_win32.h"
+
+namespace qelu {
+namespace {
+
+// Localized string ids of the question.
+constexpr int kInsertVolume = 26;
+constexpr int kNextVolumeCaption = 27;
+constexpr int kVolumeNotFound = 30;
+
+// An open volume file as the source its bytes are read from.
+class VolumeFile : public ByteSource {
+ public:
+  DiskFile File;
+  int64_t Size() override { return source_.Size(); }
+  bool ReadAt(int64_t offset, void* dst, int64_t n) override {
+    return source_.ReadAt(offset, dst, n);
+  }
+
+ private:
+  DiskFileSource source_{File};
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSource> VolumeFiles::Open(const String& path) {
+  auto volume = std::make_unique<VolumeFile>();
+  if (volume->File.Open(path, kOpenForReading, FILE_ATTRIBUTE_NORMAL) != FileOk) return nullptr;
+  return volume;
+}
+
+bool VolumeFiles::AskForVolume(const VolumeRequest& request) {
+  const String text = VolumeQuestionText(request);
+  const String caption = LocalizedText(kNextVolumeCaption);
+  if (Ui().ShowMessageBox(BoxOwner(), text.c_str(), caption.c_str(),
+                          MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+    AskCancel();
+  }
+  return true;
+}
+
+void VolumeFiles::ShowProgress(int percent) { SetProgressPercent(percent); }
+
+String VolumeQuestionText(const VolumeRequest& request) {
+  String text;
+  if (request.AfterMiss) {
+    text = LocalizedText(kVolumeNotFound);
+    text.Append("\r\n\r\n");
+  }
+  String question = LocalizedText(kInsertVolume, {request.Number, request.Drive});
+  // A path without a drive fills a NUL, which would end the box's text there.
+  question.ReplaceBytes("", 1, "", 0, 0, 0, kToEnd, 0);
+  text.Append(question);
+  return text;
+}
+
+}  // namespace qelu

@@ -1,0 +1,21 @@
+#pragma once
+// The installer's volumes: files next to it, the question that asks for the next one, and the
+// progress bar while they are read.
+#include "driver/volumes.h"
+
+namespace qelu {
+
+class VolumeFiles : public VolumeAccess {
+ public:
+  std::unique_ptr<ByteSource> Open(const String& path) override;
+  // Strings 30, 26 and 27 in an OK/Cancel question; anything but OK asks whether to cancel, and
+  // Yes there ends the run. So the answer is always to look again.
+  bool AskForVolume(const VolumeRequest& request) override;
+  void ShowProgress(int percent) override;
+};
+
+// The question's text: string 30 and an empty line first after a miss, then string 26 filled with
+// the volume's number and drive letter (left out for a path without one).
+String VolumeQuestionText(const VolumeRequest& request);
+
+}  // namespace qelu

@@ -1,0 +1,84 @@
+#include "ui/install_log_win32.h"
+
+#include <windows.h>
+
+#include "archive/archive_settings.h"
+#include "core/disk_file_win32.h"
+#include "core/file_system_win32.h"
+#include "core/path.h"
+#include "core/process_win32.h"
+#include "core/run_win32.h"
+#include "core/seams.h"
+#include "core/user_interface_win32.h"
+#include "ui/install_log_text.h"
+
+namespace qelu {
+namespace {
+
+// ProductFlags bits of the log (kFlagUninstall brings the "Install type" line).
+constexpr uint64_t kFlagAlwaysWriteLog = uint64_t{1} << 6;
+constexpr uint64_t kFlagNoCompletionMessage = uint64_t{1} << 22;
+
+// Localized string ids.
+constexpr int kViewLogQuestion = 40;  // declares "%s": the log's path
+constexpr int kViewLogCaption = 41;
+constexpr int kFinishedMessage = 42;
+constexpr int kFinishedCaption = 43;
+
+void ShowLogToUser(const String& log_path) {
+  if (auto show = CurrentSeams().ShowDocument) {
+    show(log_path.c_str());
+  } else {
+    OpenInstallLog(log_path, WindowsDirectory());
+  }
+}
+
+}  // namespace
+
+String InstallLogPath() {
+  const Run* run = CurrentRun();
+  return JoinPath(run ? run->UninstallDir : String(), kInstallLogName);
+}
+
+void FinishInstallLog(const String& display_version, bool replaced_previous, bool give_summary,
+                      String& failure_report) {
+  static const Run kNoRun;
+  const Run& run = CurrentRun() ? *CurrentRun() : kNoRun;
+  const String log_path = InstallLogPath();
+  const bool nothing_failed = failure_report.IsEmpty();
+  bool open_log = false;
+  if (give_summary) {
+    if (nothing_failed) {
+      if (!run.AutomaticMode && !(run.ProductFlags & kFlagNoCompletionMessage)) {
+        Ui().ShowMessageBox(BoxOwner(), LocalizedText(kFinishedMessage).c_str(),
+                            LocalizedText(kFinishedCaption).c_str(), MB_ICONINFORMATION);
+      }
+      failure_report += LocalizedText(kFinishedCaption);
+      failure_report += "\r\n\r\n";
+    } else if (!run.AutomaticMode) {
+      open_log =
+          Ui().ShowMessageBox(BoxOwner(), LocalizedText(kViewLogQuestion, {log_path}).c_str(),
+                              LocalizedText(kViewLogCaption).c_str(),
+                              MB_ICONINFORMATION | MB_YESNO) == IDYES;
+    }
+  }
+  if (!(run.ProductFlags & kFlagAlwaysWriteLog) && nothing_failed) return;
+
+  InstallLogFacts facts;
+  facts.ProductName = run.ProductName;
+  facts.WithInstallType = (run.ProductFlags & kFlagUninstall) != 0;
+  facts.Reinstall = replaced_previous;
+  facts.InstallDir = run.InstallDir;
+  facts.DisplayVersion = display_version;
+  facts.InstallLog = run.InstallLog;
+  facts.FailureReport = failure_report;
+  if (!AppendTextToFile(log_path, InstallLogBlock(facts).c_str(), 0)) return;
+  if (open_log) ShowLogToUser(log_path);
+}
+
+void OpenInstallLog(const String& log_path, const String& windows_dir) {
+  if (OpenWithShellInProgramDirectory(log_path.c_str())) return;
+  (void)RunProgram(NotepadCommandLine(windows_dir, log_path), 0);
+}
+
+}  // namespace qelu
