@@ -4,6 +4,7 @@
 
 #include "actions/type_library_win32.h"
 #include "core/run_win32.h"
+#include "core/text_fill.h"
 #include "core/unique_handle_win32.h"
 
 namespace qelu {
@@ -27,7 +28,7 @@ ServerCall CallServerExport(const String& path, const char* name) {
 }
 
 void RegisterComServer(const String& path, String& log) {
-  log.AppendFormat("Registering COM File \"%s\"...", path.c_str());
+  AppendFilledText(log, "Registering COM File \"%s\"...", {path});
   switch (CallServerExport(path, "DllRegisterServer")) {
     case ServerCall::kLoadFailed:
       log += "LoadLibrary() Failed\r\n";
@@ -42,7 +43,7 @@ void RegisterComServer(const String& path, String& log) {
 }
 
 void RegisterTypeLibrary(const String& path, String& log) {
-  log.AppendFormat("Registering Type Library \"%s\"...", path.c_str());
+  AppendFilledText(log, "Registering Type Library \"%s\"...", {path});
   if (RegisterTypeLibraryFile(path)) {
     log += "OK\r\n";
     return;

@@ -6,6 +6,7 @@
 #include "core/date_time_win32.h"
 #include "core/file_system_win32.h"
 #include "core/retry_pause_win32.h"
+#include "core/text_fill.h"
 
 namespace qelu {
 namespace {
@@ -169,8 +170,9 @@ FileError DiskFile::Attempt(uint32_t mode, DWORD attributes) {
 FileError DiskFile::OpenRequired(const String& name, uint32_t mode, DWORD attributes) {
   const FileError result = Open(name, mode, attributes);
   if (result != FileOk && (mode & FatalIfFails)) {
-    FatalWithFormat("Failed to open required file:\r\n%s\r\n\r\n%s", name_.c_str(),
-                    FileErrorText(result));
+    FatalWithText(
+        FillText("Failed to open required file:\r\n%s\r\n\r\n%s", {name_, FileErrorText(result)})
+            .c_str());
   }
   return result;
 }

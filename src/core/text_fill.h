@@ -2,8 +2,8 @@
 // Filling texts that come from outside the program (the archive's localized texts, product names,
 // paths, the system's error texts) with values. Such a text is never a printf format: only the
 // conversions that the caller declares through the values it passes are filled, in the order of
-// the values; "%%" is a percent sign, and every other '%' is shown as written. Values are copied
-// as they are and never looked at again. The result is exactly as long as it needs to be.
+// the values; "%%" is a percent sign, and every other '%' is shown as written. A value goes into
+// the result as it is, never scanned for conversions. The result is as long as it needs to be.
 //
 // A caller documents its conversions by what it passes: a text fills "%s", a signed number "%d",
 // an unsigned number "%u" and a character "%c". So FillText(text, {path, 5}) fills the first "%s"
@@ -15,6 +15,7 @@
 
 namespace qelu {
 
+// Refers to the text it was made from: made where it is passed, as in the examples above.
 class FillValue {
  public:
   // NOLINTBEGIN(google-explicit-constructor): values are written in place, {path, 5}

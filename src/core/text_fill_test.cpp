@@ -41,6 +41,8 @@ TEST(FillText, FillsOnlyTheDeclaredConversionsInOrder) {
 }
 
 TEST(FillText, NumbersAndCharacters) {
+  // A value refers to its text, so the text must outlive the table.
+  const String with_nul("a\0b", 3);
   struct Case {
     FillValue Value;
     const char* Text;
@@ -56,7 +58,7 @@ TEST(FillText, NumbersAndCharacters) {
       {'%', "[%c]", "[%]"},
       {'\0', "a%cb", std::string("a\0b", 3)},
       {static_cast<const char*>(nullptr), "<%s>", "<>"},
-      {String("a\0b", 3), "<%s>", std::string("<a\0b>", 5)},
+      {with_nul, "<%s>", std::string("<a\0b>", 5)},
   };
   for (const Case& c : cases) EXPECT_EQ(Bytes(FillText(c.Text, {c.Value})), c.Expected) << c.Text;
 }
