@@ -2,11 +2,15 @@
 
 namespace qelu {
 
+void FillProductAndOs(String& text, const String* product_name, const String* windows_dir) {
+  text.Replace("<product>", product_name ? product_name->c_str() : "", kFindIgnoreCase);
+  text.Replace("<os>", windows_dir ? windows_dir->c_str() : "", kFindIgnoreCase);
+}
+
 String StringTableTexts::Text(int id) {
   String* entry = table_.Entry(id, table_.CurrentLanguage);
   if (entry == nullptr) return String();
-  entry->Replace("<product>", product_name_ ? product_name_->c_str() : "", kFindIgnoreCase);
-  entry->Replace("<os>", windows_dir_ ? windows_dir_->c_str() : "", kFindIgnoreCase);
+  FillProductAndOs(*entry, product_name_, windows_dir_);
   return *entry;
 }
 

@@ -54,6 +54,9 @@ INT_PTR CALLBACK ProgressProcedure(HWND dialog, UINT message, WPARAM wparam, LPA
 
 void OpenProgressDialog(uint32_t position) {
   Run& run = *CurrentRun();
+  // The bar's window class exists only once comctl32 was asked for it; nothing else of it is
+  // imported, so without this call the library may not even be loaded.
+  InitCommonControls();
   HWND dialog = CreateDialogParamA(run.Instance, "ProgressDlg", run.MainWindow, ProgressProcedure,
                                    static_cast<LPARAM>(position));
   if (!dialog) return;
