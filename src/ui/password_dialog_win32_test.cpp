@@ -65,7 +65,7 @@ TEST(PasswordDialog, TheFieldTakesAtLeast64CharactersAndTheWholePassword) {
     test.Ui.Ui.Plays.push_back([&](HWND dialog) {
       Type(dialog, kEdit, password);
       enabled = IsEnabled(dialog, 1001);
-      Type(dialog, kEdit, std::string(50, 'x'));
+      Type(dialog, kEdit, std::string(70, 'x'));
       kept = GetWindowTextLengthA(GetDlgItem(dialog, kEdit));
       Press(dialog, 1003);
     });

@@ -1,5 +1,7 @@
 #include "ui/progress_dialog_win32.h"
 
+#include <windows.h>
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
