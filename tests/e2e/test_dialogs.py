@@ -1,11 +1,12 @@
 """The installer's dialogs as a user meets them under Wine, shown one at a time by the dialog
 harness (tests/dialog_harness): each text in its string table is "<language> <id>", so a button's
 text tells which language the dialog speaks, and the exit code tells how the dialog was left."""
+import contextlib
 import subprocess
 
 import pytest
 
-from wine import BUILD
+from wine import BUILD, Wine
 
 HARNESS = BUILD / "dialog_harness.exe"
 OK, CANCEL = 1001, 1003
@@ -15,26 +16,31 @@ def controls(box):
     return {c["id"]: c["text"] for c in box["controls"]}
 
 
-def harness_under_locale(wine, lang, request):
-    """Runs the harness with the Unix locale lang, from which Wine takes the user's language."""
-    cmd = wine.drive_c / "windows" / "system32" / "cmd.exe"
-    return f'/c set LANG={lang}&& set LC_ALL={lang}&& "{harness_path()}" {request}', cmd
+@contextlib.contextmanager
+def session_in_locale(wine, locale, work):
+    """A second watcher in the session's prefix and display whose processes run under the Unix
+    locale locale, from which Wine takes the user's language."""
+    session = Wine(wine.prefix, display=wine.env["DISPLAY"], work=work)
+    session.env.update(LANG=locale, LC_ALL=locale)
+    session.start()
+    try:
+        yield session
+    finally:
+        session.close()
 
 
-def harness_path():
-    from wine import windows_path
-    return windows_path(HARNESS)
-
-
-@pytest.mark.parametrize("lang, preselected", [
-    ("de_DE.UTF-8", 0),
-    ("fr_FR.UTF-8", 2),
-    ("C.UTF-8", 1),
+@pytest.mark.parametrize("locale, names, preselected", [
+    ("de_DE.UTF-8", ["German", "English", "French"], 0),
+    ("fr_FR.UTF-8", ["German", "English", "French"], 2),
+    # "Japanese (Japan)": no such entry, so the first English one.
+    ("ja_JP.UTF-8", ["German", "English (UK)", "English", "French"], 1),
+    ("ja_JP.UTF-8", ["German", "French"], 0),
 ])
-def test_the_language_dialog_preselects_the_users_language(wine, lang, preselected):
-    names = ["German", "English", "French"]
-    command_line, cmd = harness_under_locale(wine, lang, "language " + " ".join(names))
-    result = wine.run(cmd, command_line, answers=[OK], expect_box=True, timeout=120)
+def test_the_language_dialog_preselects_the_users_language(wine, tmp_path, locale, names,
+                                                          preselected):
+    with session_in_locale(wine, locale, tmp_path) as session:
+        result = session.run(HARNESS, "language " + " ".join(f'"{n}"' for n in names),
+                             answers=[OK], expect_box=True, timeout=120)
     [box] = result.boxes
     assert box["caption"] == "Choose Your Language"
     assert controls(box)[OK] == f"{names[preselected]} 48"
