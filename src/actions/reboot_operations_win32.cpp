@@ -6,6 +6,7 @@
 #include "core/file_system_win32.h"
 #include "core/path_identity_win32.h"
 #include "core/seams.h"
+#include "core/windows_version_win32.h"
 
 namespace qelu {
 namespace {
@@ -14,9 +15,7 @@ DynamicLibrary kernel32("kernel32.dll");
 
 DelayedOperationSupport ResolveDelayedOperationSupport() {
   DelayedOperationSupport support{};
-  OSVERSIONINFOA version{};
-  version.dwOSVersionInfoSize = sizeof(version);
-  support.NtFamily = GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+  support.NtFamily = IsNtFamily();
   // Windows 95 has no MoveFileExA, so it is looked up instead of imported.
   if (kernel32.Load()) kernel32.Find("MoveFileExA", support.MoveFileExEntry);
   return support;

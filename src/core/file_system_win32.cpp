@@ -7,6 +7,7 @@
 
 #include "core/date_time_win32.h"
 #include "core/system_paths.h"
+#include "core/windows_version_win32.h"
 
 namespace qelu {
 namespace {
@@ -29,12 +30,6 @@ String VolumeRoot(const String& path) {
 }
 
 const char* OrNull(const String& text) { return text.IsEmpty() ? nullptr : text.c_str(); }
-
-bool IsNtPlatform() {
-  OSVERSIONINFOA version{};
-  version.dwOSVersionInfoSize = sizeof(version);
-  return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
-}
 
 bool IsDotEntry(const char* name) {
   return name[0] == '\0' || strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
@@ -228,7 +223,7 @@ String SystemDirectory() {
   char directory[MAX_PATH];
   const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
   if (length > 0 && length < MAX_PATH) return String(directory, static_cast<int>(length));
-  return JoinPath(WindowsDirectory(), IsNtPlatform() ? "System32" : "System");
+  return JoinPath(WindowsDirectory(), IsNtFamily() ? "System32" : "System");
 }
 
 // ---- The program's own file

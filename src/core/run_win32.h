@@ -36,6 +36,11 @@ struct Run : CommandLineValues {
   // The directory of the uninstall data, %UninstallDir% (InstallDir is a command-line value that
   // the install sequence completes).
   String UninstallDir;
+  // %SharedDir%: the shared-files directory, which the archive's settings derive (the installer)
+  // or the Uninstall key names (the uninstaller). It points at the owner's value, so that the
+  // variables see it as soon as it is settled, while the settings are still being read (a default
+  // installation directory may name it).
+  const String* SharedDir = nullptr;
   // The running account of what was done and the paragraphs about what failed; both end up in
   // Install.LOG, and a failure paragraph also keeps the exit program from starting.
   String InstallLog;

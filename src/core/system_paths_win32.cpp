@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "core/environment_win32.h"
 #include "core/file_system_win32.h"
 #include "core/path.h"
 #include "core/system_paths.h"
@@ -20,15 +21,7 @@ String SystemWindowsDirectory() {
 
 String ExpandedComspec() {
   String text;
-  DWORD size = ExpandEnvironmentStringsA("%comspec%", nullptr, 0);
-  if (size == 0) return text;
-  text.SetLength(static_cast<int>(size));
-  DWORD n = ExpandEnvironmentStringsA("%comspec%", text.Buffer(), size);
-  if (n == 0 || n > size) {
-    text.Clear();
-  } else {
-    text.RecomputeLength();
-  }
+  if (!ExpandEnvironment("%comspec%", text)) text.Clear();
   return text;
 }
 

@@ -10,6 +10,7 @@
 #include "core/file_system_win32.h"
 #include "core/path.h"
 #include "core/run_win32.h"
+#include "desktop/directory_variables_win32.h"
 #include "driver/installer_file_win32.h"
 #include "driver/stop_corrupt_archive_win32.h"
 #include "ui/localized_text.h"
@@ -21,8 +22,7 @@ constexpr DWORD kReadableProtection = PAGE_READONLY | PAGE_READWRITE | PAGE_WRIT
                                       PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
                                       PAGE_EXECUTE_WRITECOPY;
 
-// What the installer's environment lends to the settings while they are read. The shared folder is
-// not created while the common-files directory is unknown: it would land in the current directory.
+// What the installer's environment lends to the settings while they are read.
 class InstallerSettingsHooks : public SettingsHooks {
  public:
   explicit InstallerSettingsHooks(Run& run) : run_(run) {}
@@ -32,7 +32,18 @@ class InstallerSettingsHooks : public SettingsHooks {
     if (settings.ProductFlags & kFlagAutomatic) run_.AutomaticMode = true;
   }
   String WindowsDirectory() override { return qelu::WindowsDirectory(); }
+  String CommonFilesDirectory() override { return SystemDirectoryVariables().CommonDir(); }
+  String ProgramFilesDirectory() override { return SystemDirectoryVariables().ProgramsDir(); }
+  void ExpandDirectoryVariables(String& text) override {
+    // A failed environment step leaves the replaced tokens, as every other path gets them.
+    (void)qelu::ExpandDirectoryVariables(text);
+  }
   void MakeAbsolute(String& path, const String& base) override { qelu::MakeAbsolute(path, base); }
+  void CreateDirectoryChain(const String& path) override {
+    // A shared folder that cannot be made fails each file later written into it, where that is
+    // told.
+    (void)qelu::CreateDirectoryChain(path);
+  }
 
  private:
   Run& run_;
@@ -79,6 +90,7 @@ void ReadHeaderAndSettings(Run& run, InstallerArchive& archive) {
       ReadArchiveHeader(archive.Base, archive.MappedSize, &archive.Header, &block);
   RequireArchiveOk(header_result, archive.Header.FormatVersion);
   InstallerSettingsHooks hooks(run);
+  run.SharedDir = &archive.Settings.SharedDir;
   SettingsContext context;
   context.InstallerFileSize = archive.Section.InstallerFileSize;
   context.CommandLineProductName = run.ProductName;

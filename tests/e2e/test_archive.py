@@ -1,6 +1,7 @@
 """Installers made by qelu-pack under Wine: a valid one runs to its end, damaged ones are refused
 with their corrupt-archive code, and a newer format is refused."""
 import json
+import shutil
 import subprocess
 
 import pytest
@@ -115,3 +116,20 @@ def test_an_uninstaller_image_of_1_gib_is_refused(wine, pack, code, damage):
     result = wine.run(setup, timeout=300, expect_box=True)
     assert result.message_boxes() == [("FATAL ERROR", CORRUPT % code)], result
     assert result.exit_code == 1
+
+
+@pytest.mark.parametrize("product, folder", [
+    ({"publisher": "QELU Shared Test"}, "QELU Shared Test"),
+    ({"shared_dir": "QELU Shared Parent\\Child"}, "QELU Shared Parent/Child"),
+])
+def test_the_shared_folder_is_made_under_common_files_while_the_settings_are_read(
+        wine, pack, product, folder):
+    common = wine.drive_c / "Program Files" / "Common Files"
+    shared = common / folder
+    # A run of the same session in this prefix may have made it already.
+    shutil.rmtree(common / folder.split("/")[0], ignore_errors=True)
+    setup = pack(manifest={"product": {"name": "QELU Shared Test Product", **product},
+                           "options": {"automatic": True, "uninstall": True}})
+    result = wine.run(setup, timeout=300)
+    assert result.message_boxes() == [], result
+    assert shared.is_dir()
