@@ -60,13 +60,14 @@ struct RecordedBox {
 class ScriptedUi : public UserInterface {
  public:
   std::vector<RecordedBox> Boxes;
-  std::vector<std::string> Dialogs;  // template names, in order
-  std::deque<int> Answers;           // box answers in order; IDOK (or IDYES) when exhausted
+  std::vector<std::string> Dialogs;   // template names, in order
+  std::deque<int> Answers;            // box answers in order; IDOK (or IDYES) when exhausted
   std::deque<INT_PTR> DialogResults;  // IDOK when exhausted
   // While plays are queued, each dialog is really shown and the next play runs on it.
   std::deque<DialogPlay> Plays;
   std::vector<RecordedBrowse> Browses;
-  std::deque<std::string> BrowsedFolders;  // the folders chosen in order; none chosen when exhausted
+  std::deque<std::string>
+      BrowsedFolders;  // the folders chosen in order; none chosen when exhausted
 
   int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT flags) override {
     Boxes.push_back({owner, text ? text : "", caption ? caption : "", flags});

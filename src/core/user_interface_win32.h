@@ -1,11 +1,10 @@
 #pragma once
 // Every message box and modal dialog of the system goes through this seam. The real implementation
-// calls MessageBoxA, DialogBoxParamA and SHBrowseForFolderA; Win32 tests install a scripted one through the seams
-// (core/scripted_ui_win32.h) so that every question, refusal and error text is testable without a
-// screen.
-#include <windows.h>
-
+// calls MessageBoxA, DialogBoxParamA and SHBrowseForFolderA; Win32 tests install a scripted one
+// through the seams (core/scripted_ui_win32.h) so that every question, refusal and error text is
+// testable without a screen.
 #include <shlobj.h>
+#include <windows.h>
 
 namespace qelu {
 

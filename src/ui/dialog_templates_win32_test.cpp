@@ -1,8 +1,7 @@
 // The six dialog templates as the executable carries them: read from the compiled resources, so
 // that whatever the resource compiler adds or drops shows.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
 #include <string>
@@ -72,11 +71,16 @@ class TemplateReader {
     if (first != 0xFFFF) return Text();
     Word();
     switch (WORD ordinal = Word()) {
-      case 0x80: return "BUTTON";
-      case 0x81: return "EDIT";
-      case 0x82: return "STATIC";
-      case 0x83: return "LISTBOX";
-      default: return "#" + std::to_string(ordinal);
+      case 0x80:
+        return "BUTTON";
+      case 0x81:
+        return "EDIT";
+      case 0x82:
+        return "STATIC";
+      case 0x83:
+        return "LISTBOX";
+      default:
+        return "#" + std::to_string(ordinal);
     }
   }
   void AlignToDword() {
@@ -140,33 +144,51 @@ struct Expected {
 
 TEST(DialogTemplates, AreTheInstallersOwnLayouts) {
   const Expected templates[] = {
-      {"LANGUAGEDLG", 180, 125, "Choose Your Language",
+      {"LANGUAGEDLG",
+       180,
+       125,
+       "Choose Your Language",
        {{1017, "LISTBOX", 3, 3, 174, 104,
          WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, ""},
         {1001, "BUTTON", 3, 110, 85, 12, kDefaultButton, ""},
         {1003, "BUTTON", 92, 110, 85, 12, kButton, ""}}},
-      {"READMEDLG", 239, 148, "",
+      {"READMEDLG",
+       239,
+       148,
+       "",
        {{1001, "BUTTON", 3, 133, 115, 12, kDefaultButton, ""},
         {1003, "BUTTON", 121, 133, 115, 12, kButton, ""},
         {1009, "STATIC", 3, 2, 233, 20, kLabel, ""},
         {1005, "EDIT", 3, 21, 233, 107, kTextPage, ""}}},
-      {"LICENSEDLG", 284, 178, "",
+      {"LICENSEDLG",
+       284,
+       178,
+       "",
        {{1001, "BUTTON", 3, 145, 277, 14, kDefaultButton, ""},
         {1003, "BUTTON", 3, 161, 277, 14, kButton, ""},
         {1009, "STATIC", 3, 2, 277, 20, kLabel, ""},
         {1005, "EDIT", 3, 20, 277, 120, kTextPage, ""}}},
-      {"ENTERPASSWORD", 269, 47, "",
+      {"ENTERPASSWORD",
+       269,
+       47,
+       "",
        {{1009, "STATIC", 3, 2, 263, 10, kLabel, ""},
         {1019, "EDIT", 3, 15, 263, 12, kEdit | ES_PASSWORD | ES_AUTOHSCROLL, ""},
         {1001, "BUTTON", 3, 32, 130, 12, kDefaultButton, "OK"},
         {1003, "BUTTON", 136, 32, 130, 12, kButton, "Cancel"}}},
-      {"CHOOSEDIRDLG", 239, 57, "",
+      {"CHOOSEDIRDLG",
+       239,
+       57,
+       "",
        {{1009, "STATIC", 3, 2, 233, 20, kLabel, ""},
         {1015, "EDIT", 3, 25, 168, 12, kEdit | ES_AUTOHSCROLL, ""},
         {1013, "BUTTON", 174, 25, 62, 12, kButton, ""},
         {1001, "BUTTON", 3, 42, 115, 12, kDefaultButton, ""},
         {1003, "BUTTON", 121, 42, 115, 12, kButton, ""}}},
-      {"PROGRESSDLG", 195, 60, "",
+      {"PROGRESSDLG",
+       195,
+       60,
+       "",
        {{1009, "STATIC", 5, 2, 185, 8, kLabel, ""},
         {1007, "STATIC", 5, 12, 185, 9, WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, ""},
         {1011, "STATIC", 5, 24, 185, 16, kLabel, ""},

@@ -19,8 +19,11 @@ constexpr int kDirectoryLimit = 259;
 
 INT_PTR CALLBACK DirectoryProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
   if (message == WM_INITDIALOG) {
-    SetDialogTexts(dialog, {{kLabel, 11}, {kForwardButton, 48}, {kCancelButton, 49},
-                            {kBrowseButton, 52}, {kDialogCaption, 24}});
+    SetDialogTexts(dialog, {{kLabel, 11},
+                            {kForwardButton, 48},
+                            {kCancelButton, 49},
+                            {kBrowseButton, 52},
+                            {kDialogCaption, 24}});
     SendDlgItemMessageA(dialog, kDirectoryEdit, EM_LIMITTEXT, kDirectoryLimit, 0);
     SetDlgItemTextA(dialog, kDirectoryEdit, CurrentRun()->InstallDir.c_str());
     CenterOnScreen(dialog);

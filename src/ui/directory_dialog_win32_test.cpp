@@ -1,8 +1,7 @@
 #include "ui/directory_dialog_win32.h"
 
-#include <shlobj.h>
-
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <string>
 

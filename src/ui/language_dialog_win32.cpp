@@ -71,7 +71,8 @@ INT_PTR CALLBACK LanguageProcedure(HWND dialog, UINT message, WPARAM wparam, LPA
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
-  const auto* choice = reinterpret_cast<const LanguageChoice*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  const auto* choice =
+      reinterpret_cast<const LanguageChoice*>(GetWindowLongPtrA(dialog, DWLP_USER));
   if (!choice) return FALSE;
   StringTable& table = *choice->Table;
   switch (LOWORD(wparam)) {

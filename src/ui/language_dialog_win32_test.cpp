@@ -31,9 +31,12 @@ TEST(LanguageWord, BareWordOfTheLocaleLanguage) {
     const char* Locale;
     const char* Word;
   } cases[] = {
-      {"English (United States)", "English"}, {"Deutsch (Deutschland)", "Deutsch"},
-      {"Norwegian Bokmal (Norway)", "Norwegian"}, {"Chinese(Taiwan)", "Chinese"},
-      {"Francais", "Francais"}, {"", ""},
+      {"English (United States)", "English"},
+      {"Deutsch (Deutschland)", "Deutsch"},
+      {"Norwegian Bokmal (Norway)", "Norwegian"},
+      {"Chinese(Taiwan)", "Chinese"},
+      {"Francais", "Francais"},
+      {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(LanguageWord(c.Locale), c.Word) << c.Locale;
 }

@@ -29,8 +29,8 @@ INT_PTR CALLBACK PasswordProcedure(HWND dialog, UINT message, WPARAM wparam, LPA
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(dialog, DWLP_USER, lparam);
     const auto* password = reinterpret_cast<const String*>(lparam);
-    SetDialogTexts(dialog, {{kDialogCaption, kCaptionId}, {kLabel, kLabelId},
-                            {kCancelButton, kCancelId}});
+    SetDialogTexts(dialog,
+                   {{kDialogCaption, kCaptionId}, {kLabel, kLabelId}, {kCancelButton, kCancelId}});
     // The same word in every language.
     SetDlgItemTextA(dialog, kOkButton, "OK");
     EnableWindow(GetDlgItem(dialog, kOkButton), FALSE);
@@ -41,7 +41,8 @@ INT_PTR CALLBACK PasswordProcedure(HWND dialog, UINT message, WPARAM wparam, LPA
   }
   if (message != WM_COMMAND) return FALSE;
   // Controls may notify while the dialog is built, before it knows the password.
-  const auto* password_in_use = reinterpret_cast<const String*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  const auto* password_in_use =
+      reinterpret_cast<const String*>(GetWindowLongPtrA(dialog, DWLP_USER));
   if (!password_in_use) return FALSE;
   const String& password = *password_in_use;
   const int control = LOWORD(wparam);
@@ -60,8 +61,8 @@ INT_PTR CALLBACK PasswordProcedure(HWND dialog, UINT message, WPARAM wparam, LPA
 
 bool RunPasswordDialog(const String& password) {
   if (password.IsEmpty()) return true;
-  return RunModalDialog("EnterPassword", PasswordProcedure,
-                        reinterpret_cast<LPARAM>(&password)) == 1;
+  return RunModalDialog("EnterPassword", PasswordProcedure, reinterpret_cast<LPARAM>(&password)) ==
+         1;
 }
 
 }  // namespace qelu

@@ -31,8 +31,8 @@ TEST(PasswordDialog, OkOnlyForTheExactPassword) {
       const char* Typed;
       bool Enabled;
     } cases[] = {
-        {"Open", false},          {"open sesame", false}, {"OPEN SESAME", false},
-        {"Open Sesame ", false},  {"Open Sesam", false},  {" Open Sesame", false},
+        {"Open", false},         {"open sesame", false}, {"OPEN SESAME", false},
+        {"Open Sesame ", false}, {"Open Sesam", false},  {" Open Sesame", false},
         {"Open Sesame", true},
     };
     for (const auto& c : cases) {

@@ -52,10 +52,14 @@ TEST(PlaceOnScreen, NinePlacesAndNoneBeyond) {
   enum Along { kStart, kMiddle, kEnd, kStays };
   auto edge = [](Along along, int screen_size, int size, int original) {
     switch (along) {
-      case kStart: return 0;
-      case kMiddle: return (screen_size - 1) / 2 - size / 2;
-      case kEnd: return screen_size - size;
-      case kStays: return original;
+      case kStart:
+        return 0;
+      case kMiddle:
+        return (screen_size - 1) / 2 - size / 2;
+      case kEnd:
+        return screen_size - size;
+      case kStays:
+        return original;
     }
     return -1;
   };
@@ -63,10 +67,17 @@ TEST(PlaceOnScreen, NinePlacesAndNoneBeyond) {
     uint32_t Position;
     Along X, Y;
   } cases[] = {
-      {0, kMiddle, kMiddle}, {1, kStart, kStart}, {2, kMiddle, kStart},
-      {3, kEnd, kStart},     {4, kStart, kEnd},   {5, kMiddle, kEnd},
-      {6, kEnd, kEnd},       {7, kStart, kMiddle}, {8, kEnd, kMiddle},
-      {9, kStays, kStays},   {0xFFFFFFFF, kStays, kStays},
+      {0, kMiddle, kMiddle},
+      {1, kStart, kStart},
+      {2, kMiddle, kStart},
+      {3, kEnd, kStart},
+      {4, kStart, kEnd},
+      {5, kMiddle, kEnd},
+      {6, kEnd, kEnd},
+      {7, kStart, kMiddle},
+      {8, kEnd, kMiddle},
+      {9, kStays, kStays},
+      {0xFFFFFFFF, kStays, kStays},
   };
   for (const Case& c : cases) {
     UniqueWindow window = PopupAt(13, 17, width, height);

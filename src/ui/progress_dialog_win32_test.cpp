@@ -1,9 +1,8 @@
 #include "ui/progress_dialog_win32.h"
 
-#include <windows.h>
-
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "ui/dialog_test_support_win32.h"
 
@@ -67,7 +66,8 @@ TEST(ProgressDialog, BottomRightPlacementReachesTheLastPixelAndNinePlacesNothing
     // Window rectangles end one past their last pixel.
     EXPECT_EQ(rect.right - 1, GetSystemMetrics(SM_CXSCREEN) - 1);
     EXPECT_EQ(rect.bottom - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-    EXPECT_EQ(rect.right - rect.left, where_the_template_puts_it.right - where_the_template_puts_it.left);
+    EXPECT_EQ(rect.right - rect.left,
+              where_the_template_puts_it.right - where_the_template_puts_it.left);
   }
   // Not moved: where a dialog template at (6, 15) lands, near the top left.
   EXPECT_LT(where_the_template_puts_it.left, GetSystemMetrics(SM_CXSCREEN) / 4);

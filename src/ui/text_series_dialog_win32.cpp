@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "core/run_win32.h"
 #include "core/file_system_win32.h"
+#include "core/run_win32.h"
 #include "ui/localized_text.h"
 #include "ui/modal_dialog_win32.h"
 #include "ui/placement_win32.h"
@@ -39,8 +39,10 @@ INT_PTR CALLBACK SeriesProcedure(HWND dialog, UINT message, WPARAM wparam, LPARA
     const auto& shown = *reinterpret_cast<const ShownText*>(lparam);
     const SeriesKind& kind = *shown.Kind;
     SetDlgItemTextA(dialog, kTextEdit, shown.Text->c_str());
-    SetDialogTexts(dialog, {{kAcceptButton, kind.AcceptId}, {kDeclineButton, kind.DeclineId},
-                            {kLabel, kind.LabelId}, {kDialogCaption, kind.CaptionId}});
+    SetDialogTexts(dialog, {{kAcceptButton, kind.AcceptId},
+                            {kDeclineButton, kind.DeclineId},
+                            {kLabel, kind.LabelId},
+                            {kDialogCaption, kind.CaptionId}});
     CenterOnScreen(dialog);
     return TRUE;
   }
@@ -75,6 +77,8 @@ bool RunLicenseSeries(const Vector<String>& license_texts) {
   return RunSeries(kLicense, license_texts);
 }
 
-bool RunReadmeSeries(const Vector<String>& readme_texts) { return RunSeries(kReadme, readme_texts); }
+bool RunReadmeSeries(const Vector<String>& readme_texts) {
+  return RunSeries(kReadme, readme_texts);
+}
 
 }  // namespace qelu

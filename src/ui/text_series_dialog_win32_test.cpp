@@ -46,8 +46,7 @@ TEST(LicenseSeries, BlankTextsAreSkippedAndPlaceholdersFilled) {
   EXPECT_EQ(seen[0].Label, test.Expected(47, 0));
   EXPECT_EQ(seen[0].Accept, test.Expected(45, 0));
   EXPECT_EQ(seen[0].Decline, test.Expected(46, 0));
-  EXPECT_EQ(seen[0].Text,
-            std::string("Terms of Widget\r\nin ") + WindowsDirectory().c_str() + ".");
+  EXPECT_EQ(seen[0].Text, std::string("Terms of Widget\r\nin ") + WindowsDirectory().c_str() + ".");
 }
 
 TEST(ReadmeSeries, TheTextOfId64ComesFirst) {
@@ -78,7 +77,8 @@ TEST(TextSeries, NothingIsShownInAutomaticMode) {
   EXPECT_TRUE(test.Ui.Ui.Dialogs.empty());
 }
 
-// Says on stderr which dialog it answers, so that the parent of a death test sees how far a run got.
+// Says on stderr which dialog it answers, so that the parent of a death test sees how far a run
+// got.
 class ReportingUi : public ScriptedUi {
  public:
   INT_PTR RunDialog(HINSTANCE instance, const char* template_name, HWND owner, DLGPROC procedure,

@@ -68,7 +68,8 @@ int Main(HINSTANCE instance, int argc, char** argv) {
   if (strcmp(request, "password") == 0 && argc == 3) {
     return RunPasswordDialog(String(argv[2])) ? 20 : 21;
   }
-  if (strcmp(request, "license") == 0) return RunLicenseSeries(TextsOf(argc - 2, argv + 2)) ? 30 : 31;
+  if (strcmp(request, "license") == 0)
+    return RunLicenseSeries(TextsOf(argc - 2, argv + 2)) ? 30 : 31;
   if (strcmp(request, "readme") == 0) return RunReadmeSeries(TextsOf(argc - 2, argv + 2)) ? 30 : 31;
   return kUnknownRequest;
 }
