@@ -3,8 +3,10 @@
 // calls MessageBoxA, DialogBoxParamA and SHBrowseForFolderA; Win32 tests install a scripted one
 // through the seams (core/scripted_ui_win32.h) so that every question, refusal and error text is
 // testable without a screen.
-#include <shlobj.h>
+// clang-format off: the shell header after windows.h
 #include <windows.h>
+#include <shlobj.h>
+// clang-format on
 
 namespace qelu {
 

@@ -1,7 +1,9 @@
 #include "ui/progress_dialog_win32.h"
 
-#include <commctrl.h>
+// clang-format off: commctrl.h needs windows.h first
 #include <windows.h>
+#include <commctrl.h>
+// clang-format on
 
 #include "core/run_win32.h"
 #include "ui/placement_win32.h"

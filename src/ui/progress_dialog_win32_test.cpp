@@ -1,8 +1,10 @@
 #include "ui/progress_dialog_win32.h"
 
-#include <commctrl.h>
-#include <gtest/gtest.h>
+// clang-format off: commctrl.h needs windows.h first
 #include <windows.h>
+#include <commctrl.h>
+// clang-format on
+#include <gtest/gtest.h>
 
 #include "ui/dialog_test_support_win32.h"
 
