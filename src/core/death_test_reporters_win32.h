@@ -35,6 +35,7 @@ class StderrUi : public UserInterface {
     return IDOK;
   }
   INT_PTR RunDialog(HINSTANCE, const char*, HWND, DLGPROC, LPARAM) override { return IDCANCEL; }
+  LPITEMIDLIST BrowseForFolder(BROWSEINFOA*) override { return nullptr; }
 };
 
 // A fatal sink that prints the text and exits with 1, as the stub's sink does after its box.

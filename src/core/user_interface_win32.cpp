@@ -14,6 +14,7 @@ class WindowsUserInterface : public UserInterface {
                     LPARAM parameter) override {
     return DialogBoxParamA(instance, template_name, owner, procedure, parameter);
   }
+  LPITEMIDLIST BrowseForFolder(BROWSEINFOA* info) override { return SHBrowseForFolderA(info); }
 };
 
 WindowsUserInterface real_ui;

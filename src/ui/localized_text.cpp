@@ -32,6 +32,11 @@ String* StringTableTexts::Lookup(int id) {
   return entry;
 }
 
+void FillProductAndOs(String& text, const String* product_name, const String* windows_dir) {
+  ReplacePlaceholders(text, product_name ? *product_name : String(),
+                      windows_dir ? *windows_dir : String());
+}
+
 String StringTableTexts::Text(int id) {
   const String* entry = Lookup(id);
   return entry ? *entry : String();

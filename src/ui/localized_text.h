@@ -9,6 +9,10 @@
 
 namespace qelu {
 
+// Replaces every "<product>" in text with product_name and then every "<os>" with windows_dir,
+// letter case ignored; a null replacement is an empty one.
+void FillProductAndOs(String& text, const String* product_name, const String* windows_dir);
+
 class StringTableTexts : public TextSource {
  public:
   // product_name and windows_dir are read at each lookup and must outlive the texts' use; either

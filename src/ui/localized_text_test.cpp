@@ -38,6 +38,25 @@ TEST(StringTableTexts, ReadTheCurrentLanguageWithPlaceholdersReplaced) {
   EXPECT_EQ(texts.Text(0), "");
 }
 
+TEST(FillProductAndOs, EveryPlaceholderInAnyCase) {
+  const String product("Widget");
+  const String windows("C:\\WINDOWS");
+  const struct {
+    const char* Text;
+    const char* Filled;
+  } cases[] = {
+      {"<product> and <PRODUCT> and <pRoDuCt>", "Widget and Widget and Widget"},
+      {"<OS>\\system32 <os>", "C:\\WINDOWS\\system32 C:\\WINDOWS"},
+      {"<product <os", "<product <os"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    String text(c.Text);
+    FillProductAndOs(text, &product, &windows);
+    EXPECT_EQ(text, c.Filled) << c.Text;
+  }
+}
+
 TEST(StringTableTexts, NoReplacementsGiveEmptyPlaceholders) {
   StringTable table = TwoLanguages();
   StringTableTexts texts(table, nullptr, nullptr);

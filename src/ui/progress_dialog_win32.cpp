@@ -1,8 +1,9 @@
 #include "ui/progress_dialog_win32.h"
 
+// clang-format off: commctrl.h needs windows.h first
 #include <windows.h>
-
 #include <commctrl.h>
+// clang-format on
 
 #include "core/run_win32.h"
 #include "ui/placement_win32.h"
@@ -20,7 +21,9 @@ constexpr uint64_t kFlagNoCancel = uint64_t{1} << 21;
 // it, and there is one progress dialog per process.
 HWND progress_bar = nullptr;
 
-bool CancelAllowed(const Run& run) { return !run.UninstallMode && !(run.ProductFlags & kFlagNoCancel); }
+bool CancelAllowed(const Run& run) {
+  return !run.UninstallMode && !(run.ProductFlags & kFlagNoCancel);
+}
 
 void CreateBar(HWND dialog) {
   WINDOWPLACEMENT placement = {};
@@ -28,10 +31,10 @@ void CreateBar(HWND dialog) {
   if (!GetWindowPlacement(GetDlgItem(dialog, kBarFrame), &placement)) return;
   const RECT& frame = placement.rcNormalPosition;
   // One pixel to spare on the left and top, two on the right and bottom, so no frame line shows.
-  progress_bar = CreateWindowExA(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE, frame.left - 1,
-                                 frame.top - 1, frame.right - frame.left + 3,
-                                 frame.bottom - frame.top + 3, dialog, nullptr,
-                                 CurrentRun()->Instance, nullptr);
+  progress_bar =
+      CreateWindowExA(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE, frame.left - 1,
+                      frame.top - 1, frame.right - frame.left + 3, frame.bottom - frame.top + 3,
+                      dialog, nullptr, CurrentRun()->Instance, nullptr);
 }
 
 INT_PTR CALLBACK ProgressProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -54,6 +57,9 @@ INT_PTR CALLBACK ProgressProcedure(HWND dialog, UINT message, WPARAM wparam, LPA
 
 void OpenProgressDialog(uint32_t position) {
   Run& run = *CurrentRun();
+  // The bar's window class exists only once comctl32 was asked for it; nothing else of it is
+  // imported, so without this call the library may not even be loaded.
+  InitCommonControls();
   HWND dialog = CreateDialogParamA(run.Instance, "ProgressDlg", run.MainWindow, ProgressProcedure,
                                    static_cast<LPARAM>(position));
   if (!dialog) return;

@@ -74,7 +74,7 @@ String UninstallDataText(const String& removal_list, TextSource& texts,
   text += "\r\n\r\n";
   text += kStringsHeader;
   text += "\r\n";
-  for (int id : kSavedTextIds) {
+  for (int id : UninstallStringIds()) {
     text.AppendFormat("~%d\r\n", id);
     // Appended, not formatted: a text may be longer than a formatted piece can be.
     text += texts.Text(id);

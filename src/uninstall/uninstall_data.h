@@ -7,12 +7,10 @@
 #include "core/containers.h"
 #include "core/string.h"
 #include "core/text_source.h"
+#include "ui/uninstall_string_ids.h"
 
 namespace qelu {
 
-// The texts the uninstaller needs, in the order the file carries them.
-inline constexpr int kSavedTextIds[] = {10, 15, 20, 30, 34, 35, 39, 49, 53, 55,
-                                        56, 57, 58, 59, 67, 68, 69, 70, 71, 74};
 // Ids the reader takes; others are ignored.
 inline constexpr int kMaxSavedTextId = 1000;
 // Lines read from the strings part and from the association list; a damaged file cannot make the

@@ -129,42 +129,48 @@ class Wine:
             self.watcher = None
 
     def run(self, exe, command_line=None, answers=(), timeout=60, screenshots=(), cwd=None,
-            expect_box=False):
+            expect_box=False, while_shown=None):
         """Runs exe under Wine and returns its exit code and the boxes it showed.
 
         command_line is the exact text after the program name (None for nothing); the program name
         itself is the quoted Windows path of exe. answers are control ids for the boxes in order
         (IDOK=1, IDCANCEL=2, IDYES=6, IDNO=7); boxes beyond them get OK, Yes or Cancel. For each box
-        number in screenshots a PNG of the screen is taken while that box is shown. A run that
-        expects a box and shows none fails with all that is known about it.
+        number in screenshots a PNG of the screen is taken while that box is shown; while_shown maps
+        box numbers to functions called with the box's log record while the box is shown and before
+        it is answered (to type into it, say). A run that expects a box and shows none fails with
+        all that is known about it.
         """
         exe = pathlib.Path(exe)
         full = f'"{windows_path(exe)}"' + ("" if command_line is None else " " + command_line)
-        result = self.run_command_line(full, answers, timeout, screenshots, cwd)
+        result = self.run_command_line(full, answers, timeout, screenshots, cwd, while_shown)
         if expect_box and not result.boxes:
             raise MissingBox(f"{full!r} showed no box: {result!r}")
         return result
 
-    def run_command_line(self, full, answers=(), timeout=60, screenshots=(), cwd=None):
+    def run_command_line(self, full, answers=(), timeout=60, screenshots=(), cwd=None,
+                         while_shown=None):
         if self.watcher is None or self.watcher.poll() is not None:
             self.start()
         self.runs += 1
         work = self.work / f"run{self.runs}"
         work.mkdir()
         log = work / "boxes.log"
+        while_shown = while_shown or {}
+        held = set(screenshots) | set(while_shown)
         spec = []
-        for i in range(max(len(answers), max(screenshots, default=-1) + 1)):
+        for i in range(max(len(answers), max(held, default=-1) + 1)):
             answer = answers[i] if i < len(answers) else 0
-            spec.append(("h" if i in screenshots else "") + str(answer))
+            spec.append(("h" if i in held else "") + str(answer))
         said = self.wine_log.stat().st_size
         request = [",".join(spec) or "-", hex_text(windows_path(log)), hex_text(full),
                    hex_text(windows_path(cwd)) if cwd else "-"]
         self.watcher.stdin.write((" ".join(request) + "\n").encode("ascii"))
         shots = {}
+        released = set()
         deadline = time.monotonic() + timeout
         while True:
             # Held boxes need a look at the log now and then; otherwise the watcher's "done" is all.
-            line = self._read_line(deadline, 0.05 if len(shots) < len(screenshots) else None)
+            line = self._read_line(deadline, 0.05 if len(released) < len(held) else None)
             if line == "done":
                 break
             if line == "":
@@ -176,8 +182,12 @@ class Wine:
                 raise RunTimeout(f"{full!r} did not end within {timeout} s; boxes: {self._boxes(log)}")
             for box in self._boxes(log):
                 n = box["box"]
-                if n in screenshots and n not in shots:
-                    shots[n] = self.screenshot(work / f"box{n}.png")
+                if n in held and n not in released:
+                    if n in screenshots:
+                        shots[n] = self.screenshot(work / f"box{n}.png")
+                    if n in while_shown:
+                        while_shown[n](box)
+                    released.add(n)
                     (work / f"boxes.log.go{n}").touch()
         records = self._records(log)
         errors = [r for r in records if "error" in r]

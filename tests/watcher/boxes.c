@@ -12,6 +12,17 @@ static char *window_text(HWND h) {
   return buf;
 }
 
+/* An edit control keeps its text to itself: GetWindowTextA from another process gets only what
+ * the system stored for the window, which is empty for an edit control, so it is asked. */
+static char *edit_text(HWND h) {
+  DWORD_PTR n = 0;
+  if (!SendMessageTimeoutA(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &n)) return NULL;
+  char *buf = (char *)calloc((size_t)n + 2, 1);
+  DWORD_PTR copied = 0;
+  if (buf) SendMessageTimeoutA(h, WM_GETTEXT, n + 1, (LPARAM)buf, SMTO_ABORTIFHUNG, 5000, &copied);
+  return buf;
+}
+
 typedef struct {
   FILE *log;
   HWND box;
@@ -23,7 +34,7 @@ static BOOL CALLBACK log_control(HWND child, LPARAM param) {
   char cls[64] = "";
   if (GetParent(child) != list->box) return TRUE;
   GetClassNameA(child, cls, sizeof cls);
-  char *text = window_text(child);
+  char *text = _stricmp(cls, "Edit") == 0 ? edit_text(child) : window_text(child);
   fprintf(list->log, "%s{\"id\":%d,\"class\":", list->first ? "" : ",", GetDlgCtrlID(child));
   WriteJsonText(list->log, cls);
   fprintf(list->log, ",\"text\":");

@@ -1,0 +1,85 @@
+#include "ui/directory_dialog_win32.h"
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "core/file_system_win32.h"
+#include "ui/dialog_test_support_win32.h"
+
+namespace qelu {
+namespace {
+
+constexpr int kEdit = 1015;
+
+TEST(DirectoryDialog, ShowsTheDirectoryAndTakesTheEditedOne) {
+  DialogTestRun test;
+  test.Run.InstallDir = "C:\\Program Files\\Widget";
+  test.Ui.Ui.Plays.push_back([&](HWND dialog) {
+    EXPECT_EQ(Caption(dialog), test.Expected(24, 0));
+    EXPECT_EQ(ItemText(dialog, 1009), test.Expected(11, 0));
+    EXPECT_EQ(ItemText(dialog, 1001), test.Expected(48, 0));
+    EXPECT_EQ(ItemText(dialog, 1003), test.Expected(49, 0));
+    EXPECT_EQ(ItemText(dialog, 1013), test.Expected(52, 0));
+    EXPECT_EQ(ItemText(dialog, kEdit), "C:\\Program Files\\Widget");
+    PressEscapeAndClose(dialog);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    SetDlgItemTextA(dialog, kEdit, "");
+    Type(dialog, kEdit, "D:\\" + std::string(300, 'd'));
+    EXPECT_EQ(GetWindowTextLengthA(GetDlgItem(dialog, kEdit)), 259);
+    SetDlgItemTextA(dialog, kEdit, "D:\\Apps\\Widget");
+    Press(dialog, 1001);
+  });
+  EXPECT_TRUE(RunDirectoryDialog());
+  EXPECT_EQ(test.Run.InstallDir, "D:\\Apps\\Widget");
+  EXPECT_EQ(test.Ui.Ui.Dialogs, std::vector<std::string>{"ChooseDirDlg"});
+}
+
+TEST(DirectoryDialog, CancelOrNoDialogKeepsTheDirectory) {
+  for (bool shown : {true, false}) {
+    DialogTestRun test;
+    test.Run.InstallDir = "C:\\Widget";
+    if (shown) {
+      test.Ui.Ui.Plays.push_back([](HWND dialog) {
+        SetDlgItemTextA(dialog, kEdit, "D:\\Other");
+        Press(dialog, 1003);
+      });
+    } else {
+      test.Ui.Ui.DialogResults.push_back(-1);
+    }
+    EXPECT_FALSE(RunDirectoryDialog()) << shown;
+    EXPECT_EQ(test.Run.InstallDir, "C:\\Widget");
+  }
+}
+
+TEST(DirectoryDialog, BrowseStartsFromTheFieldAndFillsItWithTheChosenFolder) {
+  DialogTestRun test;
+  test.Run.InstallDir = "C:\\Widget";
+  const std::string chosen = WindowsDirectory().c_str();
+  test.Ui.Ui.BrowsedFolders.push_back(chosen);
+  HWND shown_dialog = nullptr;
+  test.Ui.Ui.Plays.push_back([&](HWND dialog) {
+    shown_dialog = dialog;
+    Press(dialog, 1013);
+    EXPECT_EQ(ItemText(dialog, kEdit), chosen);
+    // The browser closed without a folder leaves the field as it is.
+    Press(dialog, 1013);
+    EXPECT_EQ(ItemText(dialog, kEdit), chosen);
+    Press(dialog, 1001);
+  });
+  EXPECT_TRUE(RunDirectoryDialog());
+  EXPECT_EQ(test.Run.InstallDir, chosen.c_str());
+  ASSERT_EQ(test.Ui.Ui.Browses.size(), 2u);
+  const RecordedBrowse& first = test.Ui.Ui.Browses[0];
+  EXPECT_EQ(first.Owner, shown_dialog);
+  EXPECT_EQ(first.Title, test.Expected(11, 0));
+  EXPECT_EQ(first.Start, "C:\\Widget");
+  EXPECT_EQ(first.Flags, static_cast<UINT>(BIF_RETURNONLYFSDIRS));
+  EXPECT_TRUE(first.HasRoot);
+  EXPECT_TRUE(first.HasCallback);
+  EXPECT_EQ(test.Ui.Ui.Browses[1].Start, chosen);
+}
+
+}  // namespace
+}  // namespace qelu
