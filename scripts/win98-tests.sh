@@ -8,7 +8,7 @@ key='HKCU\Software\Wine\AppDefaults\qelu_win32_tests.exe'
 log=$(mktemp)
 trap 'wine reg delete "$key" /f >/dev/null; rm -f "$log"' EXIT
 wine reg add "$key" /v Version /d win98 /f >/dev/null
-wine "$1" --gtest_brief=1 --gtest_filter='RebootTest.*:WindowsVersion.*:DirectoryVariablesOnThisSystem.*' | tee "$log"
+wine "$1" --gtest_brief=1 --gtest_filter='RebootTest.*:WindowsVersion.*:DirectoryVariablesOnThisSystem.*:FontsOnThisSystem.*' | tee "$log"
 if ! grep -q "delayed operations of the 9x family" "$log"; then
   echo "the reboot-time tests did not run as the 9x family" >&2
   exit 1
