@@ -1,6 +1,8 @@
 #include "driver/install_sequence_win32.h"
 
 #include "actions/com_registration_win32.h"
+#include "actions/file_associations_win32.h"
+#include "actions/product_keys_win32.h"
 #include "actions/restart_windows_win32.h"
 #include "actions/shared_files_win32.h"
 #include "archive/data_part.h"
@@ -226,12 +228,13 @@ void RunInstallation(Run& run, InstallerFile& file) {
   SetProgressPercent(95);
   PaceStep(step_delay);
   // TODO: SaveBackgroundBitmap (ProductFlags bit 15)
-  // TODO: CreateProductKeys, RegisterFileAssociations, ModifyAutoexecPath
+  CreateProductKeys(settings);
+  const String associations = RegisterFileAssociations(settings);
+  // TODO: ModifyAutoexecPath
   // TODO: RegisterUninstall (with WriteInstalledFile)
   PaceStep(step_delay);
   SetProgressStep(kProgressFinishing, 100);
-  // No association phase has written lines for the uninstaller yet.
-  if ((run.ProductFlags & kFlagUninstall) && !WriteUninstallData(String())) {
+  if ((run.ProductFlags & kFlagUninstall) && !WriteUninstallData(associations)) {
     AppendFailureReport(run.FailureReport, UninstallDataPath().c_str());
   }
   // TODO: RunBatch with BatchText(PostInstallBatch, PostInstallBatchExtra), bit 24

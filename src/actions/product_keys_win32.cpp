@@ -1,0 +1,21 @@
+#include "actions/product_keys_win32.h"
+
+#include "core/registry_win32.h"
+#include "core/run_win32.h"
+
+namespace qelu {
+
+void CreateProductKeys(const ArchiveSettings& settings) {
+  Run* run = CurrentRun();
+  const String& name = settings.ProductRegistry;
+  if (!run || name.IsEmpty()) return;
+  bool made = true;
+  for (const bool per_user : {false, true}) {
+    RegistryKey key;
+    if (key.OpenProductKey(name.c_str(), per_user, 0) == RegistryOpenResult::kFailed) made = false;
+  }
+  if (!made)
+    run->FailureReport.AppendFormat("Error creating registry keys:\r\n%s\r\n\r\n", name.c_str());
+}
+
+}  // namespace qelu
