@@ -14,8 +14,9 @@ void CreateProductKeys(const ArchiveSettings& settings) {
     RegistryKey key;
     if (key.OpenProductKey(name.c_str(), per_user, 0) == RegistryOpenResult::kFailed) made = false;
   }
-  if (!made)
+  if (!made) {
     run->FailureReport.AppendFormat("Error creating registry keys:\r\n%s\r\n\r\n", name.c_str());
+  }
 }
 
 }  // namespace qelu
