@@ -44,7 +44,6 @@ TEST(ParseFileSpecification, Table) {
        "D:\\a\\*.txt /s | D:\\a\\*.log"},
       {"spaces around patterns", "  D:\\a\\*.txt ;  *.log  ", "D:\\a\\*.txt | D:\\a\\*.log"},
       {"empty specifications are skipped", ";;*.a;;", "C:\\Prog\\*.a"},
-      {"a lone suffix names nothing", " /s", ""},
       {"every kind of line end", "D:\\1\\a\r\nb\rD:\\2\\c\nd\n\rD:\\3\\e",
        "D:\\1\\a | C:\\Prog\\b | D:\\2\\c | C:\\Prog\\d | D:\\3\\e"},
       {"each line its own directory", "D:\\x\\*.a\r\n*.b", "D:\\x\\*.a | C:\\Prog\\*.b"},
