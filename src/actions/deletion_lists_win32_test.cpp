@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "actions/deletion_spec.h"
 #include "actions/file_phase_test_support_win32.h"
 #include "core/directory_link_test_support_win32.h"
 #include "core/file_system_win32.h"
@@ -157,7 +158,9 @@ TEST_F(DeletionListsTest, RecursionNeverFollowsALinkOutOfTheTree) {
   EXPECT_EQ(Delete({Entry("*.log /s")}), ArchiveCode::kOk);
   EXPECT_EQ(Std(run_.InstallLog), DeletedLines({"a.log"}));
   EXPECT_EQ(ReadRaw(JoinPath(outside, "o.log")), "keep");
-  if (kind == DirectoryLink::kHostLink) EXPECT_TRUE(RemoveHostLink(link));
+  if (kind == DirectoryLink::kHostLink) {
+    EXPECT_TRUE(RemoveHostLink(link));
+  }
 }
 
 TEST_F(DeletionListsTest, AttributesThatBlockDeletionAreCleared) {
