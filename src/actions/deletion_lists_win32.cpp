@@ -14,6 +14,8 @@ namespace {
 // Read-only, hidden and system: what may keep a file from being deleted.
 constexpr DWORD kBlockingAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+static_assert(kAttributeDirectory == FILE_ATTRIBUTE_DIRECTORY &&
+              kAttributeReparsePoint == FILE_ATTRIBUTE_REPARSE_POINT);
 // Paths found by one specification; more only lengthen the chains.
 constexpr int kSeenPathBuckets = 4093;
 
