@@ -8,6 +8,7 @@
 #include <string>
 
 #include "actions/pending_renames_test_support_win32.h"
+#include "core/directory_link_test_support_win32.h"
 #include "core/file_system_win32.h"
 #include "core/file_test_support_win32.h"
 #include "core/path_identity_win32.h"
@@ -344,89 +345,14 @@ TEST_F(RebootTest, ShortNameOfADirectoryNamesIt) {
   EXPECT_FALSE(NamesSameDirectory(short_name, dir_));
 }
 
-// The host path of a Wine drive path, from Wine's own kernel32 export; empty elsewhere.
-std::string HostPath(const String& path) {
-  using UnixFileName = char*(CDECL*)(LPCWSTR);
-  const auto unix_file_name = reinterpret_cast<UnixFileName>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-  if (!unix_file_name) return "";
-  std::wstring wide(path.c_str(), path.c_str() + path.Length());
-  char* host = unix_file_name(wide.c_str());
-  if (!host) return "";
-  std::string result(host);
-  HeapFree(GetProcessHeap(), 0, host);
-  return result;
-}
-
-// Under Wine: starts a host program of /bin with its arguments quoted (Wine starts host programs)
-// and waits until the file at watched exists (make) or is gone (!make), at most 10 s: a host
-// process's handle says little about its end.
-bool RunHostCommand(const std::string& program, const std::string& arguments, const String& watched,
-                    bool make) {
-  std::string command = "Z:\\bin\\" + program + " " + arguments;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return false;
-  }
-  const UniqueHandle thread(process.hThread);
-  const UniqueHandle started(process.hProcess);
-  for (int i = 0; i < 100 && Exists(watched) != make; ++i) Sleep(100);
-  return Exists(watched) == make;
-}
-
-// A host symbolic link named name in directory, pointing at target; false outside Wine.
-bool MakeHostSymbolicLink(const String& target, const String& directory, const char* name) {
-  const std::string host_target = HostPath(target);
-  const std::string host_directory = HostPath(directory);
-  if (host_target.empty() || host_directory.empty()) return false;
-  return RunHostCommand("ln", "-s \"" + host_target + "\" \"" + host_directory + "/" + name + "\"",
-                        JoinPath(directory, name), true);
-}
-
 // A junction inside the tree is removed as a link; what it points to stays.
 TEST_F(RebootTest, NeverDescendsIntoAJunction) {
   CreateDirectoryA(Path("outside").c_str(), nullptr);
   MakeFile("outside\\keep.txt", "keep");
   CreateDirectoryA(Path("tree").c_str(), nullptr);
   const String link = Path("tree\\link");
-  ASSERT_TRUE(CreateDirectoryA(link.c_str(), nullptr));
-  UniqueFileHandle h(CreateFileA(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                 nullptr));
-  ASSERT_TRUE(h);
-  // A mount-point reparse buffer: the substitute name "\??\<outside>" and an empty print name.
-  const std::string target = std::string("\\??\\") + FullPathName(Path("outside")).c_str();
-  std::wstring wide(target.begin(), target.end());
-  const USHORT name_bytes = static_cast<USHORT>(wide.size() * sizeof(wchar_t));
-  std::string buffer(8 + 8 + name_bytes + 2 * sizeof(wchar_t), '\0');
-  BYTE* b = reinterpret_cast<BYTE*>(buffer.data());
-  const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
-  const USHORT data_length = static_cast<USHORT>(buffer.size() - 8);
-  const USHORT print_offset = static_cast<USHORT>(name_bytes + sizeof(wchar_t));
-  const USHORT zero = 0;
-  memcpy(b, &tag, 4);
-  memcpy(b + 4, &data_length, 2);
-  memcpy(b + 8, &zero, 2);           // substitute name offset
-  memcpy(b + 10, &name_bytes, 2);    // substitute name length
-  memcpy(b + 12, &print_offset, 2);  // print name offset
-  memcpy(b + 14, &zero, 2);          // print name length
-  memcpy(b + 16, wide.data(), name_bytes);
-  DWORD returned = 0;
-  const BOOL made =
-      DeviceIoControl(h.Get(), FSCTL_SET_REPARSE_POINT, buffer.data(),
-                      static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
-  h.Reset();
-  if (!made) {
-    // Wine makes no junctions (ERROR_NOT_SUPPORTED), but shows a host symbolic link to a directory
-    // as one, and such links are where its prefix keeps the user's folders.
-    RemoveDirectoryA(link.c_str());
-    if (!MakeHostSymbolicLink(Path("outside"), Path("tree"), "link")) {
-      GTEST_SKIP() << "this system makes no junctions (error " << GetLastError() << ")";
-    }
-  }
+  const DirectoryLink kind = MakeDirectoryLink(Path("outside"), Path("tree"), "link");
+  if (kind == DirectoryLink::kNone) GTEST_SKIP() << "this system makes no junctions";
   ASSERT_TRUE(GetFileAttributesA(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
   ASSERT_TRUE(Exists(link + String("\\keep.txt")));
   MakeFile("tree\\own.txt", "own");
@@ -434,7 +360,7 @@ TEST_F(RebootTest, NeverDescendsIntoAJunction) {
   const DWORD error = GetLastError();
   EXPECT_EQ(ReadRaw(Path("outside\\keep.txt")), "keep");
   EXPECT_FALSE(Exists(Path("tree\\own.txt")));
-  if (made) {
+  if (kind == DirectoryLink::kJunction) {
     EXPECT_TRUE(removed);
     EXPECT_FALSE(Exists(Path("tree")));
   } else {
@@ -443,7 +369,7 @@ TEST_F(RebootTest, NeverDescendsIntoAJunction) {
     EXPECT_FALSE(removed);
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
     EXPECT_TRUE(Exists(link));
-    EXPECT_TRUE(RunHostCommand("rm", "\"" + HostPath(link) + "\"", link, false));
+    EXPECT_TRUE(RemoveHostLink(link));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "driver/install_sequence_win32.h"
 
 #include "actions/com_registration_win32.h"
+#include "actions/deletion_lists_win32.h"
 #include "actions/file_associations_win32.h"
 #include "actions/product_keys_win32.h"
 #include "actions/restart_windows_win32.h"
@@ -17,6 +18,7 @@
 #include "driver/install_decisions.h"
 #include "driver/install_directory_win32.h"
 #include "driver/installer_file_win32.h"
+#include "driver/stop_corrupt_archive_win32.h"
 #include "driver/volume_files_win32.h"
 #include "ui/install_log_win32.h"
 #include "uninstall/uninstall_data_file_win32.h"
@@ -212,7 +214,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   SetProgressStep(kProgressPreparing, 2);
   ReadTheDataPart(source, archive);
   if (!settings.UninstallSubdir.IsEmpty()) (void)CreateDirectoryChain(run.UninstallDir);
-  // TODO: RunDeletionLists
+  RequireArchiveOk(RunDeletionLists(run, settings.DeletionSpecs));
   ResetUninstallList();
   state.Lists = FilePhaseLists();
   // TODO: ExtractFiles
