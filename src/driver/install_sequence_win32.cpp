@@ -18,9 +18,9 @@
 #include "driver/installer_file_win32.h"
 #include "driver/volume_files_win32.h"
 #include "ui/install_log_win32.h"
-#include "ui/progress_dialog_win32.h"
 #include "uninstall/uninstall_data_file_win32.h"
 #include "uninstall/uninstall_registration_win32.h"
+#include "ui/progress_dialog_win32.h"
 
 namespace qelu {
 namespace {
