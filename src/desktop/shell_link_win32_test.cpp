@@ -7,7 +7,7 @@
 
 #include "core/disk_file_win32.h"
 #include "core/file_test_support_win32.h"
-#include "desktop/shell_link_test_support_win32.h"
+#include "desktop/shortcut_test_support_win32.h"
 
 namespace qelu {
 namespace {
@@ -39,36 +39,6 @@ TEST_F(ShellLinkTest, EveryFieldReadsBackAndTheShowCommandStaysNormal) {
   EXPECT_EQ(link.ShowCommand, SW_SHOWNORMAL);
 }
 
-TEST_F(ShellLinkTest, WithoutIconArgumentsOrDirectoryTheTargetGivesTheIcon) {
-  String path = scratch_ / "Plain";
-  ASSERT_TRUE(CreateShellLink(path, {target_, "", "", ""}));
-  const LinkFields link = ReadLink(path);
-  ASSERT_TRUE(link.Loaded);
-  EXPECT_EQ(link.Target, Std(target_));
-  EXPECT_EQ(link.Arguments, "");
-  EXPECT_EQ(link.WorkingDir, "");
-  EXPECT_EQ(link.Icon, Std(target_));
-  EXPECT_EQ(link.IconIndex, 0);
-}
-
-TEST_F(ShellLinkTest, SuffixIsAddedOnlyWhereNoneIsPresent) {
-  struct Case {
-    const char* Name;
-    const char* Saved;
-  };
-  const Case cases[] = {
-      {"Notes", "Notes.LNK"},
-      {"Lower.lnk", "Lower.lnk"},
-      {"My.lnkTool", "My.lnkTool"},
-  };
-  for (const Case& c : cases) {
-    String path = scratch_ / c.Name;
-    ASSERT_TRUE(CreateShellLink(path, {target_, "", "", ""})) << c.Name;
-    EXPECT_EQ(Std(path), Std(scratch_ / c.Saved));
-    EXPECT_TRUE(ReadLink(path).Loaded) << c.Name;
-  }
-}
-
 TEST_F(ShellLinkTest, FailuresLeaveTheirReasonAsTheLastError) {
   // A file where a directory of the link should be.
   String under_file = scratch_ / "notes.exe\\Links\\Notes";
@@ -77,15 +47,15 @@ TEST_F(ShellLinkTest, FailuresLeaveTheirReasonAsTheLastError) {
   EXPECT_EQ(Std(under_file), Std(scratch_ / "notes.exe\\Links\\Notes.LNK"));
 
   // With its suffix the path needs one character more than the link object takes.
-  String too_long = scratch_ / "n";
-  too_long.Append(std::string(MAX_PATH - 4 - too_long.Length(), 'n').c_str());
+  String base = scratch_ / "n";
+  base.Append(std::string(MAX_PATH - 5 - base.Length(), 'n').c_str());
+  String too_long = base + String("n");
   ASSERT_EQ(too_long.Length() + 4, MAX_PATH);
   EXPECT_FALSE(CreateShellLink(too_long, {target_, "", "", ""}));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
   EXPECT_FALSE(FileExists(too_long));
 
-  String longest = too_long;
-  longest.DropLast(1);
+  String longest = base;
   ASSERT_TRUE(CreateShellLink(longest, {target_, "", "", ""}));
   EXPECT_EQ(longest.Length(), MAX_PATH - 1);
   EXPECT_TRUE(ReadLink(longest).Loaded);

@@ -1,20 +1,18 @@
 #include "desktop/shortcut_phase_win32.h"
 
 #include "archive/uninstaller_command.h"
-#include "core/file_system_win32.h"
 #include "core/path.h"
 #include "desktop/desktop_folder_win32.h"
 #include "desktop/directory_variables_win32.h"
 #include "desktop/shell_link_win32.h"
 #include "desktop/shortcut_places_win32.h"
-#include "desktop/shortcut_text.h"
+#include "desktop/shortcut_values_win32.h"
 
 namespace qelu {
 namespace {
 
 // Localized string ids.
 constexpr int kUninstallerShortcutName = 33;
-constexpr int kDefaultShortcutName = 38;  // one %s: the target's file name
 
 class ShortcutPhase {
  public:
@@ -30,8 +28,6 @@ class ShortcutPhase {
 
  private:
   bool Has(uint64_t bit) const { return (run_.ProductFlags & bit) != 0; }
-  // Variables expanded, the working directory and the target settled, the name and icon filled.
-  void Settle(ShortcutSpec& shortcut);
   void MakeDesktopLink(const ShortcutSpec& shortcut, const LinkTarget& link);
   const String& DesktopFolder();
   // A made link: its log line (only with ProductFlags bit 20) and, when listed, its files for
@@ -48,31 +44,16 @@ class ShortcutPhase {
   String desktop_folder_;
 };
 
-void ShortcutPhase::Settle(ShortcutSpec& shortcut) {
-  (void)folders_.Expand(shortcut.Arguments);
-  (void)folders_.Expand(shortcut.WorkingDir);
-  shortcut.WorkingDir.TrimUnquoteTrim();
-  if (shortcut.WorkingDir.IsEmpty() || !DirectoryExists(shortcut.WorkingDir)) {
-    shortcut.WorkingDir = run_.InstallDir;
-  }
-  (void)TakeTargetFromArguments(shortcut.Arguments, shortcut.Target);
-  if (shortcut.ExpandTarget) (void)folders_.Expand(shortcut.Target);
-  if (shortcut.Name.IsEmpty()) {
-    shortcut.Name = LocalizedText(kDefaultShortcutName, {FileNamePart(shortcut.Target)});
-  }
-  (void)MakeAbsolute(shortcut.Icon, run_.UninstallDir);
-}
-
 void ShortcutPhase::MakeLinks(ShortcutSpec shortcut) {
-  Settle(shortcut);
+  SettleShortcut(shortcut, folders_, run_.InstallDir, run_.UninstallDir);
   const LinkTarget link{shortcut.Target, shortcut.Arguments, shortcut.WorkingDir, shortcut.Icon};
   const bool listed = !shortcut.KeepOnUninstall;
   const char* name = shortcut.Name.c_str();
   if (shortcut.OnDesktop) MakeDesktopLink(shortcut, link);
   if (shortcut.InStartMenu) {
     StartMenuLinks links;
-    const bool made = CreateStartMenuLink(folders_, JoinPath(settings_.ProductStartMenu, name),
-                                          link, all_users_, links);
+    const bool made = CreateStartMenuLink(
+        folders_, JoinPath(settings_.ProductStartMenu, shortcut.Name), link, all_users_, links);
     Record(made, String::Formatted("Start Menu Shortcut(%s) -> %s\r\n", name, links.First.c_str()),
            links.First, links.Second, listed);
   }

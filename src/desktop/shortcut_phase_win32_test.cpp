@@ -4,63 +4,19 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "core/disk_file_win32.h"
-#include "core/environment_win32.h"
 #include "core/file_system_win32.h"
 #include "core/file_test_support_win32.h"
 #include "core/windows_version_win32.h"
-#include "desktop/shell_link_test_support_win32.h"
+#include "desktop/shortcut_test_support_win32.h"
 
+// Under Wine every saved link also starts a helper process of Wine's own, which takes seconds under
+// emulation: these tests make as few links as what they show needs.
 namespace qelu {
 namespace {
-
-constexpr char kShellFolders[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\";
-constexpr char kFailureLeadIn[] = "Could not create:";
-
-// The special folders of a test: Shell Folders values that name directories of its own, nothing
-// from the shell, and the run's directories from the run in force.
-class TestFolders : public DirectorySources {
- public:
-  std::map<std::string, String> ShellFolders;  // value name: directory
-
-  String RegistryText(RegistryRoot, const String& key_and_value) override {
-    String name = key_and_value;
-    if (!name.RemovePrefix(kShellFolders)) return String();
-    const auto found = ShellFolders.find(Std(name));
-    return found == ShellFolders.end() ? String() : found->second;
-  }
-  String SpecialFolder(int) override { return String(); }
-  String SystemDir() override { return SystemDirectory(); }
-  String WindowsDir() override { return WindowsDirectory(); }
-  String TempDir() override { return TemporaryDirectory(); }
-  String InstallerPath() override { return String(); }
-  String InstallDir() override { return CurrentRun()->InstallDir; }
-  String UninstallDir() override { return CurrentRun()->UninstallDir; }
-  String SharedDir() override { return String(); }
-  bool ExpandEnvironment(const String& text, String& expanded) override {
-    return qelu::ExpandEnvironment(text, expanded);
-  }
-};
-
-class TableTexts : public TextSource {
- public:
-  String Text(int id) override {
-    switch (id) {
-      case 31:
-        return kFailureLeadIn;
-      case 33:
-        return "Uninstall Notes";
-      case 38:
-        return "Shortcut to %s";
-      default:
-        return String();
-    }
-  }
-};
 
 struct Placement {
   bool Desktop = false;
@@ -110,7 +66,7 @@ class ShortcutPhaseTest : public ::testing::Test {
   ScratchDirectory scratch_;
   const String program_ = scratch_ / "App\\notes.exe";
   const String tool_ = scratch_ / "App\\tool.exe";
-  TableTexts texts_;
+  ShortcutTexts texts_;
   qelu::Run run_;
   ScopedRun in_force_{run_};
   TestFolders sources_;
@@ -120,45 +76,32 @@ class ShortcutPhaseTest : public ::testing::Test {
 };
 
 TEST_F(ShortcutPhaseTest, EachPlaceHasItsFolderLogLineAndRemovalEntry) {
+  struct Link {
+    const char* Path;  // below the scratch directory
+    const char* Line;  // the log line up to the link's path
+  };
   struct Case {
     const char* Name;
     Placement Where;
     uint8_t Mode;
-    const char* Link;  // below the scratch directory
-    const char* Line;  // the log line up to the link's path
+    std::vector<Link> Links;  // in the order they are made
   };
   const Case cases[] = {
-      {"Notes", {.Desktop = true}, 0, "User\\Desktop\\Notes.LNK", "Desktop Shortcut(Notes) -> "},
-      {"Notes", {.Desktop = true}, 1, "All\\Desktop\\Notes.LNK", "Desktop Shortcut(Notes) -> "},
       {"Tools\\Notes",
-       {.StartMenu = true},
+       {.Desktop = true, .StartMenu = true, .Startup = true},
        0,
-       "User\\Programs\\Maker\\Notes\\Tools\\Notes.LNK",
-       "Start Menu Shortcut(Tools\\Notes) -> "},
-      {"Notes",
-       {.Startup = true},
-       0,
-       "User\\Programs\\StartUp\\Notes.LNK",
-       "Startup Shortcut(Notes) -> "},
-      {"Kept",
-       {.Startup = true, .Keep = true},
-       1,
-       "All\\Programs\\StartUp\\Kept.LNK",
-       "Startup Shortcut(Kept) -> "},
+       {{"User\\Desktop\\Tools\\Notes.LNK", "Desktop Shortcut(Tools\\Notes) -> "},
+        {"User\\Programs\\Maker\\Notes\\Tools\\Notes.LNK", "Start Menu Shortcut(Tools\\Notes) -> "},
+        {"User\\Programs\\StartUp\\Tools\\Notes.LNK", "Startup Shortcut(Tools\\Notes) -> "}}},
       {"notes.lnk",
-       {.Desktop = true},
-       0,
-       "User\\Desktop\\notes.lnk",
-       "Desktop Shortcut(notes.lnk) -> "},
-      {"",
-       {.Desktop = true},
-       0,
-       "User\\Desktop\\Shortcut to notes.exe.LNK",
-       "Desktop Shortcut(Shortcut to notes.exe) -> "},
+       {.Desktop = true, .Startup = true, .Keep = true},
+       1,
+       {{"All\\Desktop\\notes.lnk", "Desktop Shortcut(notes.lnk) -> "},
+        {"All\\Programs\\StartUp\\notes.lnk", "Startup Shortcut(notes.lnk) -> "}}},
   };
   run_.ProductFlags = kFlagLogEveryFile;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Link);
+    SCOPED_TRACE(c.Name);
     file_shortcuts_.Clear();
     run_.Removals.Reset();
     run_.InstallLog.Clear();
@@ -166,67 +109,35 @@ TEST_F(ShortcutPhaseTest, EachPlaceHasItsFolderLogLineAndRemovalEntry) {
     AddFileShortcut(c.Name, c.Where);
 
     EXPECT_EQ(RunPhase(), c.Where.Desktop);
-    const String link = scratch_ / c.Link;
-    EXPECT_EQ(ReadLink(link).Target, Std(program_));
-    EXPECT_EQ(Std(run_.InstallLog), c.Line + Std(link) + "\r\n");
-    EXPECT_EQ(Removals(), c.Where.Keep ? "" : Std(link) + "\r\n");
+    std::string log;
+    std::string removals;
+    for (const Link& expected : c.Links) {
+      const String path = scratch_ / expected.Path;
+      EXPECT_EQ(ReadLink(path).Target, Std(program_)) << expected.Path;
+      log += expected.Line + Std(path) + "\r\n";
+      if (!c.Where.Keep) removals += Std(path) + "\r\n";
+    }
+    EXPECT_EQ(Std(run_.InstallLog), log);
+    EXPECT_EQ(Removals(), removals);
     EXPECT_EQ(Std(run_.FailureReport), "");
   }
 }
 
-TEST_F(ShortcutPhaseTest, RecordTextsAreSettledBeforeTheLinkIsMade) {
+TEST_F(ShortcutPhaseTest, LinkTakesTheSettledTexts) {
   ASSERT_TRUE(CreateDirectoryChain(scratch_ / "App\\Data"));
-  ShortcutSpec& from_settings = settings_.ShortcutSpecs.AddNew();
-  from_settings.OnDesktop = true;
-  from_settings.ExpandTarget = true;
-  from_settings.Target = "%InstallDir%\\notes.exe";
-  from_settings.Name = "Notes";
-  from_settings.Arguments = "/open \"%InstallDir%\\read me.txt\"";
-  from_settings.WorkingDir = " \" %InstallDir%\\Data \" ";
-  from_settings.Icon = "Icons\\notes.ico";
-  // The file phase's records point at the installed file; a tilde names another program.
-  ShortcutSpec& from_file = AddFileShortcut("Setup", {.StartMenu = true});
-  from_file.Arguments = "~\"%InstallDir%\\tool.exe\"  /setup";
-  from_file.Icon = scratch_ / "App\\tool.ico";
+  ShortcutSpec& shortcut = AddFileShortcut("", {.StartMenu = true});
+  shortcut.Arguments = "~\"%InstallDir%\\tool.exe\" /open \"%InstallDir%\\read me.txt\"";
+  shortcut.WorkingDir = "\"%InstallDir%\\Data\"";
+  shortcut.Icon = "Icons\\notes.ico";
 
-  EXPECT_TRUE(RunPhase());
-  const LinkFields desktop = ReadLink(User("Desktop\\Notes.LNK"));
-  EXPECT_EQ(desktop.Target, Std(program_));
-  EXPECT_EQ(desktop.Arguments, "/open \"" + Std(scratch_ / "App\\read me.txt") + "\"");
-  EXPECT_EQ(desktop.WorkingDir, Std(scratch_ / "App\\Data"));
-  EXPECT_EQ(desktop.Icon, Std(scratch_ / "App\\Uninstall\\Icons\\notes.ico"));
-  EXPECT_EQ(desktop.IconIndex, 0);
-  EXPECT_EQ(desktop.ShowCommand, SW_SHOWNORMAL);
-  const LinkFields start_menu = ReadLink(User("Programs\\Maker\\Notes\\Setup.LNK"));
-  EXPECT_EQ(start_menu.Target, Std(tool_));
-  EXPECT_EQ(start_menu.Arguments, "/setup");
-  EXPECT_EQ(start_menu.WorkingDir, Std(run_.InstallDir));
-  EXPECT_EQ(start_menu.Icon, Std(scratch_ / "App\\tool.ico"));
-  EXPECT_EQ(start_menu.ShowCommand, SW_SHOWNORMAL);
-}
-
-TEST_F(ShortcutPhaseTest, WorkingDirectoryFallsBackToInstallDir) {
-  ASSERT_TRUE(CreateDirectoryChain(scratch_ / "App\\Data"));
-  struct Case {
-    const char* Name;
-    const char* WorkingDir;
-    std::string Expected;
-  };
-  const Case cases[] = {
-      {"Empty", "", Std(run_.InstallDir)},
-      {"Blank", " \t\r\n", Std(run_.InstallDir)},
-      {"Quoted blank", "\"  \"", Std(run_.InstallDir)},
-      {"Missing", "%InstallDir%\\Missing", Std(run_.InstallDir)},
-      {"A file", "%InstallDir%\\notes.exe", Std(run_.InstallDir)},
-      {"Existing", "%InstallDir%\\Data", Std(scratch_ / "App\\Data")},
-  };
-  for (const Case& c : cases) AddFileShortcut(c.Name, {.Desktop = true}).WorkingDir = c.WorkingDir;
-  EXPECT_TRUE(RunPhase());
-  for (const Case& c : cases) {
-    EXPECT_EQ(ReadLink(JoinPath(User("Desktop"), String(c.Name) + String(".LNK"))).WorkingDir,
-              c.Expected)
-        << c.Name;
-  }
+  EXPECT_FALSE(RunPhase());
+  const LinkFields link = ReadLink(User("Programs\\Maker\\Notes\\Shortcut to tool.exe.LNK"));
+  EXPECT_EQ(link.Target, Std(tool_));
+  EXPECT_EQ(link.Arguments, "/open \"" + Std(scratch_ / "App\\read me.txt") + "\"");
+  EXPECT_EQ(link.WorkingDir, Std(scratch_ / "App\\Data"));
+  EXPECT_EQ(link.Icon, Std(scratch_ / "App\\Uninstall\\Icons\\notes.ico"));
+  EXPECT_EQ(link.IconIndex, 0);
+  EXPECT_EQ(link.ShowCommand, SW_SHOWNORMAL);
 }
 
 TEST_F(ShortcutPhaseTest, DesktopFolderIsPreparedOnceAndHoldsEveryDesktopLink) {
@@ -250,8 +161,8 @@ TEST_F(ShortcutPhaseTest, DesktopFolderIsPreparedOnceAndHoldsEveryDesktopLink) {
   EXPECT_EQ(std::string(text), Std(icon));
   GetPrivateProfileStringA(".ShellClassInfo", "IconIndex", "", text, MAX_PATH, ini.c_str());
   EXPECT_EQ(std::string(text), "0");
-  EXPECT_TRUE(FileAttributes(folder) & FILE_ATTRIBUTE_SYSTEM);
-  EXPECT_TRUE(FileAttributes(folder) & FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(FileAttributes(folder) & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM),
+            static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM));
   EXPECT_EQ(FileAttributes(ini) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
             static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
   EXPECT_EQ(Removals(), Std(ini) + "\r\n~" + Std(folder) + "\r\n" + Std(icon) + "\r\n" +
@@ -290,35 +201,33 @@ TEST_F(ShortcutPhaseTest, DesktopFolderThatCannotBeMadeIsReportedWithItsLinks) {
   EXPECT_TRUE(RunPhase());
   const String folder = JoinPath(program_, "Desktop\\Notes Folder");
   const std::string report = Std(run_.FailureReport);
-  const std::string folder_line = "Failed to create directory " + Std(folder) + ": ";
-  EXPECT_EQ(report.rfind(folder_line, 0), 0u) << report;
-  const size_t first =
-      report.find(kFailureLeadIn + (" " + Std(JoinPath(folder, "First.LNK")) + "\r\n"));
-  const size_t second =
-      report.find(kFailureLeadIn + (" " + Std(JoinPath(folder, "Second.LNK")) + "\r\n"));
+  EXPECT_EQ(report.rfind("Failed to create directory " + Std(folder) + ": ", 0), 0u) << report;
+  const std::string lead_in = std::string(kLinkFailureLeadIn) + " ";
+  const size_t first = report.find(lead_in + Std(JoinPath(folder, "First.LNK")) + "\r\n");
+  const size_t second = report.find(lead_in + Std(JoinPath(folder, "Second.LNK")) + "\r\n");
   EXPECT_NE(first, std::string::npos) << report;
   EXPECT_NE(second, std::string::npos) << report;
   EXPECT_LT(first, second);
-  // The folder's removal entries are made once; links that were not made are not listed.
+  // The folder's entries are made once; links that were not made are not listed.
   EXPECT_EQ(Removals(), Std(JoinPath(folder, "Desktop.ini")) + "\r\n~" + Std(folder) + "\r\n");
 }
 
 TEST_F(ShortcutPhaseTest, FailedLinkIsReportedAndTheNextIsTriedWhileTheLogNeedsBit20) {
   sources_.ShellFolders["Programs"] = JoinPath(program_, "Programs");
-  AddFileShortcut("Notes", {.Desktop = true, .StartMenu = true, .Startup = true});
+  AddFileShortcut("Notes", {.StartMenu = true, .Startup = true});
 
-  EXPECT_TRUE(RunPhase());
+  EXPECT_FALSE(RunPhase());
   const String failed = JoinPath(program_, "Programs\\Maker\\Notes\\Notes.LNK");
   const std::string report = Std(run_.FailureReport);
-  EXPECT_EQ(report.rfind(std::string(kFailureLeadIn) + " " + Std(failed) + "\r\n", 0), 0u)
-      << report;
-  EXPECT_GT(report.size(), std::string(kFailureLeadIn).size() + failed.Length() + 4u) << report;
+  const std::string paragraph = std::string(kLinkFailureLeadIn) + " " + Std(failed) + "\r\n";
+  EXPECT_EQ(report.rfind(paragraph, 0), 0u) << report;
+  // The system's text of the error follows on a line of its own.
+  EXPECT_GT(report.size(), paragraph.size() + 2) << report;
   EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
-  EXPECT_TRUE(ReadLink(User("Desktop\\Notes.LNK")).Loaded);
-  EXPECT_TRUE(ReadLink(User("Programs\\StartUp\\Notes.LNK")).Loaded);
+  const String made = User("Programs\\StartUp\\Notes.LNK");
+  EXPECT_TRUE(ReadLink(made).Loaded);
   EXPECT_EQ(Std(run_.InstallLog), "");
-  EXPECT_EQ(Removals(), Std(User("Desktop\\Notes.LNK")) + "\r\n" +
-                            Std(User("Programs\\StartUp\\Notes.LNK")) + "\r\n");
+  EXPECT_EQ(Removals(), Std(made) + "\r\n");
 }
 
 TEST_F(ShortcutPhaseTest, UninstallerLinksFollowTheListInOrder) {
@@ -345,12 +254,13 @@ TEST_F(ShortcutPhaseTest, UninstallerLinksFollowTheListInOrder) {
   const Expected links[] = {
       {desktop, Std(run_.InstallDir)}, {start_menu, ""}, {in_uninstall_dir, ""}};
   for (const Expected& e : links) {
+    SCOPED_TRACE(e.Link.c_str());
     const LinkFields link = ReadLink(e.Link);
-    EXPECT_TRUE(link.Loaded) << e.Link.c_str();
-    EXPECT_EQ(link.Target, Std(uninstaller)) << e.Link.c_str();
-    EXPECT_EQ(link.Arguments, "/u:\"Notes\"") << e.Link.c_str();
-    EXPECT_EQ(link.WorkingDir, e.WorkingDir) << e.Link.c_str();
-    EXPECT_EQ(link.Icon, Std(uninstaller)) << e.Link.c_str();
+    EXPECT_TRUE(link.Loaded);
+    EXPECT_EQ(link.Target, Std(uninstaller));
+    EXPECT_EQ(link.Arguments, "/u:\"Notes\"");
+    EXPECT_EQ(link.WorkingDir, e.WorkingDir);
+    EXPECT_EQ(link.Icon, Std(uninstaller));
   }
   EXPECT_EQ(Std(run_.InstallLog),
             "Desktop Shortcut(From Settings) -> " + Std(from_settings_link) + "\r\n" +
@@ -364,20 +274,16 @@ TEST_F(ShortcutPhaseTest, UninstallerLinksFollowTheListInOrder) {
   EXPECT_EQ(Std(run_.FailureReport), "");
 }
 
-TEST_F(ShortcutPhaseTest, UninstallerLinksNeedUninstallRegistration) {
-  run_.ProductFlags =
-      kFlagUninstallerInStartMenu | kFlagUninstallerOnDesktop | kFlagUninstallerInUninstallDir;
-  EXPECT_FALSE(RunPhase());
-  EXPECT_FALSE(DirectoryExists(scratch_ / "User"));
-  EXPECT_FALSE(FileExists(JoinPath(run_.UninstallDir, "Uninstall Notes.LNK")));
-  EXPECT_EQ(Removals(), "");
-
-  // Registration alone makes none of them either.
-  run_.ProductFlags = kFlagUninstall;
-  EXPECT_FALSE(RunPhase());
-  EXPECT_FALSE(DirectoryExists(scratch_ / "User"));
-  EXPECT_FALSE(FileExists(JoinPath(run_.UninstallDir, "Uninstall Notes.LNK")));
-  EXPECT_EQ(Removals(), "");
+TEST_F(ShortcutPhaseTest, UninstallerLinksNeedUninstallRegistrationAndTheirOwnBits) {
+  for (const uint64_t flags :
+       {kFlagUninstallerInStartMenu | kFlagUninstallerOnDesktop | kFlagUninstallerInUninstallDir,
+        kFlagUninstall}) {
+    run_.ProductFlags = flags;
+    EXPECT_FALSE(RunPhase());
+    EXPECT_FALSE(DirectoryExists(scratch_ / "User"));
+    EXPECT_FALSE(FileExists(JoinPath(run_.UninstallDir, "Uninstall Notes.LNK")));
+    EXPECT_EQ(Removals(), "");
+  }
 }
 
 // Runs as both families: the win98 suite includes this test.
@@ -400,7 +306,7 @@ TEST_F(ShortcutPhaseTest, StartMenuForAllUsersFollowsTheWindowsFamily) {
   }
 
   // One programs folder for both, named in other letter case: one link on either family.
-  String same = All("PROGRAMS");
+  String same = All("Programs");
   same.Uppercase();
   sources_.ShellFolders["Programs"] = same;
   file_shortcuts_[0].Name = "Once";
