@@ -15,6 +15,7 @@
 #include "core/windows_version_win32.h"
 #include "desktop/directory_variables_win32.h"
 #include "desktop/shell_library_win32.h"
+#include "desktop/shortcut_phase_win32.h"
 #include "driver/install_decisions.h"
 #include "driver/install_directory_win32.h"
 #include "driver/installer_file_win32.h"
@@ -226,7 +227,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   RegisterComServers(state.Lists, run.InstallLog);
   PaceStep(step_delay);
   SetProgressStep(kProgressShortcuts, 90);
-  // TODO: RunShortcutPhase
+  state.ShortcutsMade = RunShortcutPhase(run, settings, state.Lists.Shortcuts);
   SetProgressPercent(95);
   PaceStep(step_delay);
   // TODO: SaveBackgroundBitmap (ProductFlags bit 15)

@@ -71,13 +71,6 @@ String UninstallKeyPath(const String& key_name) {
   return path;
 }
 
-String UninstallCommandArguments(const String& key_name) {
-  String arguments("/u:\"");
-  arguments += key_name;
-  arguments += '"';
-  return arguments;
-}
-
 Vector<UninstallKeyWrite> UninstallKeyWrites(const ArchiveSettings& settings,
                                              const UninstallKeyFacts& facts) {
   Vector<UninstallKeyWrite> writes;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "archive/archive_settings.h"
+#include "archive/uninstaller_command.h"
 #include "core/containers.h"
 #include "core/registry_value.h"
 #include "core/string.h"
@@ -18,8 +19,6 @@ inline constexpr char kUninstallKeyParent[] =
 
 // kUninstallKeyParent, a backslash and the key name.
 String UninstallKeyPath(const String& key_name);
-// The uninstaller's arguments: /u:"key name".
-String UninstallCommandArguments(const String& key_name);
 
 // One write: a value of no kind deletes the value, and RegDeleteIfEmpty in Flags makes an empty
 // text or a 0 do so.
