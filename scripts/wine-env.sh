@@ -4,7 +4,9 @@ QELU_ROOT=${QELU_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 export WINEPREFIX=${WINEPREFIX:-$QELU_ROOT/build/wineprefix}
 export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe=d"}
+# No debugger on a crash: under emulation winedbg hangs instead of reporting, and it keeps the
+# crashed program's output pipes open, so a test runner waits for its timeout.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"}
 # Where 32-bit code runs under qemu-user (see setup.sh), qemu 7 reserves the whole 4 GiB for the
 # guest and answers each of Wine's exact reservations above 2 GiB with some other address; Wine then
 # splits that space down to 64 KiB pieces, over 100,000 futile calls that cost about 50 s of every
