@@ -1,0 +1,156 @@
+"""The uninstaller seen from outside: an installed product (its files, its Uninstall key and its
+Uninstall.DAT, laid out as an installation leaves them) removed by the uninstaller executable
+started with /u:"name", and the batch that deletes the uninstaller after it has ended."""
+import shutil
+import time
+
+import pytest
+
+from wine import STUB, windows_path
+
+PRODUCT = "QELU Uninstaller Test"
+INSTALL_DIR = "C:\\QELU Uninstaller Test"
+KEY = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + PRODUCT
+BATCH = "delunins.bat"
+
+TEXTS = {
+    10: "Some parts were not removed:\r\n\r\n%s",
+    15: "Uninstall Complete",
+    20: "Warning",
+    34: f"{PRODUCT} was removed from your computer.",
+    53: f"Do you want to remove {PRODUCT} and all of its components?",
+    55: f"{PRODUCT} Uninstall",
+    58: "Unable to delete:",
+    71: "Removing files...",
+}
+CONFIRM = (TEXTS[55], TEXTS[53])
+COMPLETE = (TEXTS[15], TEXTS[34])
+
+
+def reg_text(text):
+    return text.replace("\\", "\\\\").replace('"', '\\"')
+
+
+class Installation:
+    """The product as an installation leaves it in the prefix."""
+
+    def __init__(self, wine):
+        self.wine = wine
+        self.root = wine.drive_c / "QELU Uninstaller Test"
+        self.uninstall_dir = self.root / "Uninstall"
+        self.uninstaller = self.uninstall_dir / "unins.exe"
+
+    def lay_out(self, flags=0):
+        shutil.rmtree(self.root, ignore_errors=True)
+        (self.root / "Docs").mkdir(parents=True)
+        self.uninstall_dir.mkdir()
+        for name in ("program.txt", "Docs\\readme.txt"):
+            (self.root / name.replace("\\", "/")).write_bytes(b"content\r\n")
+        (self.uninstall_dir / "Install.LOG").write_bytes(b"log\r\n")
+        # The bare stub is the uninstaller image.
+        shutil.copyfile(STUB, self.uninstaller)
+        removals = (f"{INSTALL_DIR}\\program.txt\r\n~{INSTALL_DIR}\\Docs\r\n"
+                    f"{INSTALL_DIR}\\Docs\\readme.txt\r\n")
+        strings = "".join(f"~{i}\r\n{t}\r\n" for i, t in TEXTS.items())
+        (self.uninstall_dir / "Uninstall.DAT").write_bytes(
+            (removals + "\r\n\r\n[Strings]\r\n" + strings).encode("latin-1"))
+        uninstaller = f"{INSTALL_DIR}\\Uninstall\\unins.exe"
+        values = {
+            "UninstallString": f'{uninstaller} /u:"{PRODUCT}"',
+            "QuietUninstallString": f'{uninstaller} /a /u:"{PRODUCT}"',
+            "DisplayName": PRODUCT,
+            "ProductFlags": str(flags | 0x4),
+            "UninstallSubdir": "Uninstall",
+            "DisplayTitle": PRODUCT,
+            "InstallLocation": INSTALL_DIR,
+        }
+        reg = "REGEDIT4\r\n\r\n[" + KEY + "]\r\n" + "".join(
+            f'"{name}"="{reg_text(value)}"\r\n' for name, value in values.items())
+        reg_file = self.wine.drive_c / "qelu-uninstaller-test.reg"
+        reg_file.write_bytes(reg.encode("latin-1"))
+        assert self.wine.run_command_line("reg import C:\\qelu-uninstaller-test.reg").exit_code == 0
+        return self
+
+    def key_exists(self):
+        return self.wine.run_command_line(f'reg query "{KEY}"').exit_code == 0
+
+    def remove(self):
+        self.wine.run_command_line(f'reg delete "{KEY}" /f')
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+@pytest.fixture
+def installation(wine):
+    installed = Installation(wine)
+    yield installed
+    installed.remove()
+
+
+def wait_until_gone(path, timeout=120):
+    """The self-removal batch runs on after the uninstaller has ended; True once path is gone."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if not path.exists():
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def run_uninstaller(wine, exe, arguments="", answers=()):
+    return wine.run(exe, f'/u:"{PRODUCT}"' + arguments, answers=answers, timeout=300)
+
+
+def test_the_installed_uninstaller_removes_the_product_and_itself(wine, installation):
+    installation.lay_out()
+    result = run_uninstaller(wine, installation.uninstaller, answers=[6])
+    assert result.message_boxes() == [CONFIRM, COMPLETE], result
+    assert result.exit_code == 1
+    assert not (installation.root / "program.txt").exists()
+    assert not (installation.root / "Docs").exists()
+    assert not (installation.uninstall_dir / "Install.LOG").exists()
+    assert not (installation.uninstall_dir / "Uninstall.DAT").exists()
+    assert not installation.key_exists()
+    # The batch under the prefix's command interpreter: the uninstaller, its directory, the
+    # installation directory and the batch itself go.
+    assert wait_until_gone(installation.root), list(installation.root.rglob("*"))
+    assert wait_until_gone(wine.drive_c / BATCH)
+
+
+def test_a_declined_confirmation_removes_nothing(wine, installation):
+    installation.lay_out()
+    result = run_uninstaller(wine, installation.uninstaller, answers=[7])
+    assert result.message_boxes() == [CONFIRM], result
+    assert (installation.root / "program.txt").exists()
+    assert installation.uninstaller.exists()
+    assert installation.key_exists()
+    assert not (wine.drive_c / BATCH).exists()
+
+
+@pytest.mark.parametrize("arguments, flags", [(" /a", 0), ("", 1 << 9)])
+def test_automatic_mode_asks_nothing(wine, installation, arguments, flags):
+    installation.lay_out(flags)
+    result = run_uninstaller(wine, installation.uninstaller, arguments)
+    assert result.message_boxes() == [], result
+    assert not (installation.root / "program.txt").exists()
+    assert not installation.key_exists()
+    assert wait_until_gone(installation.root), list(installation.root.rglob("*"))
+
+
+def test_an_installer_copy_started_with_u_is_left_alone(wine, installation, tmp_path):
+    installation.lay_out()
+    copy = tmp_path / "setup.exe"
+    shutil.copyfile(STUB, copy)
+    result = run_uninstaller(wine, copy, " /a")
+    assert result.message_boxes() == [], result
+    # The installed uninstaller goes; the program that ran stays.
+    assert wait_until_gone(installation.root), list(installation.root.rglob("*"))
+    assert wait_until_gone(wine.drive_c / BATCH)
+    assert copy.exists()
+
+
+def test_an_unknown_product_is_named_in_the_error_box(wine):
+    result = wine.run(STUB, '/u:"QELU No Such Product"', timeout=120, expect_box=True)
+    assert result.message_boxes() == [
+        ("Error", "No product named 'QELU No Such Product' is installed.")], result
+    assert result.exit_code == 1
+    assert not (wine.drive_c / BATCH).exists()
