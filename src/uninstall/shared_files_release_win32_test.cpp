@@ -60,14 +60,12 @@ TEST_F(SharedFilesReleaseTest, CountsGoDownAndTheLastOneUnregistersAndDeletes) {
   SetCount(server, 1);
   SetCount(three, 3);
   SetCount(kept, 1);
-  // The server registers itself as the installation would have it.
+  // What the server's registration leaves, made here: the server itself, loaded in this process,
+  // would stay loaded and keep its file.
   {
-    const UniqueModule module(LoadLibraryA(server.c_str()));
-    ASSERT_TRUE(module);
-    auto reg = reinterpret_cast<HRESULT(WINAPI*)()>(
-        reinterpret_cast<void (*)()>(GetProcAddress(module.Get(), "DllRegisterServer")));
-    ASSERT_NE(reg, nullptr);
-    ASSERT_EQ(reg(), S_OK);
+    RegistryKey registered;
+    ASSERT_NE(registered.OpenOrCreate(HKEY_CURRENT_USER, kFixtureKey, 0),
+              RegistryOpenResult::kFailed);
   }
   ASSERT_TRUE(RegistryKey::KeyExists(HKEY_CURRENT_USER, kFixtureKey));
   String shared_files;

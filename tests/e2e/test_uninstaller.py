@@ -11,6 +11,7 @@ from wine import STUB, windows_path
 PRODUCT = "QELU Uninstaller Test"
 INSTALL_DIR = "C:\\QELU Uninstaller Test"
 KEY = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + PRODUCT
+UNINSTALLER = INSTALL_DIR + "\\Uninstall\\unins.exe"
 BATCH = "delunins.bat"
 
 TEXTS = {
@@ -54,10 +55,9 @@ class Installation:
         strings = "".join(f"~{i}\r\n{t}\r\n" for i, t in TEXTS.items())
         (self.uninstall_dir / "Uninstall.DAT").write_bytes(
             (removals + "\r\n\r\n[Strings]\r\n" + strings).encode("latin-1"))
-        uninstaller = f"{INSTALL_DIR}\\Uninstall\\unins.exe"
         values = {
-            "UninstallString": f'{uninstaller} /u:"{PRODUCT}"',
-            "QuietUninstallString": f'{uninstaller} /a /u:"{PRODUCT}"',
+            "UninstallString": f'{UNINSTALLER} /u:"{PRODUCT}"',
+            "QuietUninstallString": f'{UNINSTALLER} /a /u:"{PRODUCT}"',
             "DisplayName": PRODUCT,
             "ProductFlags": str(flags | 0x4),
             "UninstallSubdir": "Uninstall",
@@ -97,12 +97,14 @@ def wait_until_gone(path, timeout=120):
 
 
 def run_uninstaller(wine, exe, arguments="", answers=()):
-    return wine.run(exe, f'/u:"{PRODUCT}"' + arguments, answers=answers, timeout=300)
+    """exe is a Windows path, so that the installed uninstaller runs as the system starts it."""
+    return wine.run_command_line(f'"{exe}" /u:"{PRODUCT}"' + arguments, answers=answers,
+                                 timeout=300)
 
 
 def test_the_installed_uninstaller_removes_the_product_and_itself(wine, installation):
     installation.lay_out()
-    result = run_uninstaller(wine, installation.uninstaller, answers=[6])
+    result = run_uninstaller(wine, UNINSTALLER, answers=[6])
     assert result.message_boxes() == [CONFIRM, COMPLETE], result
     assert result.exit_code == 1
     assert not (installation.root / "program.txt").exists()
@@ -118,7 +120,7 @@ def test_the_installed_uninstaller_removes_the_product_and_itself(wine, installa
 
 def test_a_declined_confirmation_removes_nothing(wine, installation):
     installation.lay_out()
-    result = run_uninstaller(wine, installation.uninstaller, answers=[7])
+    result = run_uninstaller(wine, UNINSTALLER, answers=[7])
     assert result.message_boxes() == [CONFIRM], result
     assert (installation.root / "program.txt").exists()
     assert installation.uninstaller.exists()
@@ -129,7 +131,7 @@ def test_a_declined_confirmation_removes_nothing(wine, installation):
 @pytest.mark.parametrize("arguments, flags", [(" /a", 0), ("", 1 << 9)])
 def test_automatic_mode_asks_nothing(wine, installation, arguments, flags):
     installation.lay_out(flags)
-    result = run_uninstaller(wine, installation.uninstaller, arguments)
+    result = run_uninstaller(wine, UNINSTALLER, arguments)
     assert result.message_boxes() == [], result
     assert not (installation.root / "program.txt").exists()
     assert not installation.key_exists()
@@ -140,7 +142,7 @@ def test_an_installer_copy_started_with_u_is_left_alone(wine, installation, tmp_
     installation.lay_out()
     copy = tmp_path / "setup.exe"
     shutil.copyfile(STUB, copy)
-    result = run_uninstaller(wine, copy, " /a")
+    result = run_uninstaller(wine, windows_path(copy), " /a")
     assert result.message_boxes() == [], result
     # The installed uninstaller goes; the program that ran stays.
     assert wait_until_gone(installation.root), list(installation.root.rglob("*"))
