@@ -19,7 +19,7 @@ namespace qelu {
 
 // The saved texts the tests' Uninstall.DAT carries, by id.
 inline const std::vector<std::pair<int, std::string>>& TestSavedTexts() {
-  static const std::vector<std::pair<int, std::string>> texts = {
+  static const std::vector<std::pair<int, std::string>> kTexts = {
       {10, "Some parts were not removed:\r\n\r\n%s"},
       {15, "Uninstall Complete"},
       {20, "Warning"},
@@ -32,7 +32,7 @@ inline const std::vector<std::pair<int, std::string>>& TestSavedTexts() {
       {58, "Unable to delete:"},
       {59, "Delete the shared file %s?"},
   };
-  return texts;
+  return kTexts;
 }
 
 inline Value TextValue(const String& text) {

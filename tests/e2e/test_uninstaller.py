@@ -2,6 +2,7 @@
 Uninstall.DAT, laid out as an installation leaves them) removed by the uninstaller executable
 started with /u:"name", and the batch that deletes the uninstaller after it has ended."""
 import shutil
+import subprocess
 import time
 
 import pytest
@@ -68,14 +69,20 @@ class Installation:
             f'"{name}"="{reg_text(value)}"\r\n' for name, value in values.items())
         reg_file = self.wine.drive_c / "qelu-uninstaller-test.reg"
         reg_file.write_bytes(reg.encode("latin-1"))
-        assert self.wine.run_command_line("reg import C:\\qelu-uninstaller-test.reg").exit_code == 0
+        assert self.reg("import", "C:\\qelu-uninstaller-test.reg") == 0
         return self
 
+    def reg(self, *arguments):
+        """The prefix's reg tool, beside the watcher: what it prints is no business of the
+        watcher's."""
+        return subprocess.run(["wine", "reg", *arguments], env=self.wine.env, timeout=300,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+
     def key_exists(self):
-        return self.wine.run_command_line(f'reg query "{KEY}"').exit_code == 0
+        return self.reg("query", KEY) == 0
 
     def remove(self):
-        self.wine.run_command_line(f'reg delete "{KEY}" /f')
+        self.reg("delete", KEY, "/f")
         shutil.rmtree(self.root, ignore_errors=True)
 
 
