@@ -1,13 +1,14 @@
 """The uninstaller seen from outside: an installed product (its files, its Uninstall key and its
 Uninstall.DAT, laid out as an installation leaves them) removed by the uninstaller executable
 started with /u:"name", and the batch that deletes the uninstaller after it has ended."""
+import json
 import shutil
 import subprocess
 import time
 
 import pytest
 
-from wine import STUB, windows_path
+from wine import ROOT, STUB, windows_path
 
 PRODUCT = "QELU Uninstaller Test"
 INSTALL_DIR = "C:\\QELU Uninstaller Test"
@@ -163,3 +164,49 @@ def test_an_unknown_product_is_named_in_the_error_box(wine):
         ("Error", "No product named 'QELU No Such Product' is installed.")], result
     assert result.exit_code == 1
     assert not (wine.drive_c / BATCH).exists()
+
+
+def drive_c_files(wine):
+    """Every file and directory of drive C:, but for those of the system and the user profile,
+    which Wine itself changes."""
+    skip = ("windows", "users", "programdata", BATCH)
+    return {str(p.relative_to(wine.drive_c)).lower()
+            for p in wine.drive_c.rglob("*")
+            if p.relative_to(wine.drive_c).parts[0].lower() not in skip}
+
+
+def test_an_installation_and_its_uninstallation_leave_drive_c_as_it_was(wine, tmp_path):
+    """Runs against whatever the installer installs; until it registers the uninstaller there
+    is nothing to uninstall."""
+    pack = ROOT / "build" / "host" / "qelu-pack"
+    name = "QELU Round Trip"
+    (tmp_path / "Docs").mkdir()
+    (tmp_path / "program.txt").write_bytes(b"program\r\n")
+    (tmp_path / "Docs" / "readme.txt").write_bytes(b"readme\r\n")
+    product = {
+        "product": {"name": name, "install_dir": "C:\\QELU Round Trip"},
+        "options": {"uninstall": True, "automatic": True},
+        "uninstall": {"subdir": "Uninstall"},
+        "files": [{"source": "program.txt"},
+                  {"source": str(tmp_path / "Docs" / "readme.txt"), "name": "Docs\\readme.txt"}],
+    }
+    (tmp_path / "product.json").write_text(json.dumps(product))
+    setup = tmp_path / "setup.exe"
+    subprocess.run([str(pack), "build", str(tmp_path / "product.json"), "-o", str(setup),
+                    "--stub", str(STUB)], check=True)
+    before = drive_c_files(wine)
+    assert wine.run(setup, timeout=300).exit_code == 1
+    key = ("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + name)
+    installed = subprocess.run(["wine", "reg", "query", key, "/v", "UninstallString"],
+                               env=wine.env, timeout=300, capture_output=True)
+    if installed.returncode != 0:
+        shutil.rmtree(wine.drive_c / "QELU Round Trip", ignore_errors=True)
+        pytest.skip("the installer registers no uninstaller yet")
+    line = [ln for ln in installed.stdout.decode("latin-1").splitlines() if "REG_SZ" in ln][0]
+    command_line = line.split("REG_SZ", 1)[1].strip()
+    uninstaller, arguments = command_line.split(" /u:", 1)
+    result = wine.run_command_line(f'"{uninstaller}" /a /u:{arguments}', timeout=300)
+    assert result.message_boxes() == [], result
+    assert wait_until_gone(wine.drive_c / "QELU Round Trip")
+    assert wait_until_gone(wine.drive_c / BATCH)
+    assert drive_c_files(wine) == before
