@@ -28,16 +28,9 @@ bool WithoutDevicePrefix(const String& path, String& dos_path) {
   return false;
 }
 
-// Volume serial number and file index of an existing directory. Windows 9x cannot open a
-// directory, and then only the spelling is compared.
-struct DirectoryIdentity {
-  DWORD Volume = 0;
-  DWORD IndexHigh = 0;
-  DWORD IndexLow = 0;
-  bool operator==(const DirectoryIdentity&) const = default;
-};
+}  // namespace
 
-bool IdentityOf(const String& path, DirectoryIdentity& identity) {
+bool DirectoryIdentityOf(const String& path, DirectoryIdentity& identity) {
   const UniqueFileHandle handle(
       CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -51,8 +44,6 @@ bool IdentityOf(const String& path, DirectoryIdentity& identity) {
   identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
   return true;
 }
-
-}  // namespace
 
 String FullPathName(const String& path) {
   String full;
@@ -90,7 +81,7 @@ bool NamesSameDirectory(const String& a, const String& b) {
   if (full_a.IsEmpty() || full_b.IsEmpty()) return false;
   if (full_a.Compare(full_b, Case::kIgnore) == 0) return true;
   DirectoryIdentity identity_a, identity_b;
-  return IdentityOf(full_a, identity_a) && IdentityOf(full_b, identity_b) &&
+  return DirectoryIdentityOf(full_a, identity_a) && DirectoryIdentityOf(full_b, identity_b) &&
          identity_a == identity_b;
 }
 

@@ -18,4 +18,15 @@ bool NamesRootOrNothing(const String& path);
 // system can tell, the same directory on the same volume.
 bool NamesSameDirectory(const String& a, const String& b);
 
+// Volume serial number and file index of an existing directory. Windows 9x cannot open a
+// directory, and then only the spelling can be compared.
+struct DirectoryIdentity {
+  unsigned long Volume = 0;
+  unsigned long IndexHigh = 0;
+  unsigned long IndexLow = 0;
+  bool operator==(const DirectoryIdentity&) const = default;
+};
+// False where the system cannot tell (no such directory, no numbers on its file system).
+bool DirectoryIdentityOf(const String& path, DirectoryIdentity& identity);
+
 }  // namespace qelu

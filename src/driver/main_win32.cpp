@@ -8,6 +8,8 @@
 #include "driver/fatal_box_win32.h"
 #include "driver/install_sequence_win32.h"
 #include "driver/installer_file_win32.h"
+#include "uninstall/self_removal_win32.h"
+#include "uninstall/uninstaller_win32.h"
 
 namespace qelu {
 namespace {
@@ -19,9 +21,12 @@ struct EarlyStart {
 };
 EarlyStart early_start __attribute__((init_priority(101)));
 
-// The uninstaller of UninstallTarget and its self-removal take their place here.
-[[noreturn]] void TakeUninstallRoad(Run& run) { ShutdownAndExit(); }
-
+// The uninstaller of UninstallTarget; only a complete removal deletes the uninstaller too.
+[[noreturn]] void TakeUninstallRoad(Run& run) {
+  UninstalledProduct product;
+  if (RunUninstaller(run.UninstallTarget, product)) (void)StartSelfRemoval(product);
+  ShutdownAndExit();
+}
 
 [[noreturn]] void Main(HINSTANCE instance, const char* command_line) {
   Run run;

@@ -45,7 +45,8 @@ def test_usage_box(wine, command_line, message):
         # Only 19 atoms are looked at: the illegal 20th and everything after it are ignored.
         (" ".join(["/a"] * 19 + ["/x", "foo", "/y", "-z", "bar", "/w"]),
          [("FATAL ERROR", NO_ARCHIVE)]),
-        # An uninstallation never looks for an archive.
+        # An uninstallation never looks for an archive, and in automatic mode its refusal of a
+        # product that is not installed shows nothing (test_uninstaller.py shows the box).
         ('/u:"Some Product" /a', []),
     ],
 )

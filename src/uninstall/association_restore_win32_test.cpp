@@ -1,0 +1,88 @@
+#include "uninstall/association_restore_win32.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "core/registry_win32.h"
+#include "core/unique_handle_win32.h"
+#include "uninstall/uninstaller_test_support_win32.h"
+
+namespace qelu {
+namespace {
+
+class AssociationRestoreTest : public UninstallerTestBase, public ::testing::Test {
+ protected:
+  AssociationRestoreTest() {
+    const std::string serial = std::to_string(GetCurrentProcessId());
+    extension_ = ".qelu" + serial;
+    type_ = "QeluTest" + serial + ".Document";
+    Clean();
+  }
+  ~AssociationRestoreTest() override { Clean(); }
+  void Clean() const {
+    for (const std::string& key : {extension_, type_}) {
+      (void)RegistryKey::DeleteKeyByPath(HKEY_CLASSES_ROOT, key.c_str(), 0);
+    }
+  }
+  // The key's default value, or a value of another name.
+  static void Set(const std::string& path, const char* name, const char* text) {
+    RegistryKey key;
+    ASSERT_NE(key.OpenOrCreate(HKEY_CLASSES_ROOT, path.c_str(), 0), RegistryOpenResult::kFailed);
+    ASSERT_TRUE(key.WriteText(name, text, 0));
+  }
+  static std::string Get(const std::string& path, const char* name) {
+    RegistryKey key;
+    if (key.OpenOrCreate(HKEY_CLASSES_ROOT, path.c_str(), RegOpenOnly) ==
+        RegistryOpenResult::kFailed) {
+      return "<no key>";
+    }
+    return key.ValueExists(name) ? Std(key.ReadText(name, "", 0)) : "<missing>";
+  }
+  std::string Record() const { return extension_ + "~!~" + type_ + "~!~open\r\n"; }
+
+  std::string extension_;
+  std::string type_;
+};
+
+constexpr char kBackup[] = "Test Product Backup";
+
+TEST_F(AssociationRestoreTest, BackupsComeBackAndTheMadeKeysGo) {
+  Set(extension_, "", type_.c_str());
+  Set(extension_, kBackup, "txtfile");
+  Set(type_, "", "Test Document");
+  Set(type_ + "\\shell\\open\\command", "", "notepad.exe %1");
+  WriteKey(0);
+  WriteUninstallData("", Record());
+
+  EXPECT_TRUE(Uninstall());
+  EXPECT_EQ(Get(extension_, ""), "txtfile");
+  EXPECT_EQ(Get(extension_, kBackup), "<missing>");
+  EXPECT_EQ(Get(type_, ""), "<no key>");
+}
+
+TEST_F(AssociationRestoreTest, ATypeThatKeepsASubkeyStaysWithItsExtension) {
+  Set(extension_, "", type_.c_str());
+  Set(type_, "", "Test Document");
+  Set(type_ + "\\DefaultIcon", "", "icon.ico");
+  Set(type_ + "\\shell", "", "edit");
+  Set(type_ + "\\shell", kBackup, "print");
+  Set(type_ + "\\shell\\open\\command", "", "new.exe %1");
+  Set(type_ + "\\shell\\open\\command", kBackup, "old.exe %1");
+  WriteKey(0);
+  WriteUninstallData("", Record());
+
+  EXPECT_TRUE(Uninstall());
+  EXPECT_EQ(Get(type_ + "\\shell", ""), "print");
+  EXPECT_EQ(Get(type_ + "\\shell\\open\\command", ""), "old.exe %1");
+  EXPECT_EQ(Get(type_ + "\\DefaultIcon", ""), "icon.ico");
+  EXPECT_EQ(Get(extension_, ""), type_);
+}
+
+TEST(BackupValueNameTest, DropsWhatAValueNameCannotHold) {
+  EXPECT_EQ(Std(BackupValueName("My\\Product\r\n\tTwo")), "MyProductTwo Backup");
+}
+
+}  // namespace
+}  // namespace qelu

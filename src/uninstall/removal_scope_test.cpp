@@ -1,0 +1,46 @@
+#include "uninstall/removal_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qelu {
+namespace {
+
+struct InsideCase {
+  const char* Path;
+  const char* Directory;
+  bool Inside;
+};
+
+class IsInsideDirectoryTest : public ::testing::TestWithParam<InsideCase> {};
+
+TEST_P(IsInsideDirectoryTest, Judges) {
+  const InsideCase& c = GetParam();
+  EXPECT_EQ(IsInsideDirectory(c.Path, c.Directory), c.Inside) << c.Path << " in " << c.Directory;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IsInsideDirectoryTest,
+    ::testing::Values(InsideCase{"C:\\Product\\Sub", "C:\\Product", true},
+                      InsideCase{"c:\\PRODUCT\\sub\\deeper\\", "C:\\Product\\", true},
+                      InsideCase{"C:\\Product", "C:\\Product", false},
+                      InsideCase{"C:\\Product\\", "c:\\product", false},
+                      // A sibling whose name begins with the directory's is not inside it.
+                      InsideCase{"C:\\Product Two", "C:\\Product", false},
+                      InsideCase{"C:\\", "C:\\Product", false},
+                      InsideCase{"C:\\Product\\Sub", "", false},
+                      InsideCase{"C:\\Windows", "C:\\", true}));
+
+TEST(InstalledUninstallerPathTest, TakesThePathBeforeTheArguments) {
+  EXPECT_EQ(std::string(InstalledUninstallerPath(
+                            "C:\\Program Files\\Product\\unins.exe /u:\"Product\"", "Product")
+                            .c_str()),
+            "C:\\Program Files\\Product\\unins.exe");
+  EXPECT_EQ(std::string(InstalledUninstallerPath("C:\\P\\unins.exe /u:\"Other\"", "Product").c_str()),
+            "");
+  EXPECT_EQ(std::string(InstalledUninstallerPath("", "Product").c_str()), "");
+}
+
+}  // namespace
+}  // namespace qelu

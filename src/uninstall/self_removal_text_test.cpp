@@ -1,0 +1,43 @@
+#include "uninstall/self_removal_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qelu {
+namespace {
+
+struct BatchCase {
+  const char* Executable;
+  const char* InstallDir;
+  const char* UninstallSubdir;
+  const char* Text;
+};
+
+class SelfRemovalBatchTest : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(SelfRemovalBatchTest, Text) {
+  const BatchCase& c = GetParam();
+  EXPECT_EQ(std::string(SelfRemovalBatchText(c.Executable, c.InstallDir, c.UninstallSubdir).c_str()),
+            c.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SelfRemovalBatchTest,
+    ::testing::Values(
+        BatchCase{"C:\\Product\\Uninstall\\unins.exe", "C:\\Product", "Uninstall",
+                  ":Repeat\r\ndel \"C:\\Product\\Uninstall\\unins.exe\"\r\n"
+                  "if exist \"C:\\Product\\Uninstall\\unins.exe\" goto Repeat\r\n"
+                  "rd \"C:\\Product\\Uninstall\"\r\nrd \"C:\\Product\"\r\n"
+                  "del \"c:\\delunins.bat\"\r\n"},
+        // Without an uninstall subdirectory there is one rd line; an uninstaller outside the
+        // installation directory is deleted all the same.
+        BatchCase{"D:\\Elsewhere\\unins.exe", "C:\\Product", "",
+                  ":Repeat\r\ndel \"D:\\Elsewhere\\unins.exe\"\r\n"
+                  "if exist \"D:\\Elsewhere\\unins.exe\" goto Repeat\r\n"
+                  "rd \"C:\\Product\"\r\ndel \"c:\\delunins.bat\"\r\n"},
+        // No installed uninstaller is known: nothing to wait for.
+        BatchCase{"", "C:\\Product", "", "rd \"C:\\Product\"\r\ndel \"c:\\delunins.bat\"\r\n"}));
+
+}  // namespace
+}  // namespace qelu

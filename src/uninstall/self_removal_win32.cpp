@@ -1,0 +1,64 @@
+#include "uninstall/self_removal_win32.h"
+
+#include <windows.h>
+
+#include "core/disk_file_win32.h"
+#include "core/file_system_win32.h"
+#include "core/path.h"
+#include "core/path_identity_win32.h"
+#include "core/system_paths.h"
+#include "core/unique_handle_win32.h"
+#include "uninstall/self_removal_text.h"
+
+namespace qelu {
+namespace {
+
+// The same file, however either path is spelled: the same directory and the same long or short
+// name.
+bool NamesSameFile(const String& a, const String& b) {
+  if (a.IsBlank() || b.IsBlank() || !NamesSameDirectory(DirectoryPart(a), DirectoryPart(b))) {
+    return false;
+  }
+  return FileNamePart(a).Compare(FileNamePart(b), Case::kIgnore) == 0 ||
+         FileNamePart(ShortPath(a)).Compare(FileNamePart(ShortPath(b)), Case::kIgnore) == 0;
+}
+
+String RunningProgram() {
+  String path;
+  return ProgramFile(path) ? path : String();
+}
+
+}  // namespace
+
+String ExecutableToRemove(const String& installed_uninstaller, const String& running_program) {
+  if (installed_uninstaller.IsBlank()) return String();
+  return NamesSameFile(installed_uninstaller, running_program) ? running_program
+                                                               : installed_uninstaller;
+}
+
+SelfRemovalResult StartSelfRemoval(const UninstalledProduct& product) {
+  const String executable = ExecutableToRemove(product.UninstallerPath, RunningProgram());
+  if (!WriteWholeFile(kSelfRemovalBatchPath,
+                      SelfRemovalBatchText(executable, product.InstallDir,
+                                           product.UninstallSubdir))) {
+    return kSelfRemovalNotWritten;
+  }
+  String interpreter = ProcessSystemPaths().CommandInterpreter();
+  interpreter.Unquote('"');
+  String command_line = String("\"") + interpreter + String("\" /c ") + kSelfRemovalBatchPath;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_MINIMIZE;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(interpreter.c_str(), command_line.Buffer(), nullptr, nullptr, FALSE,
+                      CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process)) {
+    return kSelfRemovalNotStarted;
+  }
+  // Not waited for: the batch outlives this process.
+  const UniqueHandle thread(process.hThread);
+  const UniqueHandle handle(process.hProcess);
+  return kSelfRemovalStarted;
+}
+
+}  // namespace qelu

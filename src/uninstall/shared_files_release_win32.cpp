@@ -1,0 +1,74 @@
+#include "uninstall/shared_files_release_win32.h"
+
+#include "actions/com_registration_win32.h"
+#include "actions/reboot_operations_win32.h"
+#include "actions/shared_files_text.h"
+#include "actions/shared_files_win32.h"
+#include "actions/type_library_win32.h"
+#include "core/disk_file_win32.h"
+#include "core/file_system_win32.h"
+#include "core/run_win32.h"
+#include "core/user_interface_win32.h"
+
+namespace qelu {
+namespace {
+
+constexpr char kSharedFilesValue[] = "SharedFiles";
+constexpr uint64_t kFlagAskBeforeSharedFile = uint64_t{1} << 17;
+constexpr int kSharedFileQuestion = 59;
+constexpr int kSharedFileCaption = 35;
+
+// Lowers the count of path by one; true when it reached 0 (or was not above it already).
+bool LowerCount(RegistryKey& counts, const String& path) {
+  int32_t count = counts.ReadInteger(path.c_str(), 0, 0);
+  if (count < 1) return true;
+  --count;
+  (void)counts.WriteInteger(path.c_str(), static_cast<uint32_t>(count), RegDeleteIfEmpty);
+  return count < 1;
+}
+
+void Unregister(const SharedFileEntry& entry) {
+  if (entry.ComServer) (void)UnregisterComServer(entry.Path);
+  if (entry.TypeLibrary) (void)UnregisterTypeLibraryFile(entry.Path);
+}
+
+bool MayDelete(const String& path) {
+  const Run& run = *CurrentRun();
+  if (run.AutomaticMode || !(run.ProductFlags & kFlagAskBeforeSharedFile)) return true;
+  return Ui().ShowMessageBox(BoxOwner(), LocalizedText(kSharedFileQuestion, {path}).c_str(),
+                             LocalizedText(kSharedFileCaption).c_str(),
+                             MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void Release(RegistryKey& counts, const SharedFileEntry& entry) {
+  if (!counts.ValueExists(entry.Path.c_str()) || !LowerCount(counts, entry.Path)) return;
+  if (entry.Keep) return;
+  Unregister(entry);
+  if (FileExists(entry.Path) && MayDelete(entry.Path)) (void)RemoveFile(entry.Path, 0);
+}
+
+}  // namespace
+
+void ReleaseSharedFiles(RegistryKey& product_key, const String& shared_dir,
+                        const ProtectedFolders& protected_folders, String& failures) {
+  String text = product_key.ReadText(kSharedFilesValue, "", 0);
+  if (text.IsEmpty()) return;
+  {
+    RegistryKey counts;
+    if (counts.OpenOrCreate(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0) ==
+        RegistryOpenResult::kFailed) {
+      failures += kSharedCountsFailure;
+      return;
+    }
+    SharedFileEntry entry;
+    while (!text.IsEmpty() && TakeSharedFileEntry(text, entry)) {
+      Release(counts, entry);
+      (void)product_key.WriteText(kSharedFilesValue, text, RegDeleteIfEmpty);
+    }
+  }
+  if (!shared_dir.IsBlank() && !protected_folders.Contains(shared_dir)) {
+    (void)RemoveDirectoryPath(shared_dir);
+  }
+}
+
+}  // namespace qelu

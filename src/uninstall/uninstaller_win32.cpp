@@ -1,0 +1,181 @@
+#include "uninstall/uninstaller_win32.h"
+
+#include "actions/reboot_operations_win32.h"
+#include "archive/archive_settings.h"
+#include "actions/restart_windows_win32.h"
+#include "core/path.h"
+#include "core/run_win32.h"
+#include "core/user_interface_win32.h"
+#include "desktop/autoexec_path_win32.h"
+#include "desktop/batch_win32.h"
+#include "ui/progress_dialog_win32.h"
+#include "uninstall/association_restore_win32.h"
+#include "uninstall/font_removal_win32.h"
+#include "uninstall/product_keys_removal_win32.h"
+#include "uninstall/protected_folders_win32.h"
+#include "uninstall/removal_list_win32.h"
+#include "uninstall/shared_files_release_win32.h"
+#include "uninstall/uninstall_data_file_win32.h"
+#include "uninstall/uninstall_key_values.h"
+#include "uninstall/uninstall_opening_win32.h"
+#include "uninstall/uninstaller_state_win32.h"
+
+namespace qelu {
+namespace {
+
+constexpr uint64_t kFlagRemovePathLine = uint64_t{1} << 12;
+constexpr uint64_t kFlagHideFirstBatch = uint64_t{1} << 26;
+constexpr uint64_t kFlagHideSecondBatch = uint64_t{1} << 27;
+constexpr uint64_t kFlagOfferRestart = uint64_t{1} << 45;
+
+constexpr unsigned kPhaseMilliseconds = 500;
+constexpr uint32_t kCentred = 0;
+
+enum UninstallTextId : int {
+  kFailureSummary = 10,
+  kCompletionCaption = 15,
+  kWarningCaption = 20,
+  kCompletionMessage = 34,
+  kFontsProgress = 67,
+  kCleanUpProgress = 68,
+  kRegistryProgress = 69,
+  kAssociationsProgress = 70,
+  kRestartQuestion = 74,
+};
+
+// The run's pointers into the state are let go when the uninstallation ends.
+class StateInForce {
+ public:
+  explicit StateInForce(Run& run) : run_(run) {}
+  ~StateInForce() {
+    run_.Texts = nullptr;
+    run_.SharedDir = nullptr;
+  }
+  StateInForce(const StateInForce&) = delete;
+  StateInForce& operator=(const StateInForce&) = delete;
+
+ private:
+  Run& run_;
+};
+
+void RunStoredBatch(UninstallerState& state, const char* name, const String& directory,
+                    bool hide) {
+  const String commands = state.Key.ReadText(name, "", 0);
+  if (!commands.IsEmpty()) RunBatch(directory, hide, commands);
+  (void)state.Key.DeleteValue(name);
+}
+
+void RemoveFontsAndAssociations(Run& run, UninstallerState& state) {
+  if (!state.Data.Associations.IsEmpty()) {
+    SetProgressStep(kAssociationsProgress, 1);
+    RestoreAssociations(state.Data.Associations, run.ProductName);
+    PaceStep(kPhaseMilliseconds);
+  }
+  if (!state.ProductFonts.IsEmpty()) {
+    SetProgressStep(kFontsProgress, 5);
+    RemoveProductFonts(state.ProductFonts);
+    (void)state.Key.DeleteValue("ProductFonts");
+    PaceStep(kPhaseMilliseconds);
+  }
+}
+
+void RemoveFilesAndDirectories(Run& run, UninstallerState& state,
+                               const ProtectedFolders& protected_folders) {
+  SetPaceMark();
+  ResetUninstallList();
+  Vector<String> directories;
+  RemoveListedFiles(state.Data.Removals, directories, state.Failures);
+  RemoveListedDirectories(std::move(directories), run.InstallDir, protected_folders);
+  PaceStep(kPhaseMilliseconds);
+  SetProgressStep(kCleanUpProgress, 90);
+  (void)RemoveFile(JoinPath(run.UninstallDir, "Install.LOG"), 0);
+  // Only what failed is left to list, with the texts and the associations not read this time.
+  (void)WriteUninstallData(state.Data.UnreadAssociations);
+  ResetUninstallList();
+  RemoveStartMenuFolder(state.Key.ReadText("ProductStartMenu", "", 0), state.ShortcutMode,
+                        protected_folders);
+}
+
+void RemoveProductRegistry(UninstallerState& state) {
+  PaceStep(kPhaseMilliseconds);
+  SetProgressStep(kRegistryProgress, 95);
+  RemoveProductKeys(state.Key.ReadText("ProductRegistry", "", 0));
+  (void)state.Key.DeleteValue("ProductRegistry");
+  PaceStep(kPhaseMilliseconds);
+}
+
+// The whole installation directory only when it is a product's own folder: whatever its
+// spelling, a root, a system directory or a special folder would take far more than the product.
+void RemoveWholeInstallDir(const Run& run, const ProtectedFolders& protected_folders) {
+  if (!(run.ProductFlags & kFlagUninstallWholeInstallDir)) return;
+  if (protected_folders.Contains(run.InstallDir)) return;
+  (void)RemoveDirectoryTree(run.InstallDir, 0);
+}
+
+void FinishCompleteRemoval(Run& run, UninstallerState& state) {
+  (void)RemoveFile(UninstallDataPath(), 0);
+  if (run.ProductFlags & kFlagRemovePathLine) {
+    const String message = ModifyAutoexecPath(false, run.InstallDir, state.AutoexecDirectory);
+    if (!run.AutomaticMode) ShowErrorText(message);
+  }
+  // The drive's root: the installation directory is gone by now.
+  String drive_root = DrivePart(run.InstallDir);
+  if (drive_root.Length() != 3) drive_root.Clear();
+  RunStoredBatch(state, "UninstallBatch2", drive_root,
+                 (run.ProductFlags & kFlagHideSecondBatch) != 0);
+  state.Key.CloseAll();
+  (void)RegistryKey::DeleteKeyByPath(HKEY_LOCAL_MACHINE, UninstallKeyPath(state.KeyName), 0);
+}
+
+bool Conclude(const Run& run, const UninstallerState& state) {
+  if (!state.Failures.IsEmpty()) {
+    if (!run.AutomaticMode) {
+      Ui().ShowMessageBox(run.MainWindow, LocalizedText(kFailureSummary, {state.Failures}).c_str(),
+                          LocalizedText(kWarningCaption).c_str(), MB_ICONEXCLAMATION);
+    }
+    return false;
+  }
+  if (!run.AutomaticMode) {
+    Ui().ShowMessageBox(BoxOwner(), LocalizedText(kCompletionMessage).c_str(),
+                        LocalizedText(kCompletionCaption).c_str(), MB_ICONINFORMATION);
+  }
+  if (run.ProductFlags & kFlagOfferRestart) {
+    if (run.AutomaticMode ||
+        Ui().ShowMessageBox(BoxOwner(), LocalizedText(kRestartQuestion).c_str(),
+                            LocalizedText(kWarningCaption).c_str(),
+                            MB_YESNO | MB_ICONQUESTION) == IDYES) {
+      (void)RestartWindows(kRestartReboot, false);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool RunUninstaller(const String& key_name, UninstalledProduct& product) {
+  Run& run = *CurrentRun();
+  UninstallerState state;
+  StateInForce in_force(run);
+  if (!OpenUninstallation(key_name, state)) return false;
+  ConfirmUninstallation();
+  OpenProgressDialog(kCentred);
+
+  RunStoredBatch(state, "UninstallBatch1", run.InstallDir,
+                 (run.ProductFlags & kFlagHideFirstBatch) != 0);
+  RemoveFontsAndAssociations(run, state);
+  const ProtectedFolders protected_folders;
+  RemoveFilesAndDirectories(run, state, protected_folders);
+  ReleaseSharedFiles(state.Key, state.SharedDir, protected_folders, state.Failures);
+  RemoveProductRegistry(state);
+  RemoveWholeInstallDir(run, protected_folders);
+  if (state.Failures.IsEmpty()) FinishCompleteRemoval(run, state);
+
+  state.Key.CloseAll();
+  CloseProgressDialog();
+  product.InstallDir = run.InstallDir;
+  product.UninstallSubdir = state.UninstallSubdir;
+  product.UninstallerPath = state.UninstallerPath;
+  return Conclude(run, state);
+}
+
+}  // namespace qelu

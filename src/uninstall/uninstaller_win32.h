@@ -1,0 +1,20 @@
+#pragma once
+// The uninstaller: started with /u:"name", it removes the product that the Uninstall key of that
+// name describes, with what the installation left in the key and in Uninstall.DAT.
+#include "core/string.h"
+
+namespace qelu {
+
+// What the self-removal needs to know after a complete uninstallation.
+struct UninstalledProduct {
+  String InstallDir;
+  String UninstallSubdir;
+  // The installed uninstaller; empty when the key did not name it.
+  String UninstallerPath;
+};
+
+// True when the product was removed completely; false when nothing was done (after the error
+// box) or some parts remain (they were reported). A declined confirmation ends the process.
+bool RunUninstaller(const String& key_name, UninstalledProduct& product);
+
+}  // namespace qelu

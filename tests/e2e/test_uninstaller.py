@@ -1,0 +1,212 @@
+"""The uninstaller seen from outside: an installed product (its files, its Uninstall key and its
+Uninstall.DAT, laid out as an installation leaves them) removed by the uninstaller executable
+started with /u:"name", and the batch that deletes the uninstaller after it has ended."""
+import json
+import shutil
+import subprocess
+import time
+
+import pytest
+
+from wine import ROOT, STUB, windows_path
+
+PRODUCT = "QELU Uninstaller Test"
+INSTALL_DIR = "C:\\QELU Uninstaller Test"
+KEY = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + PRODUCT
+UNINSTALLER = INSTALL_DIR + "\\Uninstall\\unins.exe"
+BATCH = "delunins.bat"
+
+TEXTS = {
+    10: "Some parts were not removed:\r\n\r\n%s",
+    15: "Uninstall Complete",
+    20: "Warning",
+    34: f"{PRODUCT} was removed from your computer.",
+    53: f"Do you want to remove {PRODUCT} and all of its components?",
+    55: f"{PRODUCT} Uninstall",
+    58: "Unable to delete:",
+    71: "Removing files...",
+}
+CONFIRM = (TEXTS[55], TEXTS[53])
+COMPLETE = (TEXTS[15], TEXTS[34])
+
+
+def reg_text(text):
+    return text.replace("\\", "\\\\").replace('"', '\\"')
+
+
+class Installation:
+    """The product as an installation leaves it in the prefix."""
+
+    def __init__(self, wine):
+        self.wine = wine
+        self.root = wine.drive_c / "QELU Uninstaller Test"
+        self.uninstall_dir = self.root / "Uninstall"
+        self.uninstaller = self.uninstall_dir / "unins.exe"
+
+    def lay_out(self, flags=0):
+        shutil.rmtree(self.root, ignore_errors=True)
+        (self.root / "Docs").mkdir(parents=True)
+        self.uninstall_dir.mkdir()
+        for name in ("program.txt", "Docs\\readme.txt"):
+            (self.root / name.replace("\\", "/")).write_bytes(b"content\r\n")
+        (self.uninstall_dir / "Install.LOG").write_bytes(b"log\r\n")
+        # The bare stub is the uninstaller image.
+        shutil.copyfile(STUB, self.uninstaller)
+        removals = (f"{INSTALL_DIR}\\program.txt\r\n~{INSTALL_DIR}\\Docs\r\n"
+                    f"{INSTALL_DIR}\\Docs\\readme.txt\r\n")
+        strings = "".join(f"~{i}\r\n{t}\r\n" for i, t in TEXTS.items())
+        (self.uninstall_dir / "Uninstall.DAT").write_bytes(
+            (removals + "\r\n\r\n[Strings]\r\n" + strings).encode("latin-1"))
+        values = {
+            "UninstallString": f'{UNINSTALLER} /u:"{PRODUCT}"',
+            "QuietUninstallString": f'{UNINSTALLER} /a /u:"{PRODUCT}"',
+            "DisplayName": PRODUCT,
+            "ProductFlags": str(flags | 0x4),
+            "UninstallSubdir": "Uninstall",
+            "DisplayTitle": PRODUCT,
+            "InstallLocation": INSTALL_DIR,
+        }
+        reg = "REGEDIT4\r\n\r\n[" + KEY + "]\r\n" + "".join(
+            f'"{name}"="{reg_text(value)}"\r\n' for name, value in values.items())
+        reg_file = self.wine.drive_c / "qelu-uninstaller-test.reg"
+        reg_file.write_bytes(reg.encode("latin-1"))
+        assert self.reg("import", "C:\\qelu-uninstaller-test.reg") == 0
+        return self
+
+    def reg(self, *arguments):
+        """The prefix's reg tool, beside the watcher: what it prints is no business of the
+        watcher's."""
+        return subprocess.run(["wine", "reg", *arguments], env=self.wine.env, timeout=300,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+
+    def key_exists(self):
+        return self.reg("query", KEY) == 0
+
+    def remove(self):
+        self.reg("delete", KEY, "/f")
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+@pytest.fixture
+def installation(wine):
+    installed = Installation(wine)
+    yield installed
+    installed.remove()
+
+
+def wait_until_gone(path, timeout=120):
+    """The self-removal batch runs on after the uninstaller has ended; True once path is gone."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if not path.exists():
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def run_uninstaller(wine, exe, arguments="", answers=()):
+    """exe is a Windows path, so that the installed uninstaller runs as the system starts it."""
+    return wine.run_command_line(f'"{exe}" /u:"{PRODUCT}"' + arguments, answers=answers,
+                                 timeout=300)
+
+
+def test_the_installed_uninstaller_removes_the_product_and_itself(wine, installation):
+    installation.lay_out()
+    result = run_uninstaller(wine, UNINSTALLER, answers=[6])
+    assert result.message_boxes() == [CONFIRM, COMPLETE], result
+    assert result.exit_code == 1
+    assert not (installation.root / "program.txt").exists()
+    assert not (installation.root / "Docs").exists()
+    assert not (installation.uninstall_dir / "Install.LOG").exists()
+    assert not (installation.uninstall_dir / "Uninstall.DAT").exists()
+    assert not installation.key_exists()
+    # The batch under the prefix's command interpreter: the uninstaller, its directory, the
+    # installation directory and the batch itself go.
+    assert wait_until_gone(installation.root), list(installation.root.rglob("*"))
+    assert wait_until_gone(wine.drive_c / BATCH)
+
+
+def test_a_declined_confirmation_removes_nothing(wine, installation):
+    installation.lay_out()
+    result = run_uninstaller(wine, UNINSTALLER, answers=[7])
+    assert result.message_boxes() == [CONFIRM], result
+    assert (installation.root / "program.txt").exists()
+    assert installation.uninstaller.exists()
+    assert installation.key_exists()
+    assert not (wine.drive_c / BATCH).exists()
+
+
+@pytest.mark.parametrize("arguments, flags", [(" /a", 0), ("", 1 << 9)])
+def test_automatic_mode_asks_nothing(wine, installation, arguments, flags):
+    installation.lay_out(flags)
+    result = run_uninstaller(wine, UNINSTALLER, arguments)
+    assert result.message_boxes() == [], result
+    assert not (installation.root / "program.txt").exists()
+    assert not installation.key_exists()
+    assert wait_until_gone(installation.root), list(installation.root.rglob("*"))
+
+
+def test_an_installer_copy_started_with_u_is_left_alone(wine, installation, tmp_path):
+    installation.lay_out()
+    copy = tmp_path / "setup.exe"
+    shutil.copyfile(STUB, copy)
+    result = run_uninstaller(wine, windows_path(copy), " /a")
+    assert result.message_boxes() == [], result
+    # The installed uninstaller goes; the program that ran stays.
+    assert wait_until_gone(installation.root), list(installation.root.rglob("*"))
+    assert wait_until_gone(wine.drive_c / BATCH)
+    assert copy.exists()
+
+
+def test_an_unknown_product_is_named_in_the_error_box(wine):
+    result = wine.run(STUB, '/u:"QELU No Such Product"', timeout=120, expect_box=True)
+    assert result.message_boxes() == [
+        ("Error", "No product named 'QELU No Such Product' is installed.")], result
+    assert result.exit_code == 1
+    assert not (wine.drive_c / BATCH).exists()
+
+
+def drive_c_files(wine):
+    """Every file and directory of drive C:, but for those of the system and the user profile,
+    which Wine itself changes."""
+    skip = ("windows", "users", "programdata", BATCH)
+    return {str(p.relative_to(wine.drive_c)).lower()
+            for p in wine.drive_c.rglob("*")
+            if p.relative_to(wine.drive_c).parts[0].lower() not in skip}
+
+
+def test_an_installation_and_its_uninstallation_leave_drive_c_as_it_was(wine, tmp_path):
+    """Runs against whatever the installer installs; until it registers the uninstaller there
+    is nothing to uninstall."""
+    pack = ROOT / "build" / "host" / "qelu-pack"
+    name = "QELU Round Trip"
+    (tmp_path / "Docs").mkdir()
+    (tmp_path / "program.txt").write_bytes(b"program\r\n")
+    (tmp_path / "Docs" / "readme.txt").write_bytes(b"readme\r\n")
+    product = {
+        "product": {"name": name, "install_dir": "C:\\QELU Round Trip"},
+        "options": {"uninstall": True, "automatic": True},
+        "uninstall": {"subdir": "Uninstall"},
+        "files": [{"source": "program.txt"},
+                  {"source": str(tmp_path / "Docs" / "readme.txt"), "name": "Docs\\readme.txt"}],
+    }
+    (tmp_path / "product.json").write_text(json.dumps(product))
+    setup = tmp_path / "setup.exe"
+    subprocess.run([str(pack), "build", str(tmp_path / "product.json"), "-o", str(setup),
+                    "--stub", str(STUB)], check=True)
+    before = drive_c_files(wine)
+    assert wine.run(setup, timeout=300).exit_code == 1
+    key = ("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + name)
+    installed = subprocess.run(["wine", "reg", "query", key, "/v", "UninstallString"],
+                               env=wine.env, timeout=300, capture_output=True)
+    if installed.returncode != 0:
+        shutil.rmtree(wine.drive_c / "QELU Round Trip", ignore_errors=True)
+        pytest.skip("the installer registers no uninstaller yet")
+    line = [ln for ln in installed.stdout.decode("latin-1").splitlines() if "REG_SZ" in ln][0]
+    command_line = line.split("REG_SZ", 1)[1].strip()
+    uninstaller, arguments = command_line.split(" /u:", 1)
+    result = wine.run_command_line(f'"{uninstaller}" /a /u:{arguments}', timeout=300)
+    assert result.message_boxes() == [], result
+    assert wait_until_gone(wine.drive_c / "QELU Round Trip")
+    assert wait_until_gone(wine.drive_c / BATCH)
+    assert drive_c_files(wine) == before
