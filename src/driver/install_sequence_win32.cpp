@@ -1,8 +1,10 @@
 #include "driver/install_sequence_win32.h"
 
 #include "actions/com_registration_win32.h"
+#include "actions/extract_files_win32.h"
 #include "actions/restart_windows_win32.h"
 #include "actions/shared_files_win32.h"
+#include "actions/write_installed_file_win32.h"
 #include "archive/data_part.h"
 #include "archive/disk_file_source_win32.h"
 #include "core/file_system_win32.h"
@@ -10,13 +12,21 @@
 #include "core/process_win32.h"
 #include "core/user_interface_win32.h"
 #include "core/windows_version_win32.h"
+#include "desktop/autoexec_path_win32.h"
+#include "desktop/batch_win32.h"
 #include "desktop/directory_variables_win32.h"
 #include "desktop/shell_library_win32.h"
 #include "driver/install_decisions.h"
 #include "driver/install_directory_win32.h"
 #include "driver/installer_file_win32.h"
+#include "driver/stop_corrupt_archive_win32.h"
+#include "driver/system_font_steps_win32.h"
 #include "driver/volume_files_win32.h"
+#include "ui/background_window_win32.h"
 #include "ui/install_log_win32.h"
+#include "ui/language_dialog_win32.h"
+#include "ui/password_dialog_win32.h"
+#include "ui/text_series_dialog_win32.h"
 #include "uninstall/uninstall_data_file_win32.h"
 #include "uninstall/uninstall_registration_win32.h"
 #include "ui/progress_dialog_win32.h"
@@ -27,7 +37,11 @@ namespace {
 // ProductFlags bits that the sequence itself reads.
 constexpr uint64_t kRefuseReinstall = uint64_t{1} << 0;
 constexpr uint64_t kChooseDirectory = uint64_t{1} << 7;
+constexpr uint64_t kAddToPath = uint64_t{1} << 12;
 constexpr uint64_t kRestartRequired = uint64_t{1} << 14;
+constexpr uint64_t kHidePreInstallBatch = uint64_t{1} << 23;
+constexpr uint64_t kHidePostInstallBatch = uint64_t{1} << 24;
+constexpr uint64_t kHideExitBatch = uint64_t{1} << 25;
 constexpr uint64_t kNoReinstallQuestion = uint64_t{1} << 28;
 constexpr uint64_t kCompareInstalledVersion = uint64_t{1} << 36;
 constexpr uint64_t kAskRestartInAutomaticMode = uint64_t{1} << 41;
@@ -87,6 +101,28 @@ void ReadTheDataPart(ByteSource& file, InstallerArchive& archive) {
     ExpandData(archive);
   }
   SetPaceMark();
+}
+
+// The file records written, each on its way to the lists of the phases after them.
+void InstallTheFiles(Run& run, const InstallerArchive& archive, InstallState& state) {
+  SystemFontSteps fonts;
+  FilePhaseInput input;
+  input.Header = &archive.Header;
+  input.Records = FileRecordCursor{archive.Records, archive.RecordsSize, 0};
+  input.Directories = DirectoriesFromVariables();
+  input.Fonts = &fonts;
+  RequireArchiveOk(ExtractFiles(run, input, state.Lists));
+}
+
+// The uninstaller next to the uninstall data, and the product's entry in the list of installed
+// programs.
+void RegisterForUninstall(const InstallerArchive& archive, const InstallState& state) {
+  UninstallKeyTexts texts;
+  texts.SharedFiles = state.SharedFiles;
+  texts.ProductFonts = state.Lists.ProductFonts;
+  texts.DisplayTitle = Background().DisplayTitle;
+  RegisterUninstall(archive.Settings, archive.UninstallerImage, texts,
+                    WriteInstalledFileOfCurrentRun);
 }
 
 // Directories that the run created and left empty go; a drive root or a directory with anything
@@ -191,13 +227,15 @@ void RunInstallation(Run& run, InstallerFile& file) {
   ReadHeaderAndSettings(run, archive);
   BuildUninstaller(source, archive);
 
-  // TODO: ChooseLanguage
+  ChooseLanguage(settings.Strings, SetDisplayTitle);
   RefuseExcludedWindows(settings);
   RequireMasterProduct(run, settings);
   LookForPreviousInstallation(run, settings, state);
   AskStartQuestion(run);
-  // TODO: RunPasswordDialog
-  // TODO: RunLicenseSeries, RunReadmeSeries
+  if (!RunPasswordDialog(settings.Password)) ShutdownAndExit();
+  if (!RunLicenseSeries(settings.LicenseTexts) || !RunReadmeSeries(settings.ReadmeTexts)) {
+    ShutdownAndExit();
+  }
   if ((run.ProductFlags & kFlagUninstall) && state.PreviousFound) {
     InstallOverPreviousInstallation(run, settings, state);
   } else {
@@ -205,7 +243,8 @@ void RunInstallation(Run& run, InstallerFile& file) {
   }
   run.UninstallDir = JoinPath(run.InstallDir, settings.UninstallSubdir);
 
-  // TODO: RunBatch with BatchText(PreInstallBatch, PreInstallBatchExtra), bit 23
+  RunBatch(run.InstallDir, Has(run, kHidePreInstallBatch),
+           BatchText(settings.PreInstallBatch, run.PreInstallBatchExtra));
   OpenProgressDialog(settings.ProgressPosition);
   SetProgressStep(kProgressPreparing, 2);
   ReadTheDataPart(source, archive);
@@ -213,9 +252,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   // TODO: RunDeletionLists
   ResetUninstallList();
   state.Lists = FilePhaseLists();
-  // TODO: ExtractFiles
-  ReadEveryFileRecord(archive);
-  SetProgressPercent(87);
+  InstallTheFiles(run, archive, state);
   if (run.ProductFlags & kFlagUninstall) {
     CountSharedFiles(state.Lists.SharedFileList, state.Reinstall, state.SharedFiles);
   }
@@ -225,16 +262,21 @@ void RunInstallation(Run& run, InstallerFile& file) {
   // TODO: RunShortcutPhase
   SetProgressPercent(95);
   PaceStep(step_delay);
-  // TODO: SaveBackgroundBitmap (ProductFlags bit 15)
-  // TODO: CreateProductKeys, RegisterFileAssociations, ModifyAutoexecPath
-  // TODO: RegisterUninstall (with WriteInstalledFile)
+  (void)SaveBackgroundBitmap(run.UninstallDir);
+  // TODO: CreateProductKeys, RegisterFileAssociations
+  if (Has(run, kAddToPath)) {
+    run.FailureReport += ModifyAutoexecPath(true, run.InstallDir,
+                                            AutoexecPathDirectory(run.InstallDir));
+  }
+  if (run.ProductFlags & kFlagUninstall) RegisterForUninstall(archive, state);
   PaceStep(step_delay);
   SetProgressStep(kProgressFinishing, 100);
   // No association phase has written lines for the uninstaller yet.
   if ((run.ProductFlags & kFlagUninstall) && !WriteUninstallData(String())) {
     AppendFailureReport(run.FailureReport, UninstallDataPath().c_str());
   }
-  // TODO: RunBatch with BatchText(PostInstallBatch, PostInstallBatchExtra), bit 24
+  RunBatch(run.InstallDir, Has(run, kHidePostInstallBatch),
+           BatchText(settings.PostInstallBatch, run.PostInstallBatchExtra));
   if (state.ShortcutsMade) {
     DirectoryVariables& folders = SystemDirectoryVariables();
     (void)NotifyDirectoryUpdated(settings.ShortcutMode == 1 ? folders.DesktopAllDir()
@@ -249,7 +291,8 @@ void RunInstallation(Run& run, InstallerFile& file) {
   const bool failed = !run.FailureReport.IsEmpty();
   FinishInstallLog(settings.DisplayVersion, state.Reinstall, true, run.FailureReport);
   const bool restart = WantsRestart(run);
-  // TODO: RunBatch with BatchText(ExitBatch, ExitBatchExtra), bit 25
+  RunBatch(run.InstallDir, Has(run, kHideExitBatch),
+           BatchText(settings.ExitBatch, run.ExitBatchExtra));
   RemoveEmptyDirectories(run, settings);
   if (restart) {
     (void)RestartWindows(kRestartReboot, false);
