@@ -12,3 +12,17 @@ echo "built build/examples/HelloNotesSetup.exe"
 source scripts/wine-env.sh
 # Language dialog: OK; start question: Yes; license: I Agree; readme: Next.
 /usr/bin/python3 tests/e2e/show.py --answers 1001,6,1001,1001 build/examples/HelloNotesSetup.exe "$@"
+# What the installation left in the prefix (in the default folder; "/d:" puts it elsewhere).
+installed="$WINEPREFIX/drive_c/Program Files/Example Maker/Hello Notes"
+if [ -d "$installed" ]; then
+  echo "--- installed into C:\Program Files\Example Maker\Hello Notes:"
+  (cd "$installed" && find . -type f -printf '%P  (%s bytes)\n' | sort)
+  echo "--- Uninstall\Uninstall.DAT:"
+  tr -d '\r' < "$installed/Uninstall/Uninstall.DAT"
+  echo
+  echo "--- the Uninstall key:"
+  # Into a file: a pipe from wine can stay open as long as the wineserver runs.
+  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Hello Notes' \
+    > build/examples/uninstall-key.txt 2>/dev/null || true
+  tr -d '\r' < build/examples/uninstall-key.txt
+fi

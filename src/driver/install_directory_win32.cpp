@@ -4,6 +4,7 @@
 #include "core/user_interface_win32.h"
 #include "desktop/directory_variables_win32.h"
 #include "driver/install_directory.h"
+#include "ui/directory_dialog_win32.h"
 
 namespace qelu {
 namespace {
@@ -118,8 +119,9 @@ bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header) {
 }
 
 void ChooseInstallDirectory(Run& run, const ArchiveHeader& header) {
-  // TODO: RunDirectoryDialog, then AcceptInstallDirectory until it accepts
-  (void)CreateDirectoryChain(run.InstallDir);
+  do {
+    if (!RunDirectoryDialog()) ShutdownAndExit();
+  } while (!AcceptInstallDirectory(run, header));
 }
 
 }  // namespace qelu

@@ -2,10 +2,12 @@
 
 #include "actions/com_registration_win32.h"
 #include "actions/deletion_lists_win32.h"
+#include "actions/extract_files_win32.h"
 #include "actions/file_associations_win32.h"
 #include "actions/product_keys_win32.h"
 #include "actions/restart_windows_win32.h"
 #include "actions/shared_files_win32.h"
+#include "actions/write_installed_file_win32.h"
 #include "archive/data_part.h"
 #include "archive/disk_file_source_win32.h"
 #include "core/file_system_win32.h"
@@ -13,6 +15,8 @@
 #include "core/process_win32.h"
 #include "core/user_interface_win32.h"
 #include "core/windows_version_win32.h"
+#include "desktop/autoexec_path_win32.h"
+#include "desktop/batch_win32.h"
 #include "desktop/directory_variables_win32.h"
 #include "desktop/shell_library_win32.h"
 #include "desktop/shortcut_phase_win32.h"
@@ -20,8 +24,13 @@
 #include "driver/install_directory_win32.h"
 #include "driver/installer_file_win32.h"
 #include "driver/stop_corrupt_archive_win32.h"
+#include "driver/system_font_steps_win32.h"
 #include "driver/volume_files_win32.h"
+#include "ui/background_window_win32.h"
 #include "ui/install_log_win32.h"
+#include "ui/language_dialog_win32.h"
+#include "ui/password_dialog_win32.h"
+#include "ui/text_series_dialog_win32.h"
 #include "uninstall/uninstall_data_file_win32.h"
 #include "uninstall/uninstall_registration_win32.h"
 #include "ui/progress_dialog_win32.h"
@@ -32,7 +41,11 @@ namespace {
 // ProductFlags bits that the sequence itself reads.
 constexpr uint64_t kRefuseReinstall = uint64_t{1} << 0;
 constexpr uint64_t kChooseDirectory = uint64_t{1} << 7;
+constexpr uint64_t kAddToPath = uint64_t{1} << 12;
 constexpr uint64_t kRestartRequired = uint64_t{1} << 14;
+constexpr uint64_t kHidePreInstallBatch = uint64_t{1} << 23;
+constexpr uint64_t kHidePostInstallBatch = uint64_t{1} << 24;
+constexpr uint64_t kHideExitBatch = uint64_t{1} << 25;
 constexpr uint64_t kNoReinstallQuestion = uint64_t{1} << 28;
 constexpr uint64_t kCompareInstalledVersion = uint64_t{1} << 36;
 constexpr uint64_t kAskRestartInAutomaticMode = uint64_t{1} << 41;
@@ -92,6 +105,28 @@ void ReadTheDataPart(ByteSource& file, InstallerArchive& archive) {
     ExpandData(archive);
   }
   SetPaceMark();
+}
+
+// The file records written, each on its way to the lists of the phases after them.
+void InstallTheFiles(Run& run, const InstallerArchive& archive, InstallState& state) {
+  SystemFontSteps fonts;
+  FilePhaseInput input;
+  input.Header = &archive.Header;
+  input.Records = FileRecordCursor{archive.Records, archive.RecordsSize, 0};
+  input.Directories = DirectoriesFromVariables();
+  input.Fonts = &fonts;
+  RequireArchiveOk(ExtractFiles(run, input, state.Lists));
+}
+
+// The uninstaller next to the uninstall data, and the product's entry in the list of installed
+// programs.
+void RegisterForUninstall(const InstallerArchive& archive, const InstallState& state) {
+  UninstallKeyTexts texts;
+  texts.SharedFiles = state.SharedFiles;
+  texts.ProductFonts = state.Lists.ProductFonts;
+  texts.DisplayTitle = Background().DisplayTitle;
+  RegisterUninstall(archive.Settings, archive.UninstallerImage, texts,
+                    WriteInstalledFileOfCurrentRun);
 }
 
 // Directories that the run created and left empty go; a drive root or a directory with anything
@@ -196,13 +231,15 @@ void RunInstallation(Run& run, InstallerFile& file) {
   ReadHeaderAndSettings(run, archive);
   BuildUninstaller(source, archive);
 
-  // TODO: ChooseLanguage
+  ChooseLanguage(settings.Strings, SetDisplayTitle);
   RefuseExcludedWindows(settings);
   RequireMasterProduct(run, settings);
   LookForPreviousInstallation(run, settings, state);
   AskStartQuestion(run);
-  // TODO: RunPasswordDialog
-  // TODO: RunLicenseSeries, RunReadmeSeries
+  if (!RunPasswordDialog(settings.Password)) ShutdownAndExit();
+  if (!RunLicenseSeries(settings.LicenseTexts) || !RunReadmeSeries(settings.ReadmeTexts)) {
+    ShutdownAndExit();
+  }
   if ((run.ProductFlags & kFlagUninstall) && state.PreviousFound) {
     InstallOverPreviousInstallation(run, settings, state);
   } else {
@@ -210,7 +247,8 @@ void RunInstallation(Run& run, InstallerFile& file) {
   }
   run.UninstallDir = JoinPath(run.InstallDir, settings.UninstallSubdir);
 
-  // TODO: RunBatch with BatchText(PreInstallBatch, PreInstallBatchExtra), bit 23
+  RunBatch(run.InstallDir, Has(run, kHidePreInstallBatch),
+           BatchText(settings.PreInstallBatch, run.PreInstallBatchExtra));
   OpenProgressDialog(settings.ProgressPosition);
   SetProgressStep(kProgressPreparing, 2);
   ReadTheDataPart(source, archive);
@@ -218,9 +256,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   RequireArchiveOk(RunDeletionLists(run, settings.DeletionSpecs));
   ResetUninstallList();
   state.Lists = FilePhaseLists();
-  // TODO: ExtractFiles
-  ReadEveryFileRecord(archive);
-  SetProgressPercent(87);
+  InstallTheFiles(run, archive, state);
   if (run.ProductFlags & kFlagUninstall) {
     CountSharedFiles(state.Lists.SharedFileList, state.Reinstall, state.SharedFiles);
   }
@@ -230,17 +266,21 @@ void RunInstallation(Run& run, InstallerFile& file) {
   state.ShortcutsMade = RunShortcutPhase(run, settings, state.Lists.Shortcuts);
   SetProgressPercent(95);
   PaceStep(step_delay);
-  // TODO: SaveBackgroundBitmap (ProductFlags bit 15)
+  (void)SaveBackgroundBitmap(run.UninstallDir);
   CreateProductKeys(settings);
   const String associations = RegisterFileAssociations(settings);
-  // TODO: ModifyAutoexecPath
-  // TODO: RegisterUninstall (with WriteInstalledFile)
+  if (Has(run, kAddToPath)) {
+    run.FailureReport += ModifyAutoexecPath(true, run.InstallDir,
+                                            AutoexecPathDirectory(run.InstallDir));
+  }
+  if (run.ProductFlags & kFlagUninstall) RegisterForUninstall(archive, state);
   PaceStep(step_delay);
   SetProgressStep(kProgressFinishing, 100);
   if ((run.ProductFlags & kFlagUninstall) && !WriteUninstallData(associations)) {
     AppendFailureReport(run.FailureReport, UninstallDataPath().c_str());
   }
-  // TODO: RunBatch with BatchText(PostInstallBatch, PostInstallBatchExtra), bit 24
+  RunBatch(run.InstallDir, Has(run, kHidePostInstallBatch),
+           BatchText(settings.PostInstallBatch, run.PostInstallBatchExtra));
   if (state.ShortcutsMade) {
     DirectoryVariables& folders = SystemDirectoryVariables();
     (void)NotifyDirectoryUpdated(settings.ShortcutMode == 1 ? folders.DesktopAllDir()
@@ -255,7 +295,8 @@ void RunInstallation(Run& run, InstallerFile& file) {
   const bool failed = !run.FailureReport.IsEmpty();
   FinishInstallLog(settings.DisplayVersion, state.Reinstall, true, run.FailureReport);
   const bool restart = WantsRestart(run);
-  // TODO: RunBatch with BatchText(ExitBatch, ExitBatchExtra), bit 25
+  RunBatch(run.InstallDir, Has(run, kHideExitBatch),
+           BatchText(settings.ExitBatch, run.ExitBatchExtra));
   RemoveEmptyDirectories(run, settings);
   if (restart) {
     (void)RestartWindows(kRestartReboot, false);

@@ -276,5 +276,43 @@ TEST(AcceptInstallDirectory, ADirectoryThatCannotBeCreatedSaysWhy) {
   EXPECT_EQ(ui.Ui.Boxes[0].Caption, "21 error caption");
 }
 
+// The dialog comes back without a word after a blank answer and with the reason after a refused
+// one, until a directory is accepted.
+TEST(ChooseInstallDirectory, TheDialogAgainUntilADirectoryIsAccepted) {
+  ScratchDirectory scratch;
+  const String chosen = scratch / "Chosen";
+  test::RunWithTexts texts = SequenceTexts();
+  texts.TestRun.InstallDir = "C:\\Default";
+  ScopedScriptedUi ui;
+  std::vector<std::string> shown;
+  for (const String& answer : {String("   "), String("C:\\"), chosen}) {
+    ui.Ui.Plays.push_back([&shown, answer](HWND dialog) {
+      char text[MAX_PATH] = "";
+      GetDlgItemTextA(dialog, 1015, text, MAX_PATH);
+      shown.push_back(text);
+      SetDlgItemTextA(dialog, 1015, answer.c_str());
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), 0);
+    });
+  }
+  ChooseInstallDirectory(texts.TestRun, ArchiveHeader());
+  EXPECT_EQ(shown, (std::vector<std::string>{"C:\\Default", "", "C:\\"}));
+  ASSERT_EQ(ui.Ui.Boxes.size(), 1u);
+  EXPECT_EQ(ui.Ui.Boxes[0].Text, "17 root");
+  EXPECT_EQ(texts.TestRun.InstallDir, chosen);
+  EXPECT_TRUE(DirectoryExists(chosen));
+}
+
+TEST(ChooseInstallDirectoryDeathTest, CancelEndsTheRun) {
+  EXPECT_EXIT(
+      {
+        test::RunWithTexts texts = SequenceTexts();
+        ScopedScriptedUi ui;
+        ui.Ui.DialogResults = {0};
+        ChooseInstallDirectory(texts.TestRun, ArchiveHeader());
+        std::_Exit(7);
+      },
+      testing::ExitedWithCode(1), "");
+}
+
 }  // namespace
 }  // namespace qelu

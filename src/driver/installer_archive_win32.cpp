@@ -6,7 +6,6 @@
 #include "archive/archive_codes.h"
 #include "archive/data_part.h"
 #include "archive/disk_file_source_win32.h"
-#include "archive/file_record.h"
 #include "core/fatal.h"
 #include "core/file_system_win32.h"
 #include "core/path.h"
@@ -59,8 +58,6 @@ class InstallerSettingsHooks : public SettingsHooks {
   Run& run_;
   InstallerArchive& archive_;
 };
-
-void PumpBetweenRecords() { PumpMessages(); }
 
 }  // namespace
 
@@ -167,14 +164,6 @@ void TestDataPart(const InstallerArchive& archive) {
 void ExpandData(InstallerArchive& archive) {
   RequireArchiveOk(ExpandDataPart(archive.Data, archive.Header, archive.Settings,
                                   &archive.ExpandedData, &archive.Records, &archive.RecordsSize));
-}
-
-void ReadEveryFileRecord(InstallerArchive& archive) {
-  FileRecordCursor cursor{archive.Records, archive.RecordsSize, 0};
-  for (int i = 0; i < archive.Header.FileCount; ++i) {
-    FileRecord record;
-    RequireArchiveOk(ReadFileRecord(archive.Header, i, cursor, &record, PumpBetweenRecords));
-  }
 }
 
 }  // namespace qelu

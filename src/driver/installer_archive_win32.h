@@ -1,6 +1,6 @@
 #pragma once
 // The installer's reading of its own archive: the section in its file, the header and settings as
-// the loader mapped them, the uninstaller image, the data part and the file records. Every step
+// the loader mapped them, the uninstaller image and the data part. Every step
 // ends the run through the archive's ends when the archive is damaged.
 #include <windows.h>
 
@@ -56,7 +56,5 @@ void ReadDataPart(ByteSource& file, InstallerArchive& archive, VolumeAccess& vol
 void TestDataPart(const InstallerArchive& archive);
 // Places the file records: the data part itself, or its decompression.
 void ExpandData(InstallerArchive& archive);
-// Reads every file record, testing each content's checksum.
-void ReadEveryFileRecord(InstallerArchive& archive);
 
 }  // namespace qelu

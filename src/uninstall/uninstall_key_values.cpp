@@ -76,8 +76,11 @@ Vector<UninstallKeyWrite> UninstallKeyWrites(const ArchiveSettings& settings,
   Vector<UninstallKeyWrite> writes;
   WriteList list(writes);
   const String arguments = UninstallCommandArguments(settings.UninstallKeyName);
-  list.Text("UninstallString", facts.UninstallerPath + String(" ") + arguments);
-  list.Text("QuietUninstallString", facts.UninstallerPath + String(" /a ") + arguments);
+  // Quoted: the list of installed programs starts this command line, and an unquoted path with
+  // blanks would make it try "C:\Program.exe" and the like first.
+  const String program = String("\"") + facts.UninstallerPath + String("\"");
+  list.Text("UninstallString", program + String(" ") + arguments);
+  list.Text("QuietUninstallString", program + String(" /a ") + arguments);
   list.Text("DisplayName", facts.ProductName);
   list.Text("InstallSource", facts.InstallerPath);
   list.Text("DisplayVersion", settings.DisplayVersion, RegDeleteIfEmpty);

@@ -84,8 +84,8 @@ TEST(UninstallKeyValuesTest, EveryValueInItsOrderWithItsEmptyRule) {
   const uint64_t flags = (uint64_t{1} << 2) | (uint64_t{1} << 15) | (uint64_t{1} << 63);
   EXPECT_EQ(Described(UninstallKeyWrites(FullSettings(), Facts(flags))),
             (std::vector<std::string>{
-                "UninstallString=C:\\Qelu App\\Uninst\\uninstall.exe /u:\"Qelu Notes\"",
-                "QuietUninstallString=C:\\Qelu App\\Uninst\\uninstall.exe /a /u:\"Qelu Notes\"",
+                "UninstallString=\"C:\\Qelu App\\Uninst\\uninstall.exe\" /u:\"Qelu Notes\"",
+                "QuietUninstallString=\"C:\\Qelu App\\Uninst\\uninstall.exe\" /a /u:\"Qelu Notes\"",
                 "DisplayName=Qelu Notes 2",
                 "InstallSource=D:\\setup.exe",
                 "DisplayVersion=2.10 [e]",

@@ -133,10 +133,11 @@ TEST_F(UninstallRegistrationTest, TheKeyHoldsExactlyTheValuesWritten) {
                     {"\"C:\\Windows\\System32\\q.dll^\"", "", "Qelu Notes Setup"}, RecordWrite);
 
   const std::string uninstaller = Std(scratch_ / "Uninst\\uninstall.exe");
+  const std::string program = "\"" + uninstaller + "\"";
   const std::string arguments = " /u:\"" + Std(name_) + "\"";
   EXPECT_EQ(ValuesOf(path_), (std::map<std::string, std::string>{
-                                 {"UninstallString", "sz:" + uninstaller + arguments},
-                                 {"QuietUninstallString", "sz:" + uninstaller + " /a" + arguments},
+                                 {"UninstallString", "sz:" + program + arguments},
+                                 {"QuietUninstallString", "sz:" + program + " /a" + arguments},
                                  {"DisplayName", "sz:Qelu Notes"},
                                  {"InstallSource", "sz:Z:\\media\\setup.exe"},
                                  {"DisplayVersion", "sz:3.25"},
