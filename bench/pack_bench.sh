@@ -87,12 +87,18 @@ ratio() {
     printf "%-18s / %-14s size %.3f   time %.2f   memory %.2f\n", a, b, sa / sb,
            (tb > 0 ? ta / tb : 0), pa / pb }'
 }
+echo "(each installer holds its stub: qelu.exe is $(stat -c %s "$stub") bytes)"
 echo
 echo "== ratios (below 1: qelu-pack smaller, faster, leaner)"
 for level in default maximum; do
   for peer in "gzip -9" "xz -6" "makensis zlib" "makensis lzma"; do
     ratio "qelu-pack $level" "$peer"
   done
+done
+stub_bytes=$(stat -c %s "$stub")
+for level in default maximum; do
+  awk -v a="${size[qelu-pack $level]}" -v s="$stub_bytes" -v g="${size[gzip -9]}" -v l="$level" \
+    'BEGIN { printf "qelu-pack %-8s archive without the stub / gzip -9: %.3f\n", l, (a - s) / g }'
 done
 echo "targets: default >= 5 MB/s and size <= 0.91 x gzip -9; maximum size toward 0.87 x gzip -9;"
 echo "         memory peak <= 3 x payload at both levels"
