@@ -22,29 +22,24 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const char* const kCorpus[] = {
-    "/usr/lib/i386-linux-gnu/wine/i386-windows/comctl32.dll",
-    "/usr/lib/i386-linux-gnu/wine/i386-windows/shell32.dll",
-    "/usr/lib/i386-linux-gnu/wine/i386-windows/mshtml.dll",
-    "/usr/lib/i386-linux-gnu/wine/i386-windows/msi.dll",
-    "/usr/lib/i386-linux-gnu/wine/i386-windows/user32.dll",
-    "/usr/lib/i386-linux-gnu/wine/i386-windows/gdi32.dll",
-    "/usr/lib/i386-linux-gnu/wine/i386-windows/ole32.dll",
-    "/usr/share/common-licenses/GPL-3",
-    "/usr/share/common-licenses/Apache-2.0",
-};
-
-// The corpus as an installer's data part holds it: the files one after the other.
-bool LoadCorpus(Bytes* corpus) {
-  for (const char* path : kCorpus) {
+// The corpus as an installer's data part holds it: the files of bench/corpus.txt (one path a
+// line, shared with the packing benchmark) one after the other.
+bool LoadCorpus(Bytes* corpus, size_t* files) {
+  std::ifstream list(QELU_BENCH_CORPUS);
+  std::string path;
+  *files = 0;
+  while (std::getline(list, path)) {
+    if (path.empty()) continue;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-      std::fprintf(stderr, "corpus file missing: %s\n", path);
+      std::fprintf(stderr, "corpus file missing: %s\n", path.c_str());
       return false;
     }
     corpus->insert(corpus->end(), std::istreambuf_iterator<char>(file), {});
+    ++*files;
   }
-  return true;
+  if (*files == 0) std::fprintf(stderr, "no corpus in %s\n", QELU_BENCH_CORPUS);
+  return *files > 0;
 }
 
 // The size of a command's output when the corpus is piped through it.
@@ -101,9 +96,10 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows while the compressors run
   benchmark::Initialize(&argc, argv);
   Bytes corpus;
-  if (!LoadCorpus(&corpus)) return 1;
+  size_t files = 0;
+  if (!LoadCorpus(&corpus, &files)) return 1;
   const double megabytes = corpus.size() / 1e6;
-  std::printf("corpus: %zu bytes in %zu files\n", corpus.size(), std::size(kCorpus));
+  std::printf("corpus: %zu bytes in %zu files\n", corpus.size(), files);
 
   std::printf("compressing (default level, maximum level, deflate -9)...\n");
   const Timed packed = TimeOnce([&] { return qelu::Compress(corpus.data(), corpus.size()); });
@@ -201,7 +197,7 @@ int main(int argc, char** argv) {
   size_line("zlib deflate -9", double(deflated.Output.size()));
   size_line("gzip -9", double(gzip_size));
   size_line("xz -6", double(xz_size));
-  std::printf("target: default and maximum level below gzip -9\n");
+  std::printf("target: default level <= 0.91 x gzip -9, maximum level toward 0.87 x gzip -9\n");
 
   std::printf("\n== compression speed (MB/s, wall clock and CPU time)\n");
   auto speed_line = [&](const char* name, const Timed& t) {
@@ -212,6 +208,6 @@ int main(int argc, char** argv) {
   speed_line("default level", packed);
   speed_line("maximum level", smallest);
   speed_line("zlib deflate -9", deflated);
-  std::printf("target: default level >= 1 MB/s\n");
+  std::printf("target: default level >= 5 MB/s wall on two cores\n");
   return 0;
 }

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ./scripts/build.sh
 mkdir -p build/examples
-build/host/qelu-pack build examples/hello-notes/manifest.json -o build/examples/HelloNotesSetup.exe
+build/release/qelu-pack build examples/hello-notes/manifest.json -o build/examples/HelloNotesSetup.exe
 echo "built build/examples/HelloNotesSetup.exe"
 source scripts/wine-env.sh
 # Language dialog: OK; start question: Yes; license: I Agree; readme: Next.

@@ -1,6 +1,11 @@
 #include "archive_writer.h"
 
+#include <algorithm>
 #include <cstring>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "archive/codec.h"
 #include "core/checksum.h"
@@ -33,19 +38,53 @@ void StringTableBlock(FieldWriter& out, const StringTable& table) {
   for (const String& text : table.Texts) Str(out, text);
 }
 
-std::vector<uint8_t> DataPart(const PackProduct& product) {
+// An upper bound of a file record's size, so that the data part is allocated once.
+size_t RecordSizeBound(const PackFile& file) {
+  const FileRecord& r = file.Record;
+  size_t size = file.Content.size() + 64;
+  for (const String* text : {&r.FileName, &r.VersionText, &r.ShortcutIcon, &r.ShortcutArguments,
+                             &r.DestinationOverride, &r.ShortcutWorkingDir}) {
+    size += static_cast<size_t>(text->Length());
+  }
+  return size;
+}
+
+// The data part. Each file's content is released once its record holds it, so that the payload
+// is in memory once while the data part is compressed.
+std::vector<uint8_t> DataPart(PackProduct& product, const BuildProgress& progress) {
   FieldWriter records;
-  for (const PackFile& file : product.Files) WriteFileRecord(records, file.Record, file.Content);
-  std::vector<uint8_t>& plain = records.Bytes();
+  size_t bound = 0;
+  for (const PackFile& file : product.Files) bound += RecordSizeBound(file);
+  records.Bytes().reserve(bound);
+  // Where each record ends, to tell the files done from the bytes done.
+  std::vector<size_t> ends;
+  for (PackFile& file : product.Files) {
+    WriteFileRecord(records, file.Record, file.Content);
+    ends.push_back(records.Bytes().size());
+    std::vector<uint8_t>().swap(file.Content);
+  }
+  std::vector<uint8_t> plain = std::move(records.Bytes());
+#ifdef __GLIBC__
+  // The contents were thousands of blocks amid the heap, which free() keeps mapped; hand their
+  // pages back, or the payload would stay in memory twice while it is compressed.
+  malloc_trim(0);
+#endif
+  auto report = [&](size_t done) {
+    if (!progress) return;
+    const size_t files = std::upper_bound(ends.begin(), ends.end(), done) - ends.begin();
+    progress(files, done, plain.size());
+  };
   // An empty data part is never decompressed, so it is stored as it is.
   if (!(product.Settings.ProductFlags & kFlagCompressedData) || plain.empty()) {
     if (plain.size() > INT32_MAX) throw PackError("the data part exceeds 2 GiB");
-    return std::move(plain);
+    report(plain.size());
+    return plain;
   }
   if (static_cast<int64_t>(plain.size()) > kMaxDecompressedSize) {
     throw PackError("the data part exceeds 1 GiB, the most a compressed data part may hold");
   }
-  return Compress(plain.data(), plain.size(), product.Level);
+  report(0);
+  return Compress(plain.data(), plain.size(), product.Level, report);
 }
 
 }  // namespace
@@ -148,12 +187,17 @@ void WriteFileRecord(FieldWriter& out, const FileRecord& r, std::span<const uint
   Str(out, r.ShortcutWorkingDir);
 }
 
-ArchiveImage WriteArchive(const PackProduct& product, uint32_t section_alignment) {
+ArchiveImage WriteArchive(PackProduct product, uint32_t section_alignment,
+                          const BuildProgress& progress) {
   const ArchiveSettings& s = product.Settings;
   const std::vector<uint8_t> settings = WriteSettingsBlock(s);
   const uint32_t key = ArchiveChecksum(settings.data(), static_cast<int64_t>(settings.size()));
   std::vector<uint8_t> block = Compress(settings.data(), settings.size(), product.Level);
-  const std::vector<uint8_t> data = DataPart(product);
+  std::vector<uint32_t> file_sizes;
+  for (const PackFile& file : product.Files) {
+    file_sizes.push_back(static_cast<uint32_t>(file.Content.size()));
+  }
+  const std::vector<uint8_t> data = DataPart(product, progress);
 
   const size_t in_installer =
       product.VolumeSize > 0 ? std::min<size_t>(data.size(), product.VolumeSize) : data.size();
@@ -167,7 +211,7 @@ ArchiveImage WriteArchive(const PackProduct& product, uint32_t section_alignment
   header.I32(static_cast<int32_t>(product.Files.size()));
   header.I32(static_cast<int32_t>(data.size()));
   header.U32(ArchiveChecksum(data.data(), static_cast<int64_t>(data.size())));
-  for (const PackFile& file : product.Files) header.U32(static_cast<uint32_t>(file.Content.size()));
+  for (uint32_t size : file_sizes) header.U32(size);
 
   const size_t unpadded = header.Bytes().size() + block.size() + in_installer;
   const size_t padded = (unpadded + section_alignment - 1) / section_alignment * section_alignment;

@@ -2,6 +2,7 @@
 // The writing side of the archive: the settings block, the file records, the data part and the
 // header, laid out exactly as the installer's readers take them apart.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -35,8 +36,16 @@ struct ArchiveImage {
   size_t DataStart = 0;
 };
 
+// Told, while the data part is packed, the files whose records are wholly done and the data
+// part's plain bytes done of all of them.
+using BuildProgress =
+    std::function<void(size_t files_done, uint64_t bytes_done, uint64_t bytes_total)>;
+
 // Lays out the archive. StubChecksum is left 0: it covers the installer's bytes before the section,
-// which exist only once the section has been placed. Throws PackError.
-ArchiveImage WriteArchive(const PackProduct& product, uint32_t section_alignment);
+// which exist only once the section has been placed. The product is taken by value because the
+// file contents are released as they are packed (a caller that is done with it moves it in).
+// Throws PackError.
+ArchiveImage WriteArchive(PackProduct product, uint32_t section_alignment,
+                          const BuildProgress& progress = {});
 
 }  // namespace qelu::pack

@@ -5,18 +5,24 @@
 // finder's candidates allow. Deterministic: the same input and level give the same bytes.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace qelu {
 
 enum class CompressionLevel {
-  kDefault,  // a shallow search (12 tree nodes per position, 32 MiB window): MB/s
-  kMaximum,  // a deep search (1024 nodes, the whole input) for the smallest output
+  kDefault,  // a shallow search (16 tree nodes per position, 4 MiB window): MB/s
+  kMaximum,  // a deep search (1024 nodes) for the smallest output
 };
 
+// Told the input bytes done, now and then, on the calling thread.
+using CompressProgress = std::function<void(size_t bytes_done)>;
+
 // Returns the whole stream (magic, size, tokens). Throws std::length_error when size is above
-// kMaxDecompressedSize, which the decoder refuses.
+// kMaxDecompressedSize, which the decoder refuses. Uses a second thread for inputs of more than one
+// parse block; the stream does not depend on it.
 std::vector<uint8_t> Compress(const uint8_t* data, size_t size,
-                              CompressionLevel level = CompressionLevel::kDefault);
+                              CompressionLevel level = CompressionLevel::kDefault,
+                              const CompressProgress& progress = {});
 
 }  // namespace qelu

@@ -99,7 +99,7 @@ std::vector<Sample> Samples() {
       {"empty", {}, 8},
       {"one byte", {0x42}, 8 + 2},
       {"three bytes", {1, 2, 3}, 8 + 4},
-      {"zeros", Bytes(300000, 0), 8 + 16},
+      {"zeros", Bytes(300000, 0), 8 + 5 * 6},  // a byte run per parse block of 64 Ki
       {"period 2", Repeat("ab", 30000), 100},
       {"period 3", Repeat("xyz", 30000), 100},
       {"period 7", Repeat("1234567", 30000), 100},

@@ -1,18 +1,23 @@
 #include "file_bytes.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "pack_error.h"
 
 namespace qelu::pack {
 
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PackError("cannot read " + path.string());
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (in.bad()) throw PackError("cannot read " + path.string());
+  // Read at the size the file has, so that a product of thousands of files is allocated once
+  // per file, without the slack of a growing buffer.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size < 0) throw PackError("cannot read " + path.string());
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  if (in.gcount() != size || in.bad() || in.peek() != std::ifstream::traits_type::eof()) {
+    throw PackError("cannot read " + path.string());
+  }
   return bytes;
 }
 

@@ -8,9 +8,10 @@
 #include "pe_image.h"
 
 namespace qelu::pack {
-Installer LayOutInstaller(const PackProduct& product, std::span<const uint8_t> stub) {
+Installer LayOutInstaller(PackProduct product, std::span<const uint8_t> stub,
+                          const BuildProgress& progress) {
   const ArchiveSectionPlan plan = PlanArchiveSection(stub);
-  ArchiveImage archive = WriteArchive(product, plan.SectionAlignment);
+  ArchiveImage archive = WriteArchive(std::move(product), plan.SectionAlignment, progress);
   Installer installer;
   installer.Bytes = AppendArchiveSection(stub, plan, archive.Section);
   installer.SectionOffset = plan.PointerToRawData;
@@ -19,12 +20,15 @@ Installer LayOutInstaller(const PackProduct& product, std::span<const uint8_t> s
   return installer;
 }
 
-Installer BuildInstaller(const PackProduct& product, std::span<const uint8_t> stub) {
-  Installer installer = LayOutInstaller(product, stub);
+Installer BuildInstaller(PackProduct product, std::span<const uint8_t> stub,
+                         const BuildProgress& progress) {
+  const uint64_t flags = product.Settings.ProductFlags;
+  const uint32_t patch_offset = product.Settings.UninstallerPatchOffset;
+  const uint32_t patch_length = product.Settings.UninstallerPatchLength;
+  Installer installer = LayOutInstaller(std::move(product), stub, progress);
   // The uninstaller image is the installer up to the section; a patch must land inside it.
-  const ArchiveSettings& s = product.Settings;
-  if ((s.ProductFlags & kFlagUninstall) && s.UninstallerPatchOffset != 0 &&
-      uint64_t{s.UninstallerPatchOffset} + s.UninstallerPatchLength > installer.SectionOffset) {
+  if ((flags & kFlagUninstall) && patch_offset != 0 &&
+      uint64_t{patch_offset} + patch_length > installer.SectionOffset) {
     throw ManifestError("$.uninstall.patch", "does not fit the uninstaller of this stub (" +
                                                  std::to_string(installer.SectionOffset) +
                                                  " bytes)");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_writer.h"
 #include "product.h"
 
 namespace qelu::pack {
@@ -18,11 +19,14 @@ struct Installer {
   std::vector<std::vector<uint8_t>> Volumes;  // volume 2, 3, ...
 };
 
-// Throws PackError (ManifestError for a setting that cannot fit this stub).
-Installer BuildInstaller(const PackProduct& product, std::span<const uint8_t> stub);
+// Throws PackError (ManifestError for a setting that cannot fit this stub). The file contents are
+// released as they are packed: a caller done with the product moves it in.
+Installer BuildInstaller(PackProduct product, std::span<const uint8_t> stub,
+                         const BuildProgress& progress = {});
 
 // The same without checking the settings against the stub, for installers damaged on purpose.
-Installer LayOutInstaller(const PackProduct& product, std::span<const uint8_t> stub);
+Installer LayOutInstaller(PackProduct product, std::span<const uint8_t> stub,
+                          const BuildProgress& progress = {});
 
 // Recomputes StubChecksum over the bytes before the section; used again after test damage.
 void SealStubChecksum(Installer& installer);

@@ -97,8 +97,12 @@ std::filesystem::path JsonValue::FilePath(const std::filesystem::path& base) con
 }
 
 std::vector<uint8_t> JsonValue::FileContent(const std::filesystem::path& base) const {
+  return ContentOf(FilePath(base));
+}
+
+std::vector<uint8_t> JsonValue::ContentOf(const std::filesystem::path& path) const {
   try {
-    return ReadFileBytes(FilePath(base));
+    return ReadFileBytes(path);
   } catch (const PackError& e) {
     Fail(e.what());
   }

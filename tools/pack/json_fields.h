@@ -46,6 +46,8 @@ class JsonValue {
   std::filesystem::path FilePath(const std::filesystem::path& base) const;
   // The content of the file at that path.
   std::vector<uint8_t> FileContent(const std::filesystem::path& base) const;
+  // The content of a file this value named, a read error failing at this value's path.
+  std::vector<uint8_t> ContentOf(const std::filesystem::path& path) const;
   // Each element of an array, with its path.
   void ForEach(const std::function<void(const JsonValue&)>& visit) const;
 

@@ -1,10 +1,14 @@
 // qelu-pack: makes installers from a JSON manifest, and shows and unpacks existing ones.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "build_report.h"
 #include "extract.h"
 #include "file_bytes.h"
 #include "installer_builder.h"
@@ -19,18 +23,22 @@ using namespace qelu::pack;
 
 constexpr char kUsage[] =
     "usage:\n"
-    "  qelu-pack build MANIFEST -o OUT.exe [--stub STUB.exe]\n"
+    "  qelu-pack build MANIFEST -o OUT.exe [--stub STUB.exe] [--quiet]\n"
     "  qelu-pack inspect INSTALLER.exe\n"
     "  qelu-pack extract INSTALLER.exe DIR\n";
 
 struct UsageError {};
 
 int Build(const std::vector<std::string>& args) {
+  const auto start = std::chrono::steady_clock::now();
   std::string manifest, out, stub = QELU_DEFAULT_STUB;
+  bool quiet = false;
   int damage = 0;  // test support: an installer damaged for this corrupt-archive code
   for (size_t i = 0; i < args.size(); ++i) {
     const bool has_value = i + 1 < args.size();
-    if (args[i] == "-o" && has_value) {
+    if (args[i] == "--quiet") {
+      quiet = true;
+    } else if (args[i] == "-o" && has_value) {
       out = args[++i];
     } else if (args[i] == "--stub" && has_value) {
       stub = args[++i];
@@ -46,10 +54,27 @@ int Build(const std::vector<std::string>& args) {
   if (manifest.empty() || out.empty()) throw UsageError();
   PackProduct product = ReadManifestFile(manifest);
   const std::vector<uint8_t> stub_bytes = ReadFileBytes(stub);
-  // The product is copied for the damage: its settings still name the volume files below.
-  const Installer installer = damage != 0 ? DamagedInstaller(product, stub_bytes, damage)
-                                          : BuildInstaller(product, stub_bytes);
-  WriteInstaller(installer, product.Settings, out);
+  const size_t files = product.Files.size();
+  uint64_t payload = 0;
+  for (const PackFile& file : product.Files) payload += file.Content.size();
+  // The settings name the volume files below; the contents go to the builder, which releases them.
+  const qelu::ArchiveSettings settings = product.Settings;
+  TerminalProgress progress(files, !quiet && isatty(STDERR_FILENO));
+  const Installer installer =
+      damage != 0 ? DamagedInstaller(std::move(product), stub_bytes, damage)
+                  : BuildInstaller(std::move(product), stub_bytes,
+                                   [&](size_t files_done, uint64_t done, uint64_t total) {
+                                     progress.Update(files_done, done, total);
+                                   });
+  progress.Clear();
+  WriteInstaller(installer, settings, out);
+  if (!quiet) {
+    uint64_t size = installer.Bytes.size();
+    for (const std::vector<uint8_t>& volume : installer.Volumes) size += volume.size();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "qelu-pack: %s\n", SummaryLine(files, payload, size, seconds).c_str());
+  }
   return 0;
 }
 

@@ -1,11 +1,13 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "archive/archive_codes.h"
 #include "bitmap_file.h"
 #include "default_strings.h"
 #include "file_bytes.h"
+#include "file_sources.h"
 #include "manifest.h"
 #include "manifest_fields.h"
 #include "manifest_names.h"
@@ -319,17 +321,10 @@ void ReadData(JsonObject& manifest, PackProduct& product) {
   data.Finish();
 }
 
-void ReadFileEntry(const JsonValue& element, const std::filesystem::path& base, PackFile& file) {
-  JsonObject entry(element);
+// The fields of an entry besides its source and name, for one file of it.
+void ReadFileFields(JsonObject& entry, const JsonValue& source, const std::filesystem::path& path,
+                    PackFile& file) {
   FileRecord& r = file.Record;
-  const JsonValue source = entry.Require("source");
-  const std::filesystem::path path = source.FilePath(base);
-  file.Content = source.FileContent(base);
-  if (file.Content.size() >= kMaxArchiveBlock) source.Fail("a file must be smaller than 1 GiB");
-  r.FileName =
-      ToString(entry.Has("name") ? entry.Text("name")
-                                 : JsonValue(Json(path.filename().string()), source.Path()).Text());
-  if (r.FileName.IsEmpty()) entry.Require("name").Fail("must not be empty");
   r.DestinationKind = static_cast<int32_t>(entry.Named("destination", kDestinationNames, 0));
   r.FileFlags = entry.Named("install", kInstallConditionNames, 0);
   if (r.FileFlags & ~kFileConditionMask) entry.Require("install").Fail("not an install condition");
@@ -369,6 +364,69 @@ void ReadFileEntry(const JsonValue& element, const std::filesystem::path& base, 
   r.ShortcutArguments = ToString(entry.Text("shortcut_arguments"));
   r.ShortcutWorkingDir = ToString(entry.Text("shortcut_working_dir"));
   r.DestinationOverride = ToString(entry.Text("install_as"));
+}
+
+std::vector<uint8_t> SourceContent(const JsonValue& source, const std::filesystem::path& path) {
+  std::vector<uint8_t> content = source.ContentOf(path);
+  if (content.size() >= kMaxArchiveBlock) source.Fail("a file must be smaller than 1 GiB");
+  return content;
+}
+
+std::vector<std::string> ReadExcludes(JsonObject& entry) {
+  std::vector<std::string> excludes;
+  if (std::optional<JsonValue> list = entry.Get("exclude")) {
+    list->ForEach([&](const JsonValue& pattern) {
+      if (!pattern.Value().is_string() || pattern.Value().get<std::string>().empty()) {
+        pattern.Fail("expected a pattern");
+      }
+      excludes.push_back(pattern.Value().get<std::string>());
+    });
+  }
+  return excludes;
+}
+
+// One entry: a file, or every file of a folder or pattern under the entry's name as a prefix.
+void ReadFileEntry(const JsonValue& element, const std::filesystem::path& base,
+                   std::vector<PackFile>& files) {
+  JsonObject entry(element);
+  const JsonValue source = entry.Require("source");
+  const std::filesystem::path path = source.FilePath(base);
+  const std::string source_text = source.Value().get<std::string>();
+  const bool recursive = entry.Bool("recursive", false);
+  const std::vector<std::string> excludes = ReadExcludes(entry);
+  const ExpandedSource expanded = ExpandSource(source_text, base, recursive, excludes);
+  if (!expanded.IsFolderOrPattern) {
+    if (entry.Has("recursive")) entry.Require("recursive").Fail("only for a folder");
+    if (entry.Has("exclude")) entry.Require("exclude").Fail("only for a folder or a pattern");
+    PackFile& file = files.emplace_back();
+    file.Content = SourceContent(source, path);
+    file.Record.FileName = ToString(
+        entry.Has("name") ? entry.Text("name")
+                          : JsonValue(Json(path.filename().string()), source.Path()).Text());
+    if (file.Record.FileName.IsEmpty()) entry.Require("name").Fail("must not be empty");
+    ReadFileFields(entry, source, path, file);
+    entry.Finish();
+    return;
+  }
+  if (recursive && IsSourcePattern(source_text)) {
+    entry.Require("recursive").Fail("only for a folder; a pattern says \"**\" instead");
+  }
+  if (entry.Has("install_as")) {
+    entry.Require("install_as").Fail("names one file, not a folder or a pattern");
+  }
+  if (expanded.Files.empty()) source.Fail("matches no file");
+  // The prefix is a folder below the destination: "bin" and "bin\\" alike.
+  std::string prefix = entry.Text("name");
+  while (!prefix.empty() && prefix.back() == '\\') prefix.pop_back();
+  if (!prefix.empty()) prefix += '\\';
+  for (const SourceFile& found : expanded.Files) {
+    std::string name = JsonValue(Json(found.RelativeName), source.Path()).Text();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    PackFile& file = files.emplace_back();
+    file.Content = SourceContent(source, found.Path);
+    file.Record.FileName = ToString(prefix + name);
+    ReadFileFields(entry, source, found.Path, file);
+  }
   entry.Finish();
 }
 
@@ -405,10 +463,8 @@ PackProduct ReadManifest(const Json& json, const std::filesystem::path& base) {
     std::copy(bytes.begin(), bytes.end(), s.UnusedBytes);
   }
   if (std::optional<JsonValue> files = manifest.Get("files")) {
-    files->ForEach([&](const JsonValue& element) {
-      product.Files.emplace_back();
-      ReadFileEntry(element, base, product.Files.back());
-    });
+    files->ForEach(
+        [&](const JsonValue& element) { ReadFileEntry(element, base, product.Files); });
   }
   manifest.Finish();
   return product;

@@ -1,11 +1,35 @@
 #include "tools/pack/match_finder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 
 #include "core/little_endian.h"
 
 namespace qelu {
+namespace {
+
+// A far repeat is at least this long: the shortest whose bits a far distance does not eat up.
+constexpr size_t kFarLength = 16;
+// One position in 2^kFarSelectBits is an anchor.
+constexpr int kFarSelectBits = 2;
+// Each byte moves the hash this far, so that a 32-bit hash depends on the last kFarLength bytes.
+constexpr int kFarShift = 32 / kFarLength;
+
+// The random byte values of the gear hash.
+constexpr std::array<uint32_t, 256> GearTable() {
+  std::array<uint32_t, 256> table{};
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  for (uint32_t& entry : table) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    entry = static_cast<uint32_t>(state >> 32);
+  }
+  return table;
+}
+constexpr std::array<uint32_t, 256> kGear = GearTable();
+
+}  // namespace
 
 MatchFinder::MatchFinder(const uint8_t* data, size_t size, const MatchFinderOptions& options)
     : data_(data), size_(size), options_(options) {
@@ -18,6 +42,31 @@ MatchFinder::MatchFinder(const uint8_t* data, size_t size, const MatchFinderOpti
   heads_.assign(size_t{1} << hash_bits_, kNone);
   // Every slot is written when its position is inserted, before any walk reads it.
   tree_.reset(new uint32_t[2 * std::min<size_t>(options_.Window, std::max<size_t>(size, 1))]);
+  // About one slot per anchor; the newest anchor of a slot wins.
+  far_bits_ = 10;
+  while (far_bits_ < 22 && (size_t{1} << (far_bits_ + kFarSelectBits)) < size) ++far_bits_;
+  if (size > options_.Window) far_table_.assign(size_t{1} << far_bits_, kNone);
+  for (size_t i = 0; i + 1 < kFarLength && i < size; ++i) {
+    far_hash_ = (far_hash_ << kFarShift) + kGear[data[i]];
+  }
+}
+
+void MatchFinder::UpdateFar(size_t position) {
+  if (far_table_.empty() || position + kFarLength > size_) return;
+  far_hash_ = (far_hash_ << kFarShift) + kGear[data_[position + kFarLength - 1]];
+  if (far_hash_ >> (32 - kFarSelectBits) != 0) return;
+  uint32_t& slot = far_table_[(far_hash_ * 2654435761u) >> (32 - far_bits_)];
+  const uint32_t candidate = slot;
+  slot = static_cast<uint32_t>(position);
+  // Within the tree's window the tree finds the repeat itself.
+  if (candidate == kNone || position < far_end_ || position - candidate < options_.Window) return;
+  const uint8_t* earlier = data_ + candidate;
+  const uint8_t* current = data_ + position;
+  if (std::memcmp(earlier, current, kFarLength) != 0) return;
+  size_t length = kFarLength;
+  while (position + length < size_ && earlier[length] == current[length]) ++length;
+  far_distance_ = static_cast<uint32_t>(position - candidate);
+  far_end_ = position + length;
 }
 
 uint32_t MatchFinder::Hash(size_t position) const {
@@ -140,8 +189,13 @@ void MatchFinder::Find(size_t position, std::vector<Match>* matches) {
     }
   }
   // Within a run of one byte a byte-run token is always cheaper than a copy from the same run.
-  if (period > 1) {
-    AddPeriodic(position, period, period_length);
+  if (period > 1) AddPeriodic(position, period, period_length);
+  UpdateFar(position);
+  if (position < far_end_) {
+    found_.push_back({static_cast<uint32_t>(std::min<size_t>(far_end_ - position, far_distance_)),
+                      far_distance_});
+  }
+  if (period > 1 || position < far_end_) {
     std::sort(found_.begin(), found_.end(),
               [](const Match& a, const Match& b) { return a.Distance < b.Distance; });
   }

@@ -5,6 +5,10 @@
 //
 // A copy may not overlap the bytes it appends, so in a stretch that repeats with a short period
 // the nearest occurrence is of little use; there the finder adds the multiples of the period.
+//
+// The tree costs 8 bytes per position of its window, so the window is kept to a few MiB; long
+// repeats from farther back (a library linked into several programs of a product) are found by a
+// sparse table of content-defined anchors over the whole input instead, at a few bytes per anchor.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,6 +43,8 @@ class MatchFinder {
   void Prefetch(size_t position) const;
   uint32_t Extend(size_t position, uint32_t distance, uint32_t length);
   void AddPeriodic(size_t position, uint32_t period, uint32_t length);
+  // Folds the next byte into the anchor hash; at an anchor, looks for a far repeat and records it.
+  void UpdateFar(size_t position);
 
   const uint8_t* data_;
   size_t size_;
@@ -56,6 +62,14 @@ class MatchFinder {
   size_t period_start_ = 0;
   size_t period_end_ = 0;
   std::vector<Match> found_;
+  // The anchor hash covers the kFarLength bytes from the current position; a position is an anchor
+  // when its hash has the selection bits clear, so both copies of a repeat have the same anchors.
+  uint32_t far_hash_ = 0;
+  uint32_t far_bits_;
+  std::vector<uint32_t> far_table_;
+  // The far repeat that covers the positions up to far_end_.
+  uint32_t far_distance_ = 0;
+  size_t far_end_ = 0;
 };
 
 }  // namespace qelu

@@ -78,7 +78,9 @@ std::string FullManifest(const std::string& data_options, bool compress) {
       {"source": "empty.txt", "destination": "install_dir_startup", "install": "never",
        "to_uninstall_dir": true, "time": "none", "install_as": "%WinDir%\\x.txt"},
       {"source": "font.ttf", "destination": "fonts", "font_name": "Round Font",
-       "time": "2022-06-07 08:09:10"}
+       "time": "2022-06-07 08:09:10"},
+      {"source": "tree", "recursive": true, "name": "data", "exclude": ["*.bak"],
+       "time": "2022-06-07"}
     ]})";
 }
 
@@ -92,6 +94,9 @@ class RoundTripTest : public ::testing::TestWithParam<std::pair<const char*, boo
     source_.Write("empty.txt", "");
     source_.Write("font.ttf", std::string(300, '\x7f'));
     source_.Write("back.bmp", TinyBitmap());
+    source_.Write("tree/b.txt", "second");
+    source_.Write("tree/a/deep/x.bin", payload.substr(0, 5000));
+    source_.Write("tree/a/old.bak", "left out");
     source_.Write("license.txt", "Lizenz \xc3\xa4\xc3\xb6\xc3\xbc\n");
     std::ofstream(source_.Dir() / "product.json")
         << FullManifest(GetParam().first, GetParam().second);
@@ -113,6 +118,9 @@ TEST_P(RoundTripTest, BuildInspectExtractBuildGivesTheSameBytes) {
   WriteInstaller(first, product.Settings, setup);
 
   const OpenedInstaller opened = ReadInstaller(setup);
+  ASSERT_EQ(product.Files.size(), 6u);
+  EXPECT_EQ(product.Files[4].Record.FileName, "data\\a\\deep\\x.bin");
+  EXPECT_EQ(product.Files[5].Record.FileName, "data\\b.txt");
   ASSERT_EQ(opened.Product.Files.size(), product.Files.size());
   for (size_t i = 0; i < product.Files.size(); ++i) {
     EXPECT_EQ(opened.Product.Files[i].Content, product.Files[i].Content) << i;

@@ -24,6 +24,9 @@ int NumberBits(uint64_t value, int base, int step) {
 }
 
 StreamWriter::StreamWriter(int32_t size) {
+  // Room for the input stored in literal runs, so that the stream never moves while it grows; pages
+  // the stream does not reach are never touched.
+  bytes_.reserve(kStreamHeaderSize + static_cast<size_t>(size) + static_cast<size_t>(size) / 16 + 64);
   bytes_.resize(kStreamHeaderSize);
   StoreU32(bytes_.data(), kStreamMagic);
   StoreU32(bytes_.data() + 4, static_cast<uint32_t>(size));
