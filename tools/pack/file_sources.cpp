@@ -124,7 +124,8 @@ ExpandedSource ExpandSource(const std::string& source, const std::filesystem::pa
   for (auto part = parts.begin(); part != first_wild; ++part) root /= *part;
   std::string rest;
   for (auto part = first_wild; part != parts.end(); ++part) {
-    rest += (rest.empty() ? "" : "/") + std::string(*part);
+    if (!rest.empty()) rest += '/';
+    rest += *part;
   }
   const bool any_depth = std::find(first_wild, parts.end(), kAnyFolders) != parts.end();
   const int depth = any_depth ? -1 : static_cast<int>(parts.end() - first_wild) - 1;
