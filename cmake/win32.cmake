@@ -14,8 +14,18 @@ set_target_properties(qelu PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DI
 
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# The test process keeps a single thread. A thread-safe GoogleTest on Windows starts a watcher
+# thread at the first SCOPED_TRACE or failure; where 32-bit Wine runs under qemu-user (see
+# scripts/setup.sh), all threads share one descriptor table, so the main thread can wake from a
+# signal (a child process starting, say) with the watcher's thread block, and the process ends
+# with a crash after every test has passed. The tests start no threads of their own.
+target_compile_definitions(gtest PUBLIC GTEST_IS_THREADSAFE=0)
+target_include_directories(gtest BEFORE PUBLIC
+                           $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/tests/win32_main/gtest_port>)
+target_sources(gtest PRIVATE ${CMAKE_SOURCE_DIR}/tests/win32_main/gtest_port/auto_handle_win32.cpp)
 # The tests carry the stub's resources so that its dialogs can be created in process.
 add_executable(qelu_win32_tests ${CMAKE_SOURCE_DIR}/tests/win32_main/win32_test_main.cpp
+                                ${CMAKE_SOURCE_DIR}/tests/win32_main/single_thread_win32_test.cpp
                                 ${CMAKE_SOURCE_DIR}/src/ui/qelu.rc)
 target_link_libraries(qelu_win32_tests PRIVATE gtest)
 qelu_link_layers(qelu_win32_tests)
