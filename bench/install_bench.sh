@@ -5,9 +5,9 @@
 # Start cost is measured apart: the same installers without files.
 #   bench/install_bench.sh [BUILD_DIR]
 # BUILD_DIR (default build/) gives win32/qelu.exe, win32/watcher.exe and the qelu-pack,
-# release/qelu-pack when there is one, else host/qelu-pack; QELU_PACK names another. The Wine
-# prefix is WINEPREFIX or build/wineprefix of this checkout, first copied from BUILD_DIR/wineprefix
-# when it is missing there. The work lands in build/bench/.
+# release/qelu-pack when there is one, else host/qelu-pack; QELU_PACK names another. The runs
+# use a copy of the Wine prefix WINEPREFIX, else of BUILD_DIR/wineprefix (a new prefix when there is
+# none). The work lands in build/bench/ of this checkout.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")
@@ -57,12 +57,19 @@ echo "compiling with makensis"
 makensis -V1 "$work/nsis.nsi" >/dev/null
 makensis -V1 "$work/nsis-empty.nsi" >/dev/null
 
-export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
-if [ ! -f "$WINEPREFIX/system.reg" ] && [ -f "$build/wineprefix/system.reg" ]; then
-  # A copy of a prepared prefix costs seconds; a new one, a minute or more under qemu.
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  cp -a "$build/wineprefix" "$WINEPREFIX"
-fi
+# A private copy of the prepared prefix (seconds; a new one costs a minute or more under qemu), with
+# its own wineserver, which ends with the benchmark.
+template=${WINEPREFIX:-$build/wineprefix}
+export WINEPREFIX=$work/prefix
+end_wine() {
+  wineserver -k 2>/dev/null || true
+  [ -z "${QELU_DISPLAY_PID:-}" ] || kill "$QELU_DISPLAY_PID" 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
+trap end_wine EXIT
+rm -rf "$WINEPREFIX"
+if [ -f "$template/system.reg" ]; then cp -a "$template" "$WINEPREFIX"; fi
+source "$root/scripts/wine-env.sh"
 # The stub opens windows even in automatic mode: the desktop is held open through all runs, so that
 # no run pays for Wine's desktop process.
 QELU_WATCHER=$build/win32/watcher.exe "$root/scripts/in-wine.sh" --desktop python3 "$helper" run "$work"
