@@ -6,12 +6,12 @@
 # create windows: the first program on a desktop that finds none waits at most 10 s for Wine's
 # desktop process and is left unable to create any window when it takes longer, as it can under
 # qemu (see tests/watcher/desktop.c). The watcher does the setting up and holds the desktop until
-# its input ends.
+# its input ends. QELU_WATCHER names the watcher of another build than this checkout's.
 set -e
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 if [ "${1:-}" != --desktop ]; then exec "$@"; fi
 shift
-coproc desktop { wine "$QELU_ROOT/build/win32/watcher.exe" 2>/dev/null; }
+coproc desktop { wine "${QELU_WATCHER:-$QELU_ROOT/build/win32/watcher.exe}" 2>/dev/null; }
 read -r ready <&"${desktop[0]}" || true
 ready=${ready%$'\r'}
 if [ "$ready" != '{"ready":true}' ]; then

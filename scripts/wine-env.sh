@@ -20,6 +20,7 @@ qelu_start_display() {
   for n in $(seq 90 299); do
     [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
     Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    QELU_DISPLAY_PID=$!  # for a command that ends the display it started
     export DISPLAY=:$n
     for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && return 0; sleep 0.1; done
   done
