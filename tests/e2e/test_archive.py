@@ -148,8 +148,10 @@ def test_the_shared_folder_is_made_under_common_files_while_the_settings_are_rea
     shared = common / folder
     # A run of the same session in this prefix may have made it already.
     shutil.rmtree(common / folder.split("/")[0], ignore_errors=True)
+    # A file of its own keeps the folder: the installation's end removes it again when empty.
     setup = pack(manifest={"product": {"name": "QELU Shared Test Product", **product},
-                           "options": {"automatic": True, "uninstall": True}})
+                           "options": {"automatic": True, "uninstall": True},
+                           "files": [{"source": "hello.txt", "destination": "shared_dir"}]})
     result = wine.run(setup, timeout=300)
     assert result.message_boxes() == [], result
-    assert shared.is_dir()
+    assert (shared / "hello.txt").is_file()

@@ -66,10 +66,13 @@ def installer(tmp_path):
 
 
 def screenshot_behind_box(wine, exe, name, command_line=None):
-    result = wine.run(exe, command_line, timeout=300, screenshots=(0,), expect_box=True)
-    assert len(result.boxes) == 1, result
-    assert result.boxes[0]["owned"], result
-    return result, keep(result.screenshots[0], name)
+    """The screenshot taken at the run's one message box; an installer's progress dialog, open
+    while the data part is read, may stand before it."""
+    result = wine.run(exe, command_line, timeout=300, screenshots=(0, 1), expect_box=True)
+    assert len(result.message_boxes()) == 1, result
+    box = next(b for b in result.boxes if any(c["id"] == 0xFFFF for c in b["controls"]))
+    assert box["owned"], result
+    return result, keep(result.screenshots[box["box"]], name)
 
 
 def corrupt_box_over(wine, exe, name):
