@@ -40,6 +40,12 @@ qelu_wine_prefix() {
       return 1
     fi
   fi
+  # Wine links the user's shell folders (Desktop, Documents, ...) to the host's home directory:
+  # links and files that an installation puts there would land outside the prefix and outlive it.
+  local folder
+  for folder in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$folder" ]; then rm "$folder" && mkdir "$folder"; fi
+  done
 }
 
 # A persistent wineserver keeps the prefix's services running between programs: under emulation,

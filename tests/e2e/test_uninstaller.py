@@ -176,8 +176,7 @@ def drive_c_files(wine):
 
 
 def test_an_installation_and_its_uninstallation_leave_drive_c_as_it_was(wine, tmp_path):
-    """Runs against whatever the installer installs; until it registers the uninstaller there
-    is nothing to uninstall."""
+    """Installs a small product and removes it with the uninstaller its Uninstall key names."""
     pack = ROOT / "build" / "host" / "qelu-pack"
     name = "QELU Round Trip"
     (tmp_path / "Docs").mkdir()
@@ -199,13 +198,13 @@ def test_an_installation_and_its_uninstallation_leave_drive_c_as_it_was(wine, tm
     key = ("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + name)
     installed = subprocess.run(["wine", "reg", "query", key, "/v", "UninstallString"],
                                env=wine.env, timeout=300, capture_output=True)
-    if installed.returncode != 0:
-        shutil.rmtree(wine.drive_c / "QELU Round Trip", ignore_errors=True)
-        pytest.skip("the installer registers no uninstaller yet")
+    assert installed.returncode == 0, installed
     line = [ln for ln in installed.stdout.decode("latin-1").splitlines() if "REG_SZ" in ln][0]
+    # The uninstaller's path stands in quotes, as the system reads the command line.
     command_line = line.split("REG_SZ", 1)[1].strip()
     uninstaller, arguments = command_line.split(" /u:", 1)
-    result = wine.run_command_line(f'"{uninstaller}" /a /u:{arguments}', timeout=300)
+    assert uninstaller.startswith('"') and uninstaller.endswith('"'), command_line
+    result = wine.run_command_line(f'{uninstaller} /a /u:{arguments}', timeout=300)
     assert result.message_boxes() == [], result
     assert wait_until_gone(wine.drive_c / "QELU Round Trip")
     assert wait_until_gone(wine.drive_c / BATCH)
