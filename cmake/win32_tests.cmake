@@ -3,20 +3,11 @@
 set(in_wine ${CMAKE_SOURCE_DIR}/scripts/in-wine.sh)
 set(win32_tests_exe ${CMAKE_BINARY_DIR}/qelu_win32_tests.exe)
 
-# The tests that drive the shell (links through COM, shell32's folder and change services) run in a
-# process of their own: the shell starts threads of its own in the test process, and under qemu's
-# user-mode emulator a Wine process with several threads was seen ending with an emulated crash in
-# a later test (one thread running on another's thread block once a signal arrives).
-set(shell_tests "ShellLinkTest.*:ShortcutPhaseTest.*:ShellLibrary.*")
-add_test(NAME win32 COMMAND ${in_wine} --desktop wine ${win32_tests_exe} --gtest_brief=1
-         --gtest_filter=-${shell_tests})
-add_test(NAME win32_shell COMMAND ${in_wine} --desktop wine ${win32_tests_exe} --gtest_brief=1
-         --gtest_filter=${shell_tests})
+add_test(NAME win32 COMMAND ${in_wine} --desktop wine ${win32_tests_exe} --gtest_brief=1)
 add_test(NAME win98_reboot COMMAND ${in_wine} --desktop ${CMAKE_SOURCE_DIR}/scripts/win98-tests.sh
          ${win32_tests_exe})
 # Both run in the build's prefix, and the second sets its Windows version for the test executable.
 set_tests_properties(win32 PROPERTIES TIMEOUT 1800 RESOURCE_LOCK wineprefix)
-set_tests_properties(win32_shell PROPERTIES TIMEOUT 900 RESOURCE_LOCK wineprefix)
 set_tests_properties(win98_reboot PROPERTIES TIMEOUT 600 RESOURCE_LOCK wineprefix)
 
 # Debian's own python3, the one python3-pytest installs into (a PATH may put another first). One
