@@ -3,7 +3,9 @@
 set(in_wine ${CMAKE_SOURCE_DIR}/scripts/in-wine.sh)
 set(win32_tests_exe ${CMAKE_BINARY_DIR}/qelu_win32_tests.exe)
 
-add_test(NAME win32 COMMAND ${in_wine} --desktop wine ${win32_tests_exe} --gtest_brief=1)
+# Every test's name is printed, so that a process that ends in the middle (under qemu, an
+# emulated crash ends it at once) shows where.
+add_test(NAME win32 COMMAND ${in_wine} --desktop wine ${win32_tests_exe})
 add_test(NAME win98_reboot COMMAND ${in_wine} --desktop ${CMAKE_SOURCE_DIR}/scripts/win98-tests.sh
          ${win32_tests_exe})
 # Both run in the build's prefix, and the second sets its Windows version for the test executable.

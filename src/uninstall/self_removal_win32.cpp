@@ -51,8 +51,11 @@ SelfRemovalResult StartSelfRemoval(const UninstalledProduct& product) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_MINIMIZE;
   PROCESS_INFORMATION process{};
+  // Started in the batch's own folder: a command interpreter whose current directory lies in a
+  // folder it must remove holds that folder open, and rd fails on it.
+  const String batch_folder = DirectoryPart(String(kSelfRemovalBatchPath));
   if (!CreateProcessA(interpreter.c_str(), command_line.Buffer(), nullptr, nullptr, FALSE,
-                      CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process)) {
+                      CREATE_NEW_CONSOLE, nullptr, batch_folder.c_str(), &startup, &process)) {
     return kSelfRemovalNotStarted;
   }
   // Not waited for: the batch outlives this process.
