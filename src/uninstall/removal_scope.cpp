@@ -26,7 +26,8 @@ String InstalledUninstallerPath(const String& uninstall_string, const String& ke
   String path = uninstall_string;
   const String arguments = String(" ") + UninstallCommandArguments(key_name);
   if (!path.RemoveSuffixIgnoreCase(arguments.c_str())) return String();
-  path.Trim();
+  // The key holds the path in quotes, so that a path with blanks reads as one program.
+  path.TrimUnquoteTrim();
   return path;
 }
 

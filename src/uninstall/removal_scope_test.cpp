@@ -37,6 +37,10 @@ TEST(InstalledUninstallerPathTest, TakesThePathBeforeTheArguments) {
                             "C:\\Program Files\\Product\\unins.exe /u:\"Product\"", "Product")
                             .c_str()),
             "C:\\Program Files\\Product\\unins.exe");
+  EXPECT_EQ(std::string(InstalledUninstallerPath(
+                            "\"C:\\Program Files\\Product\\unins.exe\" /u:\"Product\"", "Product")
+                            .c_str()),
+            "C:\\Program Files\\Product\\unins.exe");
   EXPECT_EQ(std::string(InstalledUninstallerPath("C:\\P\\unins.exe /u:\"Other\"", "Product").c_str()),
             "");
   EXPECT_EQ(std::string(InstalledUninstallerPath("", "Product").c_str()), "");
