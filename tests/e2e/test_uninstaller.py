@@ -175,8 +175,6 @@ def drive_c_files(wine):
             if p.relative_to(wine.drive_c).parts[0].lower() not in skip}
 
 
-# Known open defect: after the uninstaller ended, the installation folder outlives the wait.
-@pytest.mark.xfail(reason="the installation folder is still there when the wait ends", strict=False)
 def test_an_installation_and_its_uninstallation_leave_drive_c_as_it_was(wine, tmp_path):
     """Installs a small product and removes it with the uninstaller its Uninstall key names."""
     pack = ROOT / "build" / "host" / "qelu-pack"
