@@ -1,6 +1,6 @@
-// A deletion list entry from outside bytes: the specification text and the condition value that an
+// A deletion list entry from outside bytes: the pattern text and the condition value that an
 // archive carries. The first byte is the condition, the next eight the file's size; the rest is the
-// specification, a NUL, and the condition value. Every pattern must come out absolute and on one
+// file pattern, a NUL, and the condition value. Every pattern must come out absolute and on one
 // line, and the verdicts must agree with each other: a file is equal to a limit exactly when it is
 // both at least and at most that limit, and whether the value holds a date does not depend on the
 // file.

@@ -16,7 +16,7 @@ constexpr DWORD kBlockingAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 static_assert(kAttributeDirectory == FILE_ATTRIBUTE_DIRECTORY &&
               kAttributeReparsePoint == FILE_ATTRIBUTE_REPARSE_POINT);
-// Paths found by one specification; more only lengthen the chains.
+// Paths found by one file pattern; more only lengthen the chains.
 constexpr int kSeenPathBuckets = 4093;
 
 void CollectMatchingFiles(const String& pattern, bool recursive, MatchingFiles& found) {

@@ -16,8 +16,8 @@ enum Condition : int8_t {
   kSizeUntil = 6,
 };
 
-// A whole line written with " /s" makes every specification on it recursive; a single
-// specification may carry the suffix in any letter case.
+// A whole line written with " /s" makes every file pattern on it recursive; a single
+// file pattern may carry the suffix in any letter case.
 constexpr char kRecursiveSuffix[] = " /s";
 
 void AddLinePatterns(String& line, const String& default_directory,
@@ -36,7 +36,7 @@ void AddLinePatterns(String& line, const String& default_directory,
     const bool recursive = specification.RemoveSuffixIgnoreCase(kRecursiveSuffix) || line_recursive;
     specification.Trim();
     if (specification.IsEmpty()) continue;
-    // The first specification is where the line's directory came from: resolved against that
+    // The first file pattern is where the line's directory came from: resolved against that
     // directory, a relative one would name its own folder twice ("sub\*.tmp" as
     // InstallDir\sub\sub\*.tmp).
     (void)MakeAbsolute(specification, i == 0 ? default_directory : directory);

@@ -1,5 +1,5 @@
 #pragma once
-// The text side of a deletion list entry: the patterns that its specification names, whether a
+// The text side of a deletion list entry: the patterns that its text names, whether a
 // file that one of them matched goes by its date or size, and which subdirectories a recursive
 // pattern may enter. The directory walk itself is in deletion_lists_win32.h.
 #include <cstdint>
@@ -25,10 +25,10 @@ struct DeletionPattern {
 
 QELU_TYPE_NAME(DeletionPattern);
 
-// The patterns of a specification whose directory variables are already expanded, in the order
-// written. Lines hold specifications separated by ';'; a bare name takes the directory of the
-// line's first specification, and default_directory (absolute) stands in for a line without one
-// and resolves a relative one. Empty specifications and those that stay relative are left out.
+// The patterns of a deletion list text whose directory variables are already expanded, in the order
+// written. Lines hold file patterns separated by ';'; a bare name takes the directory of the
+// line's first file pattern, and default_directory (absolute) stands in for a line without one
+// and resolves a relative one. Empty file patterns and those that stay relative are left out.
 Vector<DeletionPattern> ParseFileSpecification(const String& text, const String& default_directory);
 
 enum class DeletionVerdict { kDelete, kKeep, kInvalidDate };
