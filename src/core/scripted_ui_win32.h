@@ -2,6 +2,7 @@
 // A scripted user interface for Win32 tests: records every box, dialog and folder browser and
 // answers from queues, or really shows a dialog and plays a test's part on it. Install it with
 // ScopedScriptedUi so that a failing test cannot leave it in place.
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <string>
@@ -89,8 +90,18 @@ class ScriptedUi : public UserInterface {
       Plays.pop_front();
       scripted_ui_detail::played_procedure = procedure;
       scripted_ui_detail::play = &play;
-      return DialogBoxParamA(instance, template_name, owner, scripted_ui_detail::PlayedProcedure,
-                             parameter);
+      INT_PTR result = DialogBoxParamA(instance, template_name, owner,
+                                       scripted_ui_detail::PlayedProcedure, parameter);
+      // The code under test ends the process when its dialog cannot be shown: say why first.
+      if (result == -1) {
+        const DWORD error = GetLastError();
+        HWND desktop = GetDesktopWindow();
+        fprintf(stderr, "the dialog %s cannot be shown: error %lu (desktop window %p%s)\n",
+                Dialogs.back().c_str(), error, static_cast<void*>(desktop),
+                IsWindow(desktop) ? "" : ", not a window");
+        fflush(stderr);
+      }
+      return result;
     }
     if (DialogResults.empty()) return IDOK;
     INT_PTR r = DialogResults.front();
