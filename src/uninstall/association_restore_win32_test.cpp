@@ -65,6 +65,7 @@ TEST_F(AssociationRestoreTest, BackupsComeBackAndTheMadeKeysGo) {
 TEST_F(AssociationRestoreTest, ATypeThatKeepsASubkeyStaysWithItsExtension) {
   Set(extension_, "", type_.c_str());
   Set(type_, "", "Test Document");
+  // An icon outside the product's folder was not the installation's to take.
   Set(type_ + "\\DefaultIcon", "", "icon.ico");
   Set(type_ + "\\shell", "", "edit");
   Set(type_ + "\\shell", kBackup, "print");
@@ -77,6 +78,44 @@ TEST_F(AssociationRestoreTest, ATypeThatKeepsASubkeyStaysWithItsExtension) {
   EXPECT_EQ(Get(type_ + "\\shell", ""), "print");
   EXPECT_EQ(Get(type_ + "\\shell\\open\\command", ""), "old.exe %1");
   EXPECT_EQ(Get(type_ + "\\DefaultIcon", ""), "icon.ico");
+  EXPECT_EQ(Get(extension_, ""), type_);
+}
+
+TEST_F(AssociationRestoreTest, AnIconInTheProductsFolderGoesWithTheTypeTheInstallationMade) {
+  const std::string icon = std::string("\"") + Std(install_dir_) + "\\app.exe\",0";
+  Set(extension_, "", type_.c_str());
+  Set(type_, "", "Test Document");
+  Set(type_ + "\\DefaultIcon", "", icon.c_str());
+  Set(type_ + "\\shell", "", "open");
+  Set(type_ + "\\shell\\open", "", "&Open");
+  Set(type_ + "\\shell\\open\\command", "", "app.exe %1");
+  WriteKey(0);
+  WriteUninstallData("", Record());
+
+  EXPECT_TRUE(Uninstall());
+  EXPECT_EQ(Get(type_, ""), "<no key>");
+  EXPECT_EQ(Get(extension_, ""), "<no key>");
+}
+
+TEST_F(AssociationRestoreTest, AnIconWithABackupOrOtherValuesKeepsItsKey) {
+  const std::string icon = Std(install_dir_) + "\\app.exe,1";
+  Set(extension_, "", type_.c_str());
+  Set(type_ + "\\DefaultIcon", "", icon.c_str());
+  Set(type_ + "\\DefaultIcon", kBackup, "old.ico");
+  Set(type_ + "\\shell\\open\\command", "", "app.exe %1");
+  Set(type_ + "\\shell\\open\\command", kBackup, "old.exe %1");
+  WriteKey(0);
+  WriteUninstallData("", Record());
+  EXPECT_TRUE(Uninstall());
+  EXPECT_EQ(Get(type_ + "\\DefaultIcon", ""), "old.ico");
+
+  Set(type_ + "\\DefaultIcon", "", icon.c_str());
+  Set(type_ + "\\DefaultIcon", "Size", "32");
+  WriteKey(0);
+  WriteUninstallData("", Record());
+  EXPECT_TRUE(Uninstall());
+  EXPECT_EQ(Get(type_ + "\\DefaultIcon", ""), "<missing>");
+  EXPECT_EQ(Get(type_ + "\\DefaultIcon", "Size"), "32");
   EXPECT_EQ(Get(extension_, ""), type_);
 }
 
