@@ -227,8 +227,6 @@ def test_a_shared_file_stays_until_the_last_product_that_uses_it_goes(wine, tmp_
     assert not on_disk.exists()
 
 
-@pytest.mark.xfail(strict=True, reason="open defect: a folder that the installation creates "
-                                       "above its installation directory is left behind")
 def test_a_folder_made_for_the_installation_directory_goes_with_it(wine, tmp_path):
     name = "QELU Nested Folder"
     (tmp_path / "own.txt").write_bytes(b"own\r\n")
