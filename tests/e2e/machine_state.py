@@ -60,6 +60,11 @@ def parse_registry_export(text):
     return keys
 
 
+def reg_text(text):
+    """text as a quoted string of a .reg file holds it."""
+    return text.replace("\\", "\\\\").replace('"', '\\"')
+
+
 def export_registry(wine, out, key=None):
     """The registry, or the key with its subkeys, as parse_registry_export gives it; {} when the
     key is missing. One process: regedit."""

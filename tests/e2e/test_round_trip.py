@@ -2,12 +2,14 @@
 the machine as it was: every file and registry key of the product comes and goes, and what was
 there before (an association that the product took over, a shared file that another product still
 uses) is there afterwards as it was."""
+import fnmatch
 import shutil
 
 import pytest
 
 from installers import UNINSTALL_KEY, install, pack, uninstall
-from machine_state import differences, export_registry, file_snapshot, registry_snapshot
+from machine_state import (differences, export_registry, file_snapshot, reg_text,
+                           registry_snapshot)
 from wine import BUILD, ROOT, windows_path
 
 PRODUCT = "QELU Round Trip"
@@ -39,7 +41,8 @@ def association(extension, type_name, description):
 
 
 def everything(folder):
-    """A product with one of each thing an installation leaves on a machine."""
+    """A product with one of each thing an installation leaves on a machine, but for files of
+    the system directory: those are shared for good and stay when their count goes."""
     (folder / "Docs").mkdir()
     (folder / "Docs" / "guide.txt").write_bytes(b"guide\r\n")
     shutil.copyfile(EXAMPLE / "background.bmp", folder / "background.bmp")
@@ -84,10 +87,6 @@ def everything(folder):
     }
 
 
-def reg_text(text):
-    return text.replace("\\", "\\\\").replace('"', '\\"')
-
-
 def write_registry(wine, keys, folder):
     """Adds keys ({path: {name: text}}) to the registry in one process."""
     lines = ["REGEDIT4", ""]
@@ -103,7 +102,8 @@ def write_registry(wine, keys, folder):
 
 
 class Snapshot:
-    """The registry and the files of the prefix at one moment: two processes' worth."""
+    """The registry and the files of the prefix at one moment: one regedit run and a walk over
+    drive C:."""
 
     def __init__(self, wine, folder, name):
         self.registry = registry_snapshot(wine, folder / f"{name}.reg")
@@ -144,14 +144,14 @@ def test_the_installation_brings_every_kind_of_thing(round_trip):
                         for key in (type_name, type_name + "\\DefaultIcon",
                                     type_name + "\\shell\\open\\command")] + [CLASSES + ".qrtn"]
     assert set(product_keys + association_keys) <= set(registry["added"]), registry
-    shared = f"C:\\Program Files\\Common Files\\QELU Round Trip Shared\\RoundTripShared.dll"
+    shared = "C:\\Program Files\\Common Files\\QELU Round Trip Shared\\RoundTripShared.dll"
     assert installed.registry[SHARED_DLLS][shared] == 1
     assert installed.registry[FONTS]["QELU Round Trip Mono (TrueType)"] == "QeluRoundTrip.ttf"
     assert installed.registry[CLASSES + ".qrt"][BACKUP] == PREVIOUS_TYPE
 
-    files = differences(before.files, installed.files)
-    desktop = "users\\root\\desktop\\qelu round trip folder\\"
-    start_menu = ("users\\root\\appdata\\roaming\\microsoft\\windows\\start menu\\programs\\"
+    files = differences(before.files, installed.files)["added"]
+    desktop = "users\\*\\desktop\\qelu round trip folder\\"
+    start_menu = ("users\\*\\appdata\\roaming\\microsoft\\windows\\start menu\\programs\\"
                   "qelu makers\\round trip\\")
     expected = [
         "program files\\qelu round trip\\roundtrip.exe",
@@ -169,7 +169,9 @@ def test_the_installation_brings_every_kind_of_thing(round_trip):
         start_menu + "round trip.lnk", start_menu + "guide.lnk",
         start_menu + "uninstall qelu round trip.lnk",
     ]
-    assert set(expected) <= set(files["added"]), files
+    # The user's folder is named after the account that runs Wine.
+    missing = [name for name in expected if not fnmatch.filter(files, name)]
+    assert missing == [], files
 
 
 def test_the_uninstallation_leaves_the_machine_as_it_was(round_trip):

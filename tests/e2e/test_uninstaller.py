@@ -8,6 +8,7 @@ import pytest
 
 from installers import SELF_REMOVAL_BATCH as BATCH
 from installers import wait_until_gone
+from machine_state import reg_text
 from wine import STUB, windows_path
 
 PRODUCT = "QELU Uninstaller Test"
@@ -27,10 +28,6 @@ TEXTS = {
 }
 CONFIRM = (TEXTS[55], TEXTS[53])
 COMPLETE = (TEXTS[15], TEXTS[34])
-
-
-def reg_text(text):
-    return text.replace("\\", "\\\\").replace('"', '\\"')
 
 
 class Installation:
