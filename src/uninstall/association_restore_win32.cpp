@@ -2,6 +2,7 @@
 
 #include "core/registry_win32.h"
 #include "desktop/shell_library_win32.h"
+#include "uninstall/removal_scope.h"
 
 namespace qelu {
 namespace {
@@ -15,7 +16,21 @@ bool RestoreDefault(RegistryKey& key, const String& backup_name) {
   return true;
 }
 
-void RestoreRecord(const AssociationRecord& record, const String& backup_name) {
+// The type's icon from its backup. Without one, an icon in the product's folder is the one the
+// installation set where there was none: it goes with the folder, and so does its key when
+// nothing else is in it.
+void RestoreIcon(RegistryKey& key, const String& backup_name, const String& install_dir) {
+  if (key.OpenSubkey("DefaultIcon", RegOpenOnly) == RegistryOpenResult::kFailed) return;
+  const bool product_icon =
+      !RestoreDefault(key, backup_name) &&
+      IsInsideDirectory(IconFilePath(key.ReadText("", "", 0)), install_dir);
+  if (product_icon) (void)key.DeleteValue("");
+  key.Close();
+  if (product_icon) (void)key.DeleteKey("DefaultIcon", RegOnlyIfEmpty);
+}
+
+void RestoreRecord(const AssociationRecord& record, const String& backup_name,
+                   const String& install_dir) {
   RegistryKey key;
   bool extension_unrestored = true;
   if (key.OpenOrCreate(HKEY_CLASSES_ROOT, record.Extension.c_str(), RegOpenOnly) !=
@@ -28,10 +43,7 @@ void RestoreRecord(const AssociationRecord& record, const String& backup_name) {
     return;
   }
   (void)RestoreDefault(key, backup_name);
-  if (key.OpenSubkey("DefaultIcon", RegOpenOnly) != RegistryOpenResult::kFailed) {
-    (void)RestoreDefault(key, backup_name);
-    key.Close();
-  }
+  RestoreIcon(key, backup_name, install_dir);
   if (key.OpenSubkey("shell", RegOpenOnly) != RegistryOpenResult::kFailed) {
     (void)RestoreDefault(key, backup_name);
     bool command_restored = false;
@@ -64,9 +76,10 @@ String BackupValueName(const String& product_name) {
   return name;
 }
 
-void RestoreAssociations(const Vector<AssociationRecord>& records, const String& product_name) {
+void RestoreAssociations(const Vector<AssociationRecord>& records, const String& product_name,
+                         const String& install_dir) {
   const String backup_name = BackupValueName(product_name);
-  for (const AssociationRecord& record : records) RestoreRecord(record, backup_name);
+  for (const AssociationRecord& record : records) RestoreRecord(record, backup_name, install_dir);
   (void)NotifyAssociationsChanged();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "core/registry_win32.h"
@@ -41,6 +42,21 @@ class AssociationRestoreTest : public UninstallerTestBase, public ::testing::Tes
     return key.ValueExists(name) ? Std(key.ReadText(name, "", 0)) : "<missing>";
   }
   std::string Record() const { return extension_ + "~!~" + type_ + "~!~open\r\n"; }
+  // The uninstallation of a product whose one association is the test's.
+  bool UninstallAssociation() {
+    WriteKey(0);
+    WriteUninstallData("", Record());
+    return Uninstall();
+  }
+  // Default values (name "") and others, each as {key path, name, text}.
+  struct Entry {
+    std::string Path;
+    const char* Name;
+    std::string Text;
+  };
+  static void SetAll(std::initializer_list<Entry> entries) {
+    for (const Entry& entry : entries) Set(entry.Path, entry.Name, entry.Text.c_str());
+  }
 
   std::string extension_;
   std::string type_;
@@ -53,10 +69,7 @@ TEST_F(AssociationRestoreTest, BackupsComeBackAndTheMadeKeysGo) {
   Set(extension_, kBackup, "txtfile");
   Set(type_, "", "Test Document");
   Set(type_ + "\\shell\\open\\command", "", "notepad.exe %1");
-  WriteKey(0);
-  WriteUninstallData("", Record());
-
-  EXPECT_TRUE(Uninstall());
+  EXPECT_TRUE(UninstallAssociation());
   EXPECT_EQ(Get(extension_, ""), "txtfile");
   EXPECT_EQ(Get(extension_, kBackup), "<missing>");
   EXPECT_EQ(Get(type_, ""), "<no key>");
@@ -65,18 +78,45 @@ TEST_F(AssociationRestoreTest, BackupsComeBackAndTheMadeKeysGo) {
 TEST_F(AssociationRestoreTest, ATypeThatKeepsASubkeyStaysWithItsExtension) {
   Set(extension_, "", type_.c_str());
   Set(type_, "", "Test Document");
+  // An icon outside the product's folder was not the installation's to take.
   Set(type_ + "\\DefaultIcon", "", "icon.ico");
   Set(type_ + "\\shell", "", "edit");
   Set(type_ + "\\shell", kBackup, "print");
   Set(type_ + "\\shell\\open\\command", "", "new.exe %1");
   Set(type_ + "\\shell\\open\\command", kBackup, "old.exe %1");
-  WriteKey(0);
-  WriteUninstallData("", Record());
-
-  EXPECT_TRUE(Uninstall());
+  EXPECT_TRUE(UninstallAssociation());
   EXPECT_EQ(Get(type_ + "\\shell", ""), "print");
   EXPECT_EQ(Get(type_ + "\\shell\\open\\command", ""), "old.exe %1");
   EXPECT_EQ(Get(type_ + "\\DefaultIcon", ""), "icon.ico");
+  EXPECT_EQ(Get(extension_, ""), type_);
+}
+
+TEST_F(AssociationRestoreTest, AnIconInTheProductsFolderGoesWithTheTypeTheInstallationMade) {
+  SetAll({{extension_, "", type_},
+          {type_, "", "Test Document"},
+          {type_ + "\\DefaultIcon", "", "\"" + Std(install_dir_) + "\\app.exe\",0"},
+          {type_ + "\\shell", "", "open"},
+          {type_ + "\\shell\\open", "", "&Open"},
+          {type_ + "\\shell\\open\\command", "", "app.exe %1"}});
+  EXPECT_TRUE(UninstallAssociation());
+  EXPECT_EQ(Get(type_, ""), "<no key>");
+  EXPECT_EQ(Get(extension_, ""), "<no key>");
+}
+
+TEST_F(AssociationRestoreTest, AnIconWithABackupOrOtherValuesKeepsItsKey) {
+  const std::string icon = Std(install_dir_) + "\\app.exe,1";
+  SetAll({{extension_, "", type_},
+          {type_ + "\\DefaultIcon", "", icon},
+          {type_ + "\\DefaultIcon", kBackup, "old.ico"},
+          {type_ + "\\shell\\open\\command", "", "app.exe %1"},
+          {type_ + "\\shell\\open\\command", kBackup, "old.exe %1"}});
+  EXPECT_TRUE(UninstallAssociation());
+  EXPECT_EQ(Get(type_ + "\\DefaultIcon", ""), "old.ico");
+
+  SetAll({{type_ + "\\DefaultIcon", "", icon}, {type_ + "\\DefaultIcon", "Size", "32"}});
+  EXPECT_TRUE(UninstallAssociation());
+  EXPECT_EQ(Get(type_ + "\\DefaultIcon", ""), "<missing>");
+  EXPECT_EQ(Get(type_ + "\\DefaultIcon", "Size"), "32");
   EXPECT_EQ(Get(extension_, ""), type_);
 }
 

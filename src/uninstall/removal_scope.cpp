@@ -22,6 +22,24 @@ bool IsInsideDirectory(const String& path, const String& directory) {
          inner[outer.Length()] == '\\';
 }
 
+String IconFilePath(const String& icon_location) {
+  String path = icon_location;
+  path.Trim();
+  if (path.FirstIs('"')) return path.ExtractQuoted('"', 0);
+  const int comma = path.FindCharBackward(',');
+  if (comma < 0) return path;
+  // A comma that a file name holds is no index.
+  int digit = comma + 1;
+  if (digit < path.Length() && path[digit] == '-') ++digit;
+  if (digit == path.Length()) return path;
+  for (int i = digit; i < path.Length(); ++i) {
+    if (path[i] < '0' || path[i] > '9') return path;
+  }
+  path.Truncate(comma);
+  path.TrimRight();
+  return path;
+}
+
 String InstalledUninstallerPath(const String& uninstall_string, const String& key_name) {
   String path = uninstall_string;
   const String arguments = String(" ") + UninstallCommandArguments(key_name);

@@ -10,6 +10,10 @@ namespace qelu {
 // of either disregarded.
 bool IsInsideDirectory(const String& path, const String& directory);
 
+// The file that an icon location names: a path, optionally in double quotes, optionally followed
+// by a comma and the icon's index.
+String IconFilePath(const String& icon_location);
+
 // The installed uninstaller's path from the key's "UninstallString" (the path, a space and the
 // arguments for key_name); empty when the command line does not end in those arguments.
 String InstalledUninstallerPath(const String& uninstall_string, const String& key_name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace qelu {
 namespace {
@@ -31,6 +32,20 @@ INSTANTIATE_TEST_SUITE_P(
                       InsideCase{"C:\\", "C:\\Product", false},
                       InsideCase{"C:\\Product\\Sub", "", false},
                       InsideCase{"C:\\Windows", "C:\\", true}));
+
+TEST(IconFilePathTest, DropsQuotesAndTheIndex) {
+  for (const auto& [location, path] : {
+           std::pair{"C:\\Product\\app.exe,0", "C:\\Product\\app.exe"},
+           std::pair{" \"C:\\My Product\\app.exe\",-2", "C:\\My Product\\app.exe"},
+           std::pair{"C:\\Product\\app.ico", "C:\\Product\\app.ico"},
+           // Commas that belong to the name stay.
+           std::pair{"C:\\A,B\\app.ico", "C:\\A,B\\app.ico"},
+           std::pair{"C:\\A,B\\app.exe,12", "C:\\A,B\\app.exe"},
+           std::pair{"C:\\Product\\app.exe,", "C:\\Product\\app.exe,"},
+           std::pair{"", ""}}) {
+    EXPECT_EQ(std::string(IconFilePath(location).c_str()), path) << location;
+  }
+}
 
 TEST(InstalledUninstallerPathTest, TakesThePathBeforeTheArguments) {
   EXPECT_EQ(std::string(InstalledUninstallerPath(

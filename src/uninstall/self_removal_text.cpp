@@ -5,7 +5,7 @@
 namespace qelu {
 
 String SelfRemovalBatchText(const String& executable, const String& install_dir,
-                            const String& uninstall_subdir) {
+                            const String& uninstall_subdir, const Vector<String>& parents) {
   String text;
   if (!executable.IsEmpty()) {
     text += ":Repeat\r\ndel \"";
@@ -22,6 +22,7 @@ String SelfRemovalBatchText(const String& executable, const String& install_dir,
   };
   if (!uninstall_subdir.IsEmpty()) remove_directory(JoinPath(install_dir, uninstall_subdir));
   remove_directory(install_dir);
+  for (const String& parent : parents) remove_directory(parent);
   text += "del \"";
   text += kSelfRemovalBatchPath;
   text += "\"\r\n";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace qelu {
 namespace {
@@ -12,13 +13,17 @@ struct BatchCase {
   const char* InstallDir;
   const char* UninstallSubdir;
   const char* Text;
+  std::vector<const char*> Parents = {};
 };
 
 class SelfRemovalBatchTest : public ::testing::TestWithParam<BatchCase> {};
 
 TEST_P(SelfRemovalBatchTest, Text) {
   const BatchCase& c = GetParam();
-  EXPECT_EQ(std::string(SelfRemovalBatchText(c.Executable, c.InstallDir, c.UninstallSubdir).c_str()),
+  Vector<String> parents;
+  for (const char* parent : c.Parents) parents.Add(parent);
+  EXPECT_EQ(std::string(
+                SelfRemovalBatchText(c.Executable, c.InstallDir, c.UninstallSubdir, parents).c_str()),
             c.Text);
 }
 
@@ -37,7 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "if exist \"D:\\Elsewhere\\unins.exe\" goto Repeat\r\n"
                   "rd \"C:\\Product\"\r\ndel \"c:\\delunins.bat\"\r\n"},
         // No installed uninstaller is known: nothing to wait for.
-        BatchCase{"", "C:\\Product", "", "rd \"C:\\Product\"\r\ndel \"c:\\delunins.bat\"\r\n"}));
+        BatchCase{"", "C:\\Product", "", "rd \"C:\\Product\"\r\ndel \"c:\\delunins.bat\"\r\n"},
+        // The folders above the installation directory follow it, nearest first.
+        BatchCase{"", "C:\\Maker\\Suite\\Product", "",
+                  "rd \"C:\\Maker\\Suite\\Product\"\r\nrd \"C:\\Maker\\Suite\"\r\n"
+                  "rd \"C:\\Maker\"\r\ndel \"c:\\delunins.bat\"\r\n",
+                  {"C:\\Maker\\Suite", "C:\\Maker"}}));
 
 }  // namespace
 }  // namespace qelu

@@ -8,6 +8,7 @@
 #include "core/path_identity_win32.h"
 #include "core/system_paths.h"
 #include "core/unique_handle_win32.h"
+#include "uninstall/protected_folders_win32.h"
 #include "uninstall/self_removal_text.h"
 
 namespace qelu {
@@ -36,11 +37,26 @@ String ExecutableToRemove(const String& installed_uninstaller, const String& run
                                                                : installed_uninstaller;
 }
 
+Vector<String> ParentsToRemove(const String& install_dir) {
+  constexpr int kMaxParents = 20;
+  Vector<String> parents;
+  const ProtectedFolders protected_folders;
+  String parent = install_dir;
+  DropTrailingBackslash(parent);
+  while (parents.Count() < kMaxParents) {
+    parent = DirectoryPart(parent);
+    DropTrailingBackslash(parent);
+    if (parent.Length() <= 3 || protected_folders.Contains(parent)) break;
+    parents.Add(parent);
+  }
+  return parents;
+}
+
 SelfRemovalResult StartSelfRemoval(const UninstalledProduct& product) {
   const String executable = ExecutableToRemove(product.UninstallerPath, RunningProgram());
   if (!WriteWholeFile(kSelfRemovalBatchPath,
-                      SelfRemovalBatchText(executable, product.InstallDir,
-                                           product.UninstallSubdir))) {
+                      SelfRemovalBatchText(executable, product.InstallDir, product.UninstallSubdir,
+                                           ParentsToRemove(product.InstallDir)))) {
     return kSelfRemovalNotWritten;
   }
   String interpreter = ProcessSystemPaths().CommandInterpreter();

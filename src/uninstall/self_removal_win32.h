@@ -1,6 +1,8 @@
 #pragma once
 // After a complete uninstallation the uninstaller's own file, which the running process holds,
 // is deleted by a batch that runs on in a console of its own after the process has ended.
+#include "core/containers.h"
+#include "core/string.h"
 #include "uninstall/uninstaller_win32.h"
 
 namespace qelu {
@@ -15,6 +17,11 @@ enum SelfRemovalResult : int {
 // else the installed uninstaller (not running, so deleted at once); an installer copy started
 // with /u: stays. Empty when no installed uninstaller is known.
 String ExecutableToRemove(const String& installed_uninstaller, const String& running_program);
+
+// The folders above install_dir, nearest first, up to the first that the system keeps: made for
+// the product's folder, they go with it when nothing else is in them, as the start-menu folder's
+// parents do.
+Vector<String> ParentsToRemove(const String& install_dir);
 
 // Writes "c:\delunins.bat" and starts it minimised through the command interpreter.
 SelfRemovalResult StartSelfRemoval(const UninstalledProduct& product);

@@ -25,6 +25,17 @@ TEST(ExecutableToRemoveTest, OnlyTheInstalledUninstallerIsDeleted) {
   EXPECT_EQ(Std(ExecutableToRemove("", scratch / "setup.exe")), "");
 }
 
+TEST(ParentsToRemoveTest, StopAtTheFirstFolderTheSystemKeeps) {
+  const String programs = SystemDirectoryVariables().ProgramsDir();
+  const String maker = JoinPath(programs, "Maker");
+  const Vector<String> parents = ParentsToRemove(JoinPath(maker, "Suite\\Product\\"));
+  ASSERT_EQ(parents.Count(), 2);
+  EXPECT_EQ(Std(parents[0]), Std(JoinPath(maker, "Suite")));
+  EXPECT_EQ(Std(parents[1]), Std(maker));
+  EXPECT_EQ(ParentsToRemove(JoinPath(programs, "Product")).Count(), 0);
+  EXPECT_EQ(ParentsToRemove("C:\\Product").Count(), 0);
+}
+
 TEST(ProtectedFoldersTest, SystemAndSpecialFoldersWhateverTheirSpelling) {
   ScratchDirectory scratch;
   DirectoryVariables& variables = SystemDirectoryVariables();

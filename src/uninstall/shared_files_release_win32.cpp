@@ -66,6 +66,8 @@ void ReleaseSharedFiles(RegistryKey& product_key, const String& shared_dir,
       (void)product_key.WriteText(kSharedFilesValue, text, RegDeleteIfEmpty);
     }
   }
+  // The last count gone, the key goes too: an installation made it on a system that had none.
+  (void)RegistryKey::DeleteKeyByPath(HKEY_LOCAL_MACHINE, kSharedDllsKey, RegOnlyIfEmpty);
   if (!shared_dir.IsBlank() && !protected_folders.Contains(shared_dir)) {
     (void)RemoveDirectoryPath(shared_dir);
   }

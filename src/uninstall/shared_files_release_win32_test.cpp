@@ -97,6 +97,32 @@ TEST_F(SharedFilesReleaseTest, CountsGoDownAndTheLastOneUnregistersAndDeletes) {
   EXPECT_EQ(Count(three), 2);
 }
 
+TEST_F(SharedFilesReleaseTest, TheCountsKeyGoesWithTheLastCount) {
+  const String three = In("three.dll"), kept = In("kept.dll");
+  for (const String& path : {three, kept}) ASSERT_TRUE(WriteRaw(path, "shared"));
+  SetCount(three, 1);
+  SetCount(kept, 1);
+  for (const String& path : {three, kept}) {
+    String shared_files;
+    AppendSharedFileEntry(shared_files, path);
+    WriteKey(0, {{"SharedFiles", TextValue(shared_files)}});
+    WriteUninstallData("");
+    // Counts of the prefix's other products, if any, keep the key.
+    DWORD values = 0;
+    {
+      UniqueRegistryKey key;
+      ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0, KEY_READ, key.Put()),
+                ERROR_SUCCESS);
+      ASSERT_EQ(RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 &values, nullptr, nullptr, nullptr, nullptr),
+                ERROR_SUCCESS);
+    }
+    EXPECT_TRUE(Uninstall());
+    EXPECT_EQ(RegistryKey::KeyExists(HKEY_LOCAL_MACHINE, kSharedDllsKey), values > 1) << Std(path);
+  }
+  EXPECT_EQ(Count(kept), -1);
+}
+
 TEST_F(SharedFilesReleaseTest, AskedBeforeDeletingWhenTheProductSaysSo) {
   const String three = In("three.dll");
   ASSERT_TRUE(WriteRaw(three, "three"));

@@ -68,7 +68,7 @@ void RunStoredBatch(UninstallerState& state, const char* name, const String& dir
 void RemoveFontsAndAssociations(Run& run, UninstallerState& state) {
   if (!state.Data.Associations.IsEmpty()) {
     SetProgressStep(kAssociationsProgress, 1);
-    RestoreAssociations(state.Data.Associations, run.ProductName);
+    RestoreAssociations(state.Data.Associations, run.ProductName, run.InstallDir);
     PaceStep(kPhaseMilliseconds);
   }
   if (!state.ProductFonts.IsEmpty()) {

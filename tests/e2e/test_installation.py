@@ -10,6 +10,7 @@ import time
 
 import pytest
 
+from machine_state import parse_registry_export
 from wine import BUILD, ROOT, STUB, windows_path
 
 PACK = ROOT / "build" / "host" / "qelu-pack"
@@ -39,32 +40,14 @@ def drive_c_path(wine, path):
 
 
 def registry_values(wine, key, folder):
-    """The values of key as "name" -> text (REG_SZ), int (REG_DWORD) or list (REG_MULTI_SZ);
-    None when the key is missing."""
+    """The values of key as parse_registry_export gives them; None when the key is missing."""
     out = folder / "key.reg"
     out.unlink(missing_ok=True)
     wine.run_command_line(f'reg export "{key}" "{windows_path(out)}" /y')
     if not out.exists():
         return None
     # The export goes on with the subkeys, each under its own [name].
-    text = out.read_bytes().decode("utf-16").split("\r\n\r\n[")[1]
-    values = {}
-    # A value's data may go on over lines that end with a backslash.
-    for entry in re.split(r"\r?\n(?=\"|@|\[)", text.replace("\\\r\n  ", "").replace("\\\n  ", "")):
-        match = re.match(r'"((?:[^"\\]|\\.)*)"=(.*)', entry.strip(), re.S)
-        if not match:
-            continue
-        name, data = re.sub(r"\\(.)", r"\1", match[1]), match[2]
-        if data.startswith('"'):
-            values[name] = re.sub(r"\\(.)", r"\1", data[1:-1])
-        elif data.startswith("dword:"):
-            values[name] = int(data[6:], 16)
-        elif data.startswith("hex(7):"):
-            raw = bytes(int(b, 16) for b in data[7:].split(",") if b.strip())
-            values[name] = raw.decode("utf-16-le").split("\0")[:-2]
-        else:
-            values[name] = data
-    return values
+    return next(iter(parse_registry_export(out.read_bytes().decode("utf-16")).values()))
 
 
 def assert_installed(target, source, when=None, read_only=False):

@@ -1,20 +1,20 @@
 """The uninstaller seen from outside: an installed product (its files, its Uninstall key and its
 Uninstall.DAT, laid out as an installation leaves them) removed by the uninstaller executable
 started with /u:"name", and the batch that deletes the uninstaller after it has ended."""
-import json
 import shutil
 import subprocess
-import time
 
 import pytest
 
-from wine import ROOT, STUB, windows_path
+from installers import SELF_REMOVAL_BATCH as BATCH
+from installers import wait_until_gone
+from machine_state import reg_text
+from wine import STUB, windows_path
 
 PRODUCT = "QELU Uninstaller Test"
 INSTALL_DIR = "C:\\QELU Uninstaller Test"
 KEY = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + PRODUCT
 UNINSTALLER = INSTALL_DIR + "\\Uninstall\\unins.exe"
-BATCH = "delunins.bat"
 
 TEXTS = {
     10: "Some parts were not removed:\r\n\r\n%s",
@@ -28,10 +28,6 @@ TEXTS = {
 }
 CONFIRM = (TEXTS[55], TEXTS[53])
 COMPLETE = (TEXTS[15], TEXTS[34])
-
-
-def reg_text(text):
-    return text.replace("\\", "\\\\").replace('"', '\\"')
 
 
 class Installation:
@@ -94,16 +90,6 @@ def installation(wine):
     installed.remove()
 
 
-def wait_until_gone(path, timeout=120):
-    """The self-removal batch runs on after the uninstaller has ended; True once path is gone."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if not path.exists():
-            return True
-        time.sleep(0.2)
-    return False
-
-
 def run_uninstaller(wine, exe, arguments="", answers=()):
     """exe is a Windows path, so that the installed uninstaller runs as the system starts it."""
     return wine.run_command_line(f'"{exe}" /u:"{PRODUCT}"' + arguments, answers=answers,
@@ -164,48 +150,3 @@ def test_an_unknown_product_is_named_in_the_error_box(wine):
         ("Error", "No product named 'QELU No Such Product' is installed.")], result
     assert result.exit_code == 1
     assert not (wine.drive_c / BATCH).exists()
-
-
-def drive_c_files(wine):
-    """Every file and directory of drive C:, but for those of the system and the user profile,
-    which Wine itself changes."""
-    skip = ("windows", "users", "programdata", BATCH)
-    return {str(p.relative_to(wine.drive_c)).lower()
-            for p in wine.drive_c.rglob("*")
-            if p.relative_to(wine.drive_c).parts[0].lower() not in skip}
-
-
-def test_an_installation_and_its_uninstallation_leave_drive_c_as_it_was(wine, tmp_path):
-    """Installs a small product and removes it with the uninstaller its Uninstall key names."""
-    pack = ROOT / "build" / "host" / "qelu-pack"
-    name = "QELU Round Trip"
-    (tmp_path / "Docs").mkdir()
-    (tmp_path / "program.txt").write_bytes(b"program\r\n")
-    (tmp_path / "Docs" / "readme.txt").write_bytes(b"readme\r\n")
-    product = {
-        "product": {"name": name, "install_dir": "C:\\QELU Round Trip"},
-        "options": {"uninstall": True, "automatic": True},
-        "uninstall": {"subdir": "Uninstall"},
-        "files": [{"source": "program.txt"},
-                  {"source": str(tmp_path / "Docs" / "readme.txt"), "name": "Docs\\readme.txt"}],
-    }
-    (tmp_path / "product.json").write_text(json.dumps(product))
-    setup = tmp_path / "setup.exe"
-    subprocess.run([str(pack), "build", str(tmp_path / "product.json"), "-o", str(setup),
-                    "--stub", str(STUB)], check=True)
-    before = drive_c_files(wine)
-    assert wine.run(setup, timeout=300).exit_code == 1
-    key = ("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + name)
-    installed = subprocess.run(["wine", "reg", "query", key, "/v", "UninstallString"],
-                               env=wine.env, timeout=300, capture_output=True)
-    assert installed.returncode == 0, installed
-    line = [ln for ln in installed.stdout.decode("latin-1").splitlines() if "REG_SZ" in ln][0]
-    # The uninstaller's path stands in quotes, as the system reads the command line.
-    command_line = line.split("REG_SZ", 1)[1].strip()
-    uninstaller, arguments = command_line.split(" /u:", 1)
-    assert uninstaller.startswith('"') and uninstaller.endswith('"'), command_line
-    result = wine.run_command_line(f'{uninstaller} /a /u:{arguments}', timeout=300)
-    assert result.message_boxes() == [], result
-    assert wait_until_gone(wine.drive_c / "QELU Round Trip")
-    assert wait_until_gone(wine.drive_c / BATCH)
-    assert drive_c_files(wine) == before
