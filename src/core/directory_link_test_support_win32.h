@@ -34,8 +34,10 @@ inline std::string HostPath(const String& path) {
 }
 
 // Under Wine: starts a host program of /bin with its arguments quoted (Wine starts host programs)
-// and waits until the file at watched exists (make) or is gone (!make), at most 10 s: a host
-// process's handle says little about its end.
+// and waits until the file at watched exists (make) or is gone (!make), at most 10 s. Wine hands
+// back no handles for a host program: the process and thread fields are left as they were on its
+// own stack, so they may hold the number of any open handle of this process (once, the thread's
+// desktop, after which no window could be created). They are never closed.
 inline bool RunHostCommand(const std::string& program, const std::string& arguments,
                            const String& watched, bool make) {
   std::string command = "Z:\\bin\\" + program + " " + arguments;
@@ -46,8 +48,6 @@ inline bool RunHostCommand(const std::string& program, const std::string& argume
                       &startup, &process)) {
     return false;
   }
-  const UniqueHandle thread(process.hThread);
-  const UniqueHandle started(process.hProcess);
   for (int i = 0; i < 100 && PathExists(watched) != make; ++i) Sleep(100);
   return PathExists(watched) == make;
 }

@@ -3,6 +3,7 @@
 // an emulator (see scripts/setup.sh) that exception ends the process, and with it the report of
 // every test after the first failure. This printer writes failures to stdout only.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <memory>
@@ -48,6 +49,32 @@ class StdoutOnlyPrinter : public testing::EmptyTestEventListener {
   std::unique_ptr<testing::TestEventListener> inner_;
 };
 
+// A handle closed twice closes whatever took its number in between, and the thread's desktop is
+// one of the few handles that live through the whole run: once it is gone, no window can be
+// created any more (error 6), and a test far later fails for it. Checked after every test, so
+// that the test that closed it is named.
+class DesktopHandleGuard : public testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const testing::TestInfo& t) override {
+    if (lost_ || DesktopIsOpen()) return;
+    lost_ = true;
+    std::printf("Failure: the thread's desktop handle was closed during %s.%s\n",
+                t.test_suite_name(), t.name());
+    std::fflush(stdout);
+  }
+  bool Lost() const { return lost_; }
+
+  static bool DesktopIsOpen() {
+    char name[64];
+    DWORD needed = 0;
+    return GetUserObjectInformationA(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, name,
+                                     sizeof name, &needed) != FALSE;
+  }
+
+ private:
+  bool lost_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,5 +83,12 @@ int main(int argc, char** argv) {
   if (testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer())) {
     listeners.Append(new StdoutOnlyPrinter(printer));
   }
-  return RUN_ALL_TESTS();
+  auto* guard = new DesktopHandleGuard;
+  if (!DesktopHandleGuard::DesktopIsOpen()) {
+    std::printf("the test thread has no desktop\n");
+    return 1;
+  }
+  listeners.Append(guard);
+  const int result = RUN_ALL_TESTS();
+  return guard->Lost() ? 1 : result;
 }
