@@ -28,10 +28,12 @@ if [ -d "$installed" ]; then
   echo "--- uninstalling with the installed uninstaller (confirmation: Yes):"
   uninstaller="$installed/Uninstall/Uninstall Hello Notes.exe"
   /usr/bin/python3 tests/e2e/show.py --answers 6 "$uninstaller" '/u:"Hello Notes"'
-  # The uninstaller's own file goes with a batch that runs once it has ended.
-  for _ in $(seq 600); do [ -e "$uninstaller" ] || break; sleep 0.1; done
+  # The uninstaller's own file and its empty folders go with a batch that runs once it has ended
+  # and deletes itself last.
+  for _ in $(seq 600); do [ -e "$WINEPREFIX/drive_c/delunins.bat" ] || break; sleep 0.1; done
   echo "--- left of Hello Notes after uninstalling:"
-  [ -e "$installed" ] && (cd "$installed" && find . -printf '%P\n' | sort) || echo "(no folder)"
+  maker=$(dirname "$installed")
+  [ -e "$maker" ] && (cd "$maker" && find . -printf '%P\n' | sort) || echo "(no folder)"
   if wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Hello Notes' \
        > build/examples/uninstall-key.txt 2>/dev/null; then
     echo "the Uninstall key is still there"
