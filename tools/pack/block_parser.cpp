@@ -82,7 +82,7 @@ void BlockParser::ChooseBackwards(std::span<const BlockMatches> lanes,
     auto consider_copy = [&](const Match& match) {
       const uint32_t longest = std::min(match.Length, room);
       if (longest <= covered) return;
-      const int distance_bits = NumberBits(match.Distance - 4, 12, 2);
+      const int distance_bits = DistanceBits(match.Distance);
       for (const LengthClass& c : copy_classes_) {
         if (c.First > longest) break;
         if (c.Last <= covered) continue;

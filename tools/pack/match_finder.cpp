@@ -104,7 +104,7 @@ void MatchFinder::Keep(std::vector<Match>* matches) const {
   int last_bits = 0;
   for (const Match& m : found_) {
     if (m.Length <= longest) continue;
-    const int bits = NumberBits(m.Distance - 4, 12, 2);
+    const int bits = DistanceBits(m.Distance);
     if (matches->size() > first && bits == last_bits) {
       matches->back() = m;
     } else {

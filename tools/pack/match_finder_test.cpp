@@ -37,11 +37,21 @@ TEST(MatchFinder, OffersOneMatchPerClassOfDistanceBits) {
           << position;
       if (i > 0) {
         ASSERT_GT(m.Length, matches[i - 1].Length);
-        ASSERT_GT(NumberBits(m.Distance - 4, 12, 2), NumberBits(matches[i - 1].Distance - 4, 12, 2));
+        ASSERT_GT(DistanceBits(m.Distance), DistanceBits(matches[i - 1].Distance));
       }
     }
   }
   EXPECT_GT(several, data.size() / 10);
+}
+
+// The parse's shortcut for a distance's bits agrees with the writer at every width's edges.
+TEST(DistanceBits, AreTheNumbersBits) {
+  for (int width = 0; width <= 30; ++width) {
+    for (uint64_t value : {(uint64_t{1} << width) - 1, uint64_t{1} << width}) {
+      if (value + 4 > (uint64_t{1} << 30)) continue;
+      EXPECT_EQ(DistanceBits(static_cast<uint32_t>(value + 4)), NumberBits(value, 12, 2)) << value;
+    }
+  }
 }
 
 }  // namespace
