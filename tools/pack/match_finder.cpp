@@ -48,13 +48,16 @@ uint32_t MatchFinder::Hash(size_t position) const {
 }
 
 uint32_t MatchFinder::Extend(size_t position, uint32_t distance, uint32_t length) {
-  if (distance != extended_distance_ || extended_end_ < position + length) {
-    size_t end = position + length;
-    while (end < size_ && data_[end] == data_[end - distance]) ++end;
-    extended_distance_ = distance;
-    extended_end_ = end;
+  for (const Extension& e : extensions_) {
+    if (e.Distance == distance && e.End >= position + length) {
+      return static_cast<uint32_t>(std::min<size_t>(e.End - position, distance));
+    }
   }
-  return static_cast<uint32_t>(std::min<size_t>(extended_end_ - position, distance));
+  size_t end = position + length;
+  while (end < size_ && data_[end] == data_[end - distance]) ++end;
+  extensions_[next_extension_] = {distance, end};
+  next_extension_ = (next_extension_ + 1) % extensions_.size();
+  return static_cast<uint32_t>(std::min<size_t>(end - position, distance));
 }
 
 // The walk of a position begins with three reads that miss the cache: its hash head, the first

@@ -14,6 +14,7 @@
 // one tree's storage and run on threads of their own, and a position's matches are the same
 // whatever the number of lanes.
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -78,9 +79,15 @@ class MatchFinder {
   std::shared_ptr<Storage> storage_;
   uint32_t* heads_;
   uint32_t* tree_;
-  // The last match extended past nice_length: the next position usually sees it again, one shorter.
-  uint32_t extended_distance_ = 0;
-  size_t extended_end_ = 0;
+  // The last matches extended past NiceLength, by distance: the next positions usually see them
+  // again, one shorter. In a stretch that repeats at several distances (a file held three times)
+  // the tree offers them in turn, and each extension may run for megabytes.
+  struct Extension {
+    uint32_t Distance = 0;
+    size_t End = 0;
+  };
+  std::array<Extension, 8> extensions_{};
+  size_t next_extension_ = 0;
   // The stretch around the last position that repeats with period_: [period_start_, period_end_).
   uint32_t period_ = 0;
   size_t period_start_ = 0;
