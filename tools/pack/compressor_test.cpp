@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -99,7 +100,7 @@ std::vector<Sample> Samples() {
       {"empty", {}, 8},
       {"one byte", {0x42}, 8 + 2},
       {"three bytes", {1, 2, 3}, 8 + 4},
-      {"zeros", Bytes(300000, 0), 8 + 5 * 6},  // a byte run per parse block of 64 Ki
+      {"zeros", Bytes(300000, 0), 8 + 5 * 10},  // a byte run per parse block of 32 Ki
       {"period 2", Repeat("ab", 30000), 100},
       {"period 3", Repeat("xyz", 30000), 100},
       {"period 7", Repeat("1234567", 30000), 100},
@@ -129,6 +130,43 @@ TEST(Compress, RoundTripsAtBothLevels) {
 TEST(Compress, IsDeterministic) {
   const Bytes input = Mixed();
   EXPECT_EQ(Compress(input.data(), input.size()), Compress(input.data(), input.size()));
+}
+
+// Many parse blocks, coded on two threads where asked: a run of one byte across blocks' edges, and
+// copies from blocks found by the other lane.
+Bytes ManyBlocks() {
+  Bytes b = Text(300000);
+  for (const Bytes& part : {Binary(60000), Bytes(100000, 0x11), Mixed()}) {
+    b.insert(b.end(), part.begin(), part.end());
+  }
+  b.insert(b.end(), b.begin() + 250000, b.begin() + 350000);
+  return b;
+}
+
+TEST(Compress, IsTheSameOnAnyNumberOfThreads) {
+  const Bytes input = ManyBlocks();
+  for (CompressionLevel level : {CompressionLevel::kDefault, CompressionLevel::kMaximum}) {
+    const Bytes one = Compress(input.data(), input.size(), level, {}, 1);
+    for (unsigned threads : {2u, 3u}) {
+      EXPECT_EQ(Compress(input.data(), input.size(), level, {}, threads), one) << threads;
+    }
+    ByteBuffer out;
+    ASSERT_EQ(Decompress(one.data(), static_cast<int64_t>(one.size()), &out),
+              DecompressError::kNone);
+    EXPECT_TRUE(Bytes(out.Data.get(), out.Data.get() + out.Size) == input);
+    EXPECT_LT(one.size(), input.size() / 4);
+  }
+}
+
+// Progress is told in order, on the calling thread, up to the whole input.
+TEST(Compress, TellsProgressUpToTheWholeInput) {
+  const Bytes input = ManyBlocks();
+  std::vector<size_t> told;
+  Compress(input.data(), input.size(), CompressionLevel::kDefault,
+           [&](size_t done) { told.push_back(done); });
+  ASSERT_FALSE(told.empty());
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_EQ(told.back(), input.size());
 }
 
 TEST(Compress, MaximumLevelIsNoLarger) {

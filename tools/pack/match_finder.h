@@ -6,10 +6,15 @@
 // A copy may not overlap the bytes it appends, so in a stretch that repeats with a short period
 // the nearest occurrence is of little use; there the finder adds the multiples of the period.
 //
-// The tree costs 8 bytes per position of its window, so the window is kept to a few MiB; long
-// repeats from farther back (a library linked into several programs of a product) are found by a
-// sparse table of content-defined anchors over the whole input instead, at a few bytes per anchor.
+// The tree costs 8 bytes per position of its window, so the window is kept to a few MiB; repeats
+// from farther back are the FarFinder's.
+//
+// The positions are shared out among lanes by their hash: a lane's finder inserts and searches
+// only its own positions, in the trees of its own hash heads. So the finders of the lanes can share
+// one tree's storage and run on threads of their own, and a position's matches are the same
+// whatever the number of lanes.
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,18 +27,29 @@ struct Match {
 };
 
 struct MatchFinderOptions {
-  uint32_t Window;      // farthest distance searched
+  uint32_t Window;      // positions the tree holds (rounded down to a power of two)
   uint32_t Depth;       // tree nodes visited per position
   uint32_t NiceLength;  // a match this long ends the search; it is then extended to its end
+  uint32_t Lanes = 1;   // a power of two
+  // How far another lane's finder may be ahead: its positions take the tree slots of positions
+  // that far within the window, so the walks reach back Window - Lead only.
+  uint32_t Lead = 0;
 };
 
 class MatchFinder {
  public:
+  // The finder of lane 0.
   MatchFinder(const uint8_t* data, size_t size, const MatchFinderOptions& options);
+  // The finder of another lane, which shares lane 0's storage.
+  MatchFinder(const MatchFinder& lane_0, uint32_t lane);
 
-  // Inserts position (positions go up by one from 0) and appends to matches the copies usable at
+  // The lane whose finder takes position.
+  uint32_t LaneOf(size_t position) const;
+
+  // Inserts position (positions of the finder's lane, going up) and appends to matches the copies usable at
   // it: distance at least 4, length at least 4 and at most the distance (a copy may not overlap
-  // what it appends), each longer and farther than the one before.
+  // what it appends), each longer and farther than the one before and in a dearer class of
+  // distance bits (of several in one class the longest serves every length the others would).
   void Find(size_t position, std::vector<Match>* matches);
 
  private:
@@ -43,33 +59,40 @@ class MatchFinder {
   void Prefetch(size_t position) const;
   uint32_t Extend(size_t position, uint32_t distance, uint32_t length);
   void AddPeriodic(size_t position, uint32_t period, uint32_t length);
-  // Folds the next byte into the anchor hash; at an anchor, looks for a far repeat and records it.
-  void UpdateFar(size_t position);
+  // Appends found_ to matches, the best of each class of distance bits.
+  void Keep(std::vector<Match>* matches) const;
+
+  // The hash heads and, for each window slot, two children: the smaller and the greater suffix.
+  // Each lane reads and writes only the heads of its hashes and the slots of its positions.
+  struct Storage {
+    std::vector<uint32_t> Heads;
+    std::unique_ptr<uint32_t[]> Tree;
+  };
 
   const uint8_t* data_;
   size_t size_;
   MatchFinderOptions options_;
+  uint32_t lane_ = 0;
+  uint32_t reach_;  // farthest distance searched
   uint32_t hash_bits_;
-  std::vector<uint32_t> heads_;
   uint32_t slot_mask_;
-  // Two children per window slot: the smaller and the greater suffix.
-  std::unique_ptr<uint32_t[]> tree_;
-  // The last match extended past nice_length: the next position usually sees it again, one shorter.
-  uint32_t extended_distance_ = 0;
-  size_t extended_end_ = 0;
+  std::shared_ptr<Storage> storage_;
+  uint32_t* heads_;
+  uint32_t* tree_;
+  // The last matches extended past NiceLength, by distance: the next positions usually see them
+  // again, one shorter. In a stretch that repeats at several distances (a file held three times)
+  // the tree offers them in turn, and each extension may run for megabytes.
+  struct Extension {
+    uint32_t Distance = 0;
+    size_t End = 0;
+  };
+  std::array<Extension, 8> extensions_{};
+  size_t next_extension_ = 0;
   // The stretch around the last position that repeats with period_: [period_start_, period_end_).
   uint32_t period_ = 0;
   size_t period_start_ = 0;
   size_t period_end_ = 0;
   std::vector<Match> found_;
-  // The anchor hash covers the kFarLength bytes from the current position; a position is an anchor
-  // when its hash has the selection bits clear, so both copies of a repeat have the same anchors.
-  uint32_t far_hash_ = 0;
-  uint32_t far_bits_;
-  std::vector<uint32_t> far_table_;
-  // The far repeat that covers the positions up to far_end_.
-  uint32_t far_distance_ = 0;
-  size_t far_end_ = 0;
 };
 
 }  // namespace qelu

@@ -4,35 +4,54 @@
 
 #include <random>
 
+#include "tools/pack/stream_writer.h"
+
 namespace qelu {
 namespace {
 
-// A block repeated beyond the tree's window: the anchors find it soon after it starts, and from
-// there every position offers the copy to the block's end.
-TEST(MatchFinder, FindsRepeatsBeyondTheTreesWindow) {
-  std::mt19937 random(11);
-  std::vector<uint8_t> data(88000);
-  for (uint8_t& byte : data) byte = static_cast<uint8_t>(random());
-  std::copy(data.begin(), data.begin() + 40000, data.begin() + 48000);
-  MatchFinder finder(data.data(), data.size(), {.Window = 4096, .Depth = 12, .NiceLength = 48});
-  size_t first_far = 0;
+// Records that repeat with small changes at many distances: every position's matches are each
+// longer and farther than the one before, in a dearer class of distance bits, and true copies.
+TEST(MatchFinder, OffersOneMatchPerClassOfDistanceBits) {
+  std::mt19937 random(7);
+  std::vector<uint8_t> data;
+  const std::vector<uint8_t> record = {'k', 'e', 'y', '=', 0, 0, 0, 0, 0x8B, 0x55, 0xEC, 0x90};
+  while (data.size() < 200000) {
+    data.insert(data.end(), record.begin(), record.end());
+    data[data.size() - 8 + random() % 4] = static_cast<uint8_t>(random() % 4);
+    if (random() % 8 == 0) data.push_back(static_cast<uint8_t>(random()));
+  }
+  MatchFinder finder(data.data(), data.size(), {.Window = 1 << 16, .Depth = 64, .NiceLength = 64});
   std::vector<Match> matches;
+  size_t several = 0;
   for (size_t position = 0; position < data.size(); ++position) {
     matches.clear();
     finder.Find(position, &matches);
-    const bool far = !matches.empty() && matches.back().Distance == 48000;
-    if (position < 48000) {
-      ASSERT_FALSE(far) << position;
-    } else if (far && first_far == 0) {
-      first_far = position;
-    }
-    if (first_far != 0 && data.size() - position >= 4) {
-      ASSERT_TRUE(far) << position;
-      EXPECT_EQ(matches.back().Length, data.size() - position) << position;
+    several += matches.size() > 1;
+    for (size_t i = 0; i < matches.size(); ++i) {
+      const Match& m = matches[i];
+      ASSERT_GE(m.Length, 4u);
+      ASSERT_LE(m.Length, m.Distance);
+      ASSERT_LE(m.Distance, position);
+      ASSERT_TRUE(std::equal(data.begin() + position, data.begin() + position + m.Length,
+                             data.begin() + position - m.Distance))
+          << position;
+      if (i > 0) {
+        ASSERT_GT(m.Length, matches[i - 1].Length);
+        ASSERT_GT(DistanceBits(m.Distance), DistanceBits(matches[i - 1].Distance));
+      }
     }
   }
-  EXPECT_GE(first_far, 48000u);
-  EXPECT_LT(first_far, 48000u + 100);
+  EXPECT_GT(several, data.size() / 10);
+}
+
+// The parse's shortcut for a distance's bits agrees with the writer at every width's edges.
+TEST(DistanceBits, AreTheNumbersBits) {
+  for (int width = 0; width <= 30; ++width) {
+    for (uint64_t value : {(uint64_t{1} << width) - 1, uint64_t{1} << width}) {
+      if (value + 4 > (uint64_t{1} << 30)) continue;
+      EXPECT_EQ(DistanceBits(static_cast<uint32_t>(value + 4)), NumberBits(value, 12, 2)) << value;
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // Writes the archive's LZ stream: the header, then tokens packed least significant bit first.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -8,6 +9,14 @@ namespace qelu {
 
 // Bits that value takes as a variable-width number with the shortest prefix.
 int NumberBits(uint64_t value, int base, int step);
+
+// NumberBits(distance - 4, 12, 2), a copy's distance bits, without the loop: the parse asks for
+// them at every match.
+inline int DistanceBits(uint32_t distance) {
+  const int width = std::bit_width(distance - 4);
+  const int ones = width <= 12 ? 0 : (width - 11) / 2;
+  return 3 * ones + 13;
+}
 
 // The bits of each token besides its numbers and a literal run's bytes: the selector, and the
 // byte of a byte run.
