@@ -62,18 +62,31 @@ uint32_t MatchFinder::Extend(size_t position, uint32_t distance, uint32_t length
 
 // The walk of a position begins with three reads that miss the cache: its hash head, the first
 // candidate's tree node and bytes. Asking for them a few positions ahead overlaps those misses.
-void MatchFinder::Prefetch(size_t position) const {
+// The lane's positions are not evenly spaced, so every one of them up to the distance ahead is
+// asked for, once. Forced inline: out of line, the compiler sees no effect in it and drops the call.
+[[gnu::always_inline]] inline void MatchFinder::Prefetch(size_t position) {
   constexpr size_t kHeadAhead = 8;
   constexpr size_t kNodeAhead = 2;
+  const size_t hashed = size_ - 3;  // positions with 4 bytes from them
+  const uint32_t lane_mask = options_.Lanes - 1;
   // Another lane's heads are another thread's: only those of this lane are read.
-  if (position + kHeadAhead + 4 <= size_) __builtin_prefetch(&heads_[Hash(position + kHeadAhead)]);
-  if (position + kNodeAhead + 4 <= size_ && LaneOf(position + kNodeAhead) == lane_) {
-    const uint32_t candidate = heads_[Hash(position + kNodeAhead)];
-    if (candidate != kNone && position + kNodeAhead - candidate < reach_) {
+  const size_t head_end = std::min(position + kHeadAhead + 1, hashed);
+  for (size_t p = std::max(head_ahead_, position + 1); p < head_end; ++p) {
+    const uint32_t hash = Hash(p);
+    if ((hash & lane_mask) == lane_) __builtin_prefetch(&heads_[hash]);
+  }
+  head_ahead_ = std::max(head_ahead_, head_end);
+  const size_t node_end = std::min(position + kNodeAhead + 1, hashed);
+  for (size_t p = std::max(node_ahead_, position + 1); p < node_end; ++p) {
+    const uint32_t hash = Hash(p);
+    if ((hash & lane_mask) != lane_) continue;
+    const uint32_t candidate = heads_[hash];
+    if (candidate != kNone && p - candidate < reach_) {
       __builtin_prefetch(&tree_[2 * size_t{candidate & slot_mask_}]);
       __builtin_prefetch(data_ + candidate);
     }
   }
+  node_ahead_ = std::max(node_ahead_, node_end);
 }
 
 void MatchFinder::AddPeriodic(size_t position, uint32_t period, uint32_t length) {

@@ -56,7 +56,7 @@ class MatchFinder {
   static constexpr uint32_t kNone = UINT32_MAX;
 
   uint32_t Hash(size_t position) const;
-  void Prefetch(size_t position) const;
+  void Prefetch(size_t position);
   uint32_t Extend(size_t position, uint32_t distance, uint32_t length);
   void AddPeriodic(size_t position, uint32_t period, uint32_t length);
   // Appends found_ to matches, the best of each class of distance bits.
@@ -79,6 +79,9 @@ class MatchFinder {
   std::shared_ptr<Storage> storage_;
   uint32_t* heads_;
   uint32_t* tree_;
+  // The positions up to which heads and first nodes are asked for.
+  size_t head_ahead_ = 0;
+  size_t node_ahead_ = 0;
   // The last matches extended past NiceLength, by distance: the next positions usually see them
   // again, one shorter. In a stretch that repeats at several distances (a file held three times)
   // the tree offers them in turn, and each extension may run for megabytes.
