@@ -83,11 +83,11 @@ int main(int argc, char** argv) {
   if (testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer())) {
     listeners.Append(new StdoutOnlyPrinter(printer));
   }
-  auto* guard = new DesktopHandleGuard;
   if (!DesktopHandleGuard::DesktopIsOpen()) {
     std::printf("the test thread has no desktop\n");
     return 1;
   }
+  auto* guard = new DesktopHandleGuard;
   listeners.Append(guard);
   const int result = RUN_ALL_TESTS();
   return guard->Lost() ? 1 : result;
