@@ -29,11 +29,15 @@ BlockParser::BlockParser(const uint8_t* data)
       copy_classes_(ClassesOf(2, 1, 4)) {}
 
 void BlockParser::Choose(size_t start, std::span<const BlockMatches> lanes,
-                         const std::vector<Match>& far) {
+                         const std::vector<Match>& far, ParsedBlock* parsed) {
   start_ = start;
   length_ = static_cast<uint32_t>(lanes[0].First.size() - 1);
   FindRuns();
   ChooseBackwards(lanes, far);
+  parsed->Start = start;
+  parsed->Tokens.clear();
+  for (uint32_t i = 0; i < length_; i += choices_[i].Length) parsed->Tokens.push_back(choices_[i]);
+  parsed->Bits = KeyOf(costs_.Min(0, 0));
 }
 
 void BlockParser::FindRuns() {
@@ -104,26 +108,25 @@ void BlockParser::ChooseBackwards(std::span<const BlockMatches> lanes,
   }
 }
 
-void BlockParser::Emit(StreamWriter* writer) const {
+void EmitBlock(const uint8_t* data, const ParsedBlock& block, StreamWriter* writer) {
   const uint64_t before = writer->BitCount();
-  const size_t start = start_;
-  for (uint32_t i = 0; i < length_;) {
-    const Choice& c = choices_[i];
-    switch (c.Kind) {
-      case TokenKind::kLiteralRun:
-        writer->LiteralRun(data_ + start + i, c.Length);
+  size_t at = block.Start;
+  for (const ParsedBlock::Token& token : block.Tokens) {
+    switch (token.Kind) {
+      case ParsedBlock::TokenKind::kLiteralRun:
+        writer->LiteralRun(data + at, token.Length);
         break;
-      case TokenKind::kByteRun:
-        writer->ByteRun(data_[start + i], c.Length);
+      case ParsedBlock::TokenKind::kByteRun:
+        writer->ByteRun(data[at], token.Length);
         break;
-      case TokenKind::kCopy:
-        writer->Copy(c.Length, c.Distance);
+      case ParsedBlock::TokenKind::kCopy:
+        writer->Copy(token.Length, token.Distance);
         break;
     }
-    i += c.Length;
+    at += token.Length;
   }
   // The costs the parse compared must be the bits the writer spends, or its choices mean nothing.
-  if (writer->BitCount() - before != KeyOf(costs_.Min(0, 0))) {
+  if (writer->BitCount() - before != block.Bits) {
     throw std::logic_error("the parse's cost differs from the stream written");
   }
 }

@@ -17,13 +17,21 @@ namespace qelu {
 // finder hands over.
 inline constexpr uint32_t kBlockSize = uint32_t{1} << 15;
 
-// The matches that one lane's finder found for a block's positions: those of position i are
-// Matches[First[i]..First[i + 1]), each longer and farther than the one before (none where the
-// position is another lane's).
-struct BlockMatches {
-  std::vector<Match> Matches;
-  std::vector<uint32_t> First;
+// A block's token sequence as the parse chose it, with the bits the parse counted for it.
+struct ParsedBlock {
+  enum class TokenKind : uint8_t { kLiteralRun, kByteRun, kCopy };
+  struct Token {
+    TokenKind Kind;
+    uint32_t Length;
+    uint32_t Distance;
+  };
+  size_t Start = 0;
+  std::vector<Token> Tokens;
+  uint64_t Bits = 0;
 };
+
+// Writes the block's tokens (data is the whole input).
+void EmitBlock(const uint8_t* data, const ParsedBlock& block, StreamWriter* writer);
 
 class BlockParser {
  public:
@@ -32,9 +40,8 @@ class BlockParser {
   // Chooses the cheapest token sequence for the block at start from the matches of every lane.
   // far[i] is a copy from beyond the finder's window at position start + i (of length 0 where
   // there is none).
-  void Choose(size_t start, std::span<const BlockMatches> lanes, const std::vector<Match>& far);
-  // Writes the tokens chosen.
-  void Emit(StreamWriter* writer) const;
+  void Choose(size_t start, std::span<const BlockMatches> lanes, const std::vector<Match>& far,
+              ParsedBlock* parsed);
 
   // A token's count or length as a number of the format: the values whose number takes the same
   // bits form a class, so the parse needs one range query per class instead of one per length.
@@ -45,12 +52,8 @@ class BlockParser {
   };
 
  private:
-  enum class TokenKind : uint8_t { kLiteralRun, kByteRun, kCopy };
-  struct Choice {
-    TokenKind Kind;
-    uint32_t Length;
-    uint32_t Distance;
-  };
+  using TokenKind = ParsedBlock::TokenKind;
+  using Choice = ParsedBlock::Token;
 
   void FindRuns();
   void ChooseBackwards(std::span<const BlockMatches> lanes, const std::vector<Match>& far);

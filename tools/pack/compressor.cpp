@@ -17,7 +17,10 @@
 namespace qelu {
 namespace {
 
-// The match finders' lanes: fixed, so that the stream does not depend on the threads.
+// The match finders' lanes: fixed, so that the stream does not depend on the threads. A lane's
+// blocks are found in order by one thread at a time; the parses of the blocks go to whichever
+// thread is free, which evens out a lane whose hashes are busier (a stretch of zeros is one
+// lane's).
 constexpr uint32_t kLanes = 2;
 // Blocks whose matches may be held at a time: the finders run that far ahead of the stream.
 constexpr size_t kSlots = 4;
@@ -28,11 +31,14 @@ MatchFinderOptions OptionsFor(CompressionLevel level) {
   // found those behind it.
   constexpr uint32_t kLead = kSlots * kBlockSize;
   if (level == CompressionLevel::kMaximum) {
-    return {.Window = uint32_t{1} << 22, .Depth = 1024, .NiceLength = 512, .Lanes = kLanes,
+    return {.Window = uint32_t{1} << 22,
+            .Depth = 1024,
+            .NiceLength = 512,
+            .Lanes = kLanes,
             .Lead = kLead};
   }
-  return {.Window = uint32_t{1} << 22, .Depth = 32, .NiceLength = 48, .Lanes = kLanes,
-          .Lead = kLead};
+  return {
+      .Window = uint32_t{1} << 22, .Depth = 32, .NiceLength = 48, .Lanes = kLanes, .Lead = kLead};
 }
 
 // The distance beyond which repeats are the far finder's.
@@ -70,27 +76,26 @@ class FarIndex {
   std::vector<FarRepeat> repeats_;
 };
 
-// Each thread finds the matches of its lanes for every block, and parses and writes every
-// threads-th block, once all lanes have found that block's matches and the block before is
-// written. The finders run ahead of the stream by a few blocks.
+// The work is cut into tasks, which the threads take as they come free: finding one lane's
+// matches for a block (each lane's blocks in order), parsing a block once every lane has found its
+// matches, and writing the parsed blocks in order. The finders run ahead of the stream by a few
+// blocks.
 class BlockScheduler {
  public:
-  BlockScheduler(const uint8_t* data, size_t size, CompressionLevel level, unsigned threads,
-                 StreamWriter* writer)
+  BlockScheduler(const uint8_t* data, size_t size, CompressionLevel level, StreamWriter* writer)
       : data_(data),
         size_(size),
         blocks_((size + kBlockSize - 1) / kBlockSize),
-        threads_(threads),
         writer_(writer),
         far_(data, size, ReachOf(OptionsFor(level))) {
     finders_.emplace_back(data, size, OptionsFor(level));
     for (uint32_t lane = 1; lane < kLanes; ++lane) finders_.emplace_back(finders_[0], lane);
   }
 
-  // The work of thread number thread; progress is told by thread 0.
-  void Run(unsigned thread, const CompressProgress& progress) {
+  // The work of one thread; progress is told on the thread that passes it.
+  void Run(const CompressProgress& progress) {
     try {
-      Work(thread, progress);
+      Work(progress);
     } catch (...) {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!error_) error_ = std::current_exception();
@@ -104,77 +109,122 @@ class BlockScheduler {
   // Thrown in a thread that waits while another has failed; the other's error is the one told.
   struct Stopped {};
 
-  template <typename Ready>
-  void WaitFor(std::unique_lock<std::mutex>& lock, Ready ready) {
-    changed_.wait(lock, [&] { return error_ || ready(); });
-    if (error_) throw Stopped{};
-  }
+  enum class TaskKind { kNone, kFind, kParse, kWrite };
+  struct Task {
+    TaskKind Kind = TaskKind::kNone;
+    size_t Block = 0;
+    uint32_t Lane = 0;
+  };
 
-  void Work(unsigned thread, const CompressProgress& progress) {
+  struct Slot {
+    std::array<BlockMatches, kLanes> Lanes;
+    ParsedBlock Parsed;
+    bool Ready = false;  // parsed, not yet written
+  };
+
+  void Work(const CompressProgress& progress) {
     BlockParser parser(data_);
     std::vector<Match> far;
-    for (size_t block = 0; block < blocks_; ++block) {
-      const size_t start = block * kBlockSize;
-      const auto length = static_cast<uint32_t>(std::min<size_t>(kBlockSize, size_ - start));
-      std::array<BlockMatches, kLanes>& slot = slots_[block % kSlots];
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        WaitFor(lock, [&] { return written_ + kSlots > block; });
+    size_t told = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (error_) throw Stopped{};
+      if (progress && written_ > told) {
+        told = written_;
+        lock.unlock();
+        progress(std::min(told * kBlockSize, size_));
+        lock.lock();
+        continue;
       }
-      for (uint32_t lane = thread; lane < kLanes; lane += threads_) {
-        FindLane(lane, start, length, &slot[lane]);
-        std::lock_guard<std::mutex> lock(mutex_);
-        found_[lane] = block + 1;
-        changed_.notify_all();
+      if (written_ == blocks_) return;
+      const Task task = Take();
+      if (task.Kind == TaskKind::kNone) {
+        changed_.wait(lock);
+        continue;
       }
-      if (block % threads_ != thread) continue;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        WaitFor(lock, [&] {
-          return std::all_of(found_.begin(), found_.end(), [&](size_t n) { return n > block; });
-        });
-      }
-      far_.Fill(start, length, &far);
-      parser.Choose(start, slot, far);
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        WaitFor(lock, [&] { return written_ == block; });
-      }
-      // The blocks before are written and the next waits for this one: the writer is this
-      // thread's alone.
-      parser.Emit(writer_);
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        written_ = block + 1;
-        changed_.notify_all();
-      }
-      if (progress) progress(start + length);
+      lock.unlock();
+      Perform(task, &parser, &far);
+      lock.lock();
+      Finish(task);
+      changed_.notify_all();
     }
   }
 
-  void FindLane(uint32_t lane, size_t start, uint32_t length, BlockMatches* block) {
-    MatchFinder& finder = finders_[lane];
-    block->Matches.clear();
-    block->First.resize(size_t{length} + 1);
-    for (uint32_t i = 0; i < length; ++i) {
-      block->First[i] = static_cast<uint32_t>(block->Matches.size());
-      if (finder.LaneOf(start + i) == lane) finder.Find(start + i, &block->Matches);
+  // The next task that can start, under the lock: writing first, as it frees a slot, then the
+  // oldest parse, then the lane furthest behind.
+  Task Take() {
+    if (!writing_ && slots_[written_ % kSlots].Ready) {
+      writing_ = true;
+      return {TaskKind::kWrite, written_, 0};
     }
-    block->First[length] = static_cast<uint32_t>(block->Matches.size());
+    if (parsed_ < blocks_ &&
+        std::all_of(found_.begin(), found_.end(), [&](size_t n) { return n > parsed_; })) {
+      return {TaskKind::kParse, parsed_++, 0};
+    }
+    Task task;
+    for (uint32_t lane = 0; lane < kLanes; ++lane) {
+      const size_t block = found_[lane];
+      if (finding_[lane] || block == blocks_ || block >= written_ + kSlots) continue;
+      if (task.Kind == TaskKind::kNone || block < task.Block) task = {TaskKind::kFind, block, lane};
+    }
+    if (task.Kind == TaskKind::kFind) finding_[task.Lane] = true;
+    return task;
+  }
+
+  void Perform(const Task& task, BlockParser* parser, std::vector<Match>* far) {
+    Slot& slot = slots_[task.Block % kSlots];
+    const size_t start = task.Block * kBlockSize;
+    const auto length = static_cast<uint32_t>(std::min<size_t>(kBlockSize, size_ - start));
+    switch (task.Kind) {
+      case TaskKind::kFind:
+        finders_[task.Lane].FindBlock(start, length, &slot.Lanes[task.Lane]);
+        break;
+      case TaskKind::kParse:
+        far_.Fill(start, length, far);
+        parser->Choose(start, slot.Lanes, *far, &slot.Parsed);
+        break;
+      case TaskKind::kWrite:
+        EmitBlock(data_, slot.Parsed, writer_);
+        break;
+      case TaskKind::kNone:
+        break;
+    }
+  }
+
+  void Finish(const Task& task) {
+    Slot& slot = slots_[task.Block % kSlots];
+    switch (task.Kind) {
+      case TaskKind::kFind:
+        finding_[task.Lane] = false;
+        ++found_[task.Lane];
+        break;
+      case TaskKind::kParse:
+        slot.Ready = true;
+        break;
+      case TaskKind::kWrite:
+        slot.Ready = false;
+        writing_ = false;
+        ++written_;
+        break;
+      case TaskKind::kNone:
+        break;
+    }
   }
 
   const uint8_t* data_;
   const size_t size_;
   const size_t blocks_;
-  const unsigned threads_;
   StreamWriter* writer_;
   FarIndex far_;
   std::vector<MatchFinder> finders_;  // one per lane
-  std::array<std::array<BlockMatches, kLanes>, kSlots> slots_;
+  std::array<Slot, kSlots> slots_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::array<size_t, kLanes> found_{};  // blocks whose matches each lane has found
-  size_t written_ = 0;                  // blocks written to the stream
+  std::array<bool, kLanes> finding_{};  // a thread is finding the lane's next block
+  size_t parsed_ = 0;                   // blocks parsed or being parsed
+  bool writing_ = false;
+  size_t written_ = 0;  // blocks written to the stream
   std::exception_ptr error_;
 };
 
@@ -190,13 +240,13 @@ std::vector<uint8_t> Compress(const uint8_t* data, size_t size, CompressionLevel
   if (threads == 0) threads = std::thread::hardware_concurrency();
   threads = std::clamp(threads, 1u, kLanes);
   if (size <= kBlockSize) threads = 1;
-  BlockScheduler scheduler(data, size, level, threads, &writer);
+  BlockScheduler scheduler(data, size, level, &writer);
   {
     std::vector<std::jthread> helpers;
     for (unsigned thread = 1; thread < threads; ++thread) {
-      helpers.emplace_back([&scheduler, thread] { scheduler.Run(thread, {}); });
+      helpers.emplace_back([&scheduler] { scheduler.Run({}); });
     }
-    scheduler.Run(0, progress);
+    scheduler.Run(progress);
   }
   if (scheduler.Error()) std::rethrow_exception(scheduler.Error());
   return writer.Finish();

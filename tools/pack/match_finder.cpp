@@ -38,11 +38,6 @@ MatchFinder::MatchFinder(const MatchFinder& lane_0, uint32_t lane)
       heads_(lane_0.heads_),
       tree_(lane_0.tree_) {}
 
-uint32_t MatchFinder::LaneOf(size_t position) const {
-  // The last 3 positions have no hash and no matches.
-  return size_ - position < 4 ? 0 : Hash(position) & (options_.Lanes - 1);
-}
-
 uint32_t MatchFinder::Hash(size_t position) const {
   return (LoadU32(data_ + position) * 2654435761u) >> (32 - hash_bits_);
 }
@@ -60,33 +55,44 @@ uint32_t MatchFinder::Extend(size_t position, uint32_t distance, uint32_t length
   return static_cast<uint32_t>(std::min<size_t>(end - position, distance));
 }
 
+void MatchFinder::FindBlock(size_t start, uint32_t length, BlockMatches* block) {
+  // The last 3 positions have no hash and no matches.
+  const size_t hashed_end = std::min(start + length, size_ < 3 ? 0 : size_ - 3);
+  const uint32_t lane_mask = options_.Lanes - 1;
+  positions_.clear();
+  for (size_t p = start; p < hashed_end; ++p) {
+    const uint32_t hash = Hash(p);
+    if ((hash & lane_mask) == lane_) positions_.push_back({p, hash});
+  }
+  block->Matches.clear();
+  block->First.resize(size_t{length} + 1);
+  uint32_t next = 0;  // the first position whose matches have not begun
+  for (size_t k = 0; k < positions_.size(); ++k) {
+    Prefetch(k);
+    const auto offset = static_cast<uint32_t>(positions_[k].At - start);
+    while (next <= offset) block->First[next++] = static_cast<uint32_t>(block->Matches.size());
+    Find(positions_[k], &block->Matches);
+  }
+  while (next <= length) block->First[next++] = static_cast<uint32_t>(block->Matches.size());
+}
+
 // The walk of a position begins with three reads that miss the cache: its hash head, the first
-// candidate's tree node and bytes. Asking for them a few positions ahead overlaps those misses.
-// The lane's positions are not evenly spaced, so every one of them up to the distance ahead is
-// asked for, once. Forced inline: out of line, the compiler sees no effect in it and drops the call.
-[[gnu::always_inline]] inline void MatchFinder::Prefetch(size_t position) {
+// candidate's tree node and bytes. Asking for them a few of the lane's positions ahead overlaps
+// those misses. Forced inline: out of line, the compiler sees no effect in it and drops the call.
+[[gnu::always_inline]] inline void MatchFinder::Prefetch(size_t next) {
   constexpr size_t kHeadAhead = 8;
   constexpr size_t kNodeAhead = 2;
-  const size_t hashed = size_ - 3;  // positions with 4 bytes from them
-  const uint32_t lane_mask = options_.Lanes - 1;
-  // Another lane's heads are another thread's: only those of this lane are read.
-  const size_t head_end = std::min(position + kHeadAhead + 1, hashed);
-  for (size_t p = std::max(head_ahead_, position + 1); p < head_end; ++p) {
-    const uint32_t hash = Hash(p);
-    if ((hash & lane_mask) == lane_) __builtin_prefetch(&heads_[hash]);
+  if (next + kHeadAhead < positions_.size()) {
+    __builtin_prefetch(&heads_[positions_[next + kHeadAhead].Hash]);
   }
-  head_ahead_ = std::max(head_ahead_, head_end);
-  const size_t node_end = std::min(position + kNodeAhead + 1, hashed);
-  for (size_t p = std::max(node_ahead_, position + 1); p < node_end; ++p) {
-    const uint32_t hash = Hash(p);
-    if ((hash & lane_mask) != lane_) continue;
-    const uint32_t candidate = heads_[hash];
-    if (candidate != kNone && p - candidate < reach_) {
+  if (next + kNodeAhead < positions_.size()) {
+    const Position& p = positions_[next + kNodeAhead];
+    const uint32_t candidate = heads_[p.Hash];
+    if (candidate != kNone && p.At - candidate < reach_) {
       __builtin_prefetch(&tree_[2 * size_t{candidate & slot_mask_}]);
       __builtin_prefetch(data_ + candidate);
     }
   }
-  node_ahead_ = std::max(node_ahead_, node_end);
 }
 
 void MatchFinder::AddPeriodic(size_t position, uint32_t period, uint32_t length) {
@@ -131,15 +137,14 @@ void MatchFinder::Keep(std::vector<Match>* matches) const {
   }
 }
 
-void MatchFinder::Find(size_t position, std::vector<Match>* matches) {
+void MatchFinder::Find(const Position& at, std::vector<Match>* matches) {
+  const size_t position = at.At;
   const size_t remaining = size_ - position;
-  if (remaining < 4) return;
   const uint32_t limit = static_cast<uint32_t>(std::min<size_t>(options_.NiceLength, remaining));
   const uint32_t window = reach_;
   const uint32_t here = static_cast<uint32_t>(position);
 
-  Prefetch(position);
-  uint32_t& head = heads_[Hash(position)];
+  uint32_t& head = heads_[at.Hash];
   uint32_t candidate = head;
   head = here;
   uint32_t* smaller = &tree_[2 * size_t{here & slot_mask_}];

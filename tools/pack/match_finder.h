@@ -13,8 +13,8 @@
 // only its own positions, in the trees of its own hash heads. So the finders of the lanes can share
 // one tree's storage and run on threads of their own, and a position's matches are the same
 // whatever the number of lanes.
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +24,14 @@ namespace qelu {
 struct Match {
   uint32_t Length;
   uint32_t Distance;
+};
+
+// The matches that one lane's finder found for a block's positions: those of position i are
+// Matches[First[i]..First[i + 1]), each longer and farther than the one before (none where the
+// position is another lane's).
+struct BlockMatches {
+  std::vector<Match> Matches;
+  std::vector<uint32_t> First;
 };
 
 struct MatchFinderOptions {
@@ -43,20 +51,24 @@ class MatchFinder {
   // The finder of another lane, which shares lane 0's storage.
   MatchFinder(const MatchFinder& lane_0, uint32_t lane);
 
-  // The lane whose finder takes position.
-  uint32_t LaneOf(size_t position) const;
-
-  // Inserts position (positions of the finder's lane, going up) and appends to matches the copies usable at
-  // it: distance at least 4, length at least 4 and at most the distance (a copy may not overlap
-  // what it appends), each longer and farther than the one before and in a dearer class of
-  // distance bits (of several in one class the longest serves every length the others would).
-  void Find(size_t position, std::vector<Match>* matches);
+  // Inserts the lane's positions of the length positions from start (blocks going up, each
+  // after the one before) and gives the copies usable at each: distance at least 4, length at
+  // least 4 and at most the distance (a copy may not overlap what it appends), each longer and
+  // farther than the one before and in a dearer class of distance bits (of several in one class
+  // the longest serves every length the others would).
+  void FindBlock(size_t start, uint32_t length, BlockMatches* block);
 
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
 
+  struct Position {
+    size_t At;
+    uint32_t Hash;
+  };
+
   uint32_t Hash(size_t position) const;
-  void Prefetch(size_t position);
+  void Prefetch(size_t next);
+  void Find(const Position& position, std::vector<Match>* matches);
   uint32_t Extend(size_t position, uint32_t distance, uint32_t length);
   void AddPeriodic(size_t position, uint32_t period, uint32_t length);
   // Appends found_ to matches, the best of each class of distance bits.
@@ -79,9 +91,8 @@ class MatchFinder {
   std::shared_ptr<Storage> storage_;
   uint32_t* heads_;
   uint32_t* tree_;
-  // The positions up to which heads and first nodes are asked for.
-  size_t head_ahead_ = 0;
-  size_t node_ahead_ = 0;
+  // The lane's positions of the block being found.
+  std::vector<Position> positions_;
   // The last matches extended past NiceLength, by distance: the next positions usually see them
   // again, one shorter. In a stretch that repeats at several distances (a file held three times)
   // the tree offers them in turn, and each extension may run for megabytes.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 
 #include "tools/pack/stream_writer.h"
 
@@ -21,23 +23,29 @@ TEST(MatchFinder, OffersOneMatchPerClassOfDistanceBits) {
     if (random() % 8 == 0) data.push_back(static_cast<uint8_t>(random()));
   }
   MatchFinder finder(data.data(), data.size(), {.Window = 1 << 16, .Depth = 64, .NiceLength = 64});
-  std::vector<Match> matches;
+  BlockMatches block;
   size_t several = 0;
-  for (size_t position = 0; position < data.size(); ++position) {
-    matches.clear();
-    finder.Find(position, &matches);
-    several += matches.size() > 1;
-    for (size_t i = 0; i < matches.size(); ++i) {
-      const Match& m = matches[i];
-      ASSERT_GE(m.Length, 4u);
-      ASSERT_LE(m.Length, m.Distance);
-      ASSERT_LE(m.Distance, position);
-      ASSERT_TRUE(std::equal(data.begin() + position, data.begin() + position + m.Length,
-                             data.begin() + position - m.Distance))
-          << position;
-      if (i > 0) {
-        ASSERT_GT(m.Length, matches[i - 1].Length);
-        ASSERT_GT(DistanceBits(m.Distance), DistanceBits(matches[i - 1].Distance));
+  for (size_t start = 0; start < data.size(); start += 5000) {
+    const auto length = static_cast<uint32_t>(std::min<size_t>(5000, data.size() - start));
+    finder.FindBlock(start, length, &block);
+    ASSERT_EQ(block.First.size(), length + 1);
+    for (uint32_t offset = 0; offset < length; ++offset) {
+      const size_t position = start + offset;
+      const std::span<const Match> matches(block.Matches.data() + block.First[offset],
+                                           block.First[offset + 1] - block.First[offset]);
+      several += matches.size() > 1;
+      for (size_t i = 0; i < matches.size(); ++i) {
+        const Match& m = matches[i];
+        ASSERT_GE(m.Length, 4u);
+        ASSERT_LE(m.Length, m.Distance);
+        ASSERT_LE(m.Distance, position);
+        ASSERT_TRUE(std::equal(data.begin() + position, data.begin() + position + m.Length,
+                               data.begin() + position - m.Distance))
+            << position;
+        if (i > 0) {
+          ASSERT_GT(m.Length, matches[i - 1].Length);
+          ASSERT_GT(DistanceBits(m.Distance), DistanceBits(matches[i - 1].Distance));
+        }
       }
     }
   }
