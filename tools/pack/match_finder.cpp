@@ -58,11 +58,12 @@ uint32_t MatchFinder::Extend(size_t position, uint32_t distance, uint32_t length
 void MatchFinder::FindBlock(size_t start, uint32_t length, BlockMatches* block) {
   // The last 3 positions have no hash and no matches.
   const size_t hashed_end = std::min(start + length, size_ < 3 ? 0 : size_ - 3);
-  const uint32_t lane_mask = options_.Lanes - 1;
+  // A lane's heads are the lane's own span of the table: no cache line is written by two threads.
+  const int lane_shift = hash_bits_ - std::countr_zero(options_.Lanes);
   positions_.clear();
   for (size_t p = start; p < hashed_end; ++p) {
     const uint32_t hash = Hash(p);
-    if ((hash & lane_mask) == lane_) positions_.push_back({p, hash});
+    if (hash >> lane_shift == lane_) positions_.push_back({p, hash});
   }
   block->Matches.clear();
   block->First.resize(size_t{length} + 1);
