@@ -18,11 +18,12 @@ MatchFinder::MatchFinder(const uint8_t* data, size_t size, const MatchFinderOpti
   hash_bits_ = 10;
   while (hash_bits_ < 22 && (size_t{1} << hash_bits_) < size) ++hash_bits_;
   storage_ = std::make_shared<Storage>();
-  storage_->Heads.assign(size_t{1} << hash_bits_, kNone);
+  storage_->Heads = MakeLargeArray<uint32_t>(size_t{1} << hash_bits_);
+  std::fill_n(storage_->Heads.get(), size_t{1} << hash_bits_, kNone);
   // Every slot is written when its position is inserted, before any walk reads it.
-  storage_->Tree.reset(
-      new uint32_t[2 * std::min<size_t>(options_.Window, std::max<size_t>(size, 1))]);
-  heads_ = storage_->Heads.data();
+  storage_->Tree =
+      MakeLargeArray<uint32_t>(2 * std::min<size_t>(options_.Window, std::max<size_t>(size, 1)));
+  heads_ = storage_->Heads.get();
   tree_ = storage_->Tree.get();
 }
 

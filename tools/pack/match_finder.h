@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "tools/pack/large_array.h"
+
 namespace qelu {
 
 struct Match {
@@ -77,8 +79,8 @@ class MatchFinder {
   // The hash heads and, for each window slot, two children: the smaller and the greater suffix.
   // Each lane reads and writes only the heads of its hashes and the slots of its positions.
   struct Storage {
-    std::vector<uint32_t> Heads;
-    std::unique_ptr<uint32_t[]> Tree;
+    LargeArray<uint32_t> Heads;
+    LargeArray<uint32_t> Tree;
   };
 
   const uint8_t* data_;

@@ -89,7 +89,7 @@ class SuffixMinTable {
   }
 
  private:
-  static constexpr int kChunkBits = 7;
+  static constexpr int kChunkBits = 4;
   static constexpr uint32_t kChunk = uint32_t{1} << kChunkBits;
 
   uint32_t last_ = 0;
