@@ -21,7 +21,7 @@ using CompressProgress = std::function<void(size_t bytes_done)>;
 
 // Returns the whole stream (magic, size, tokens). Throws std::length_error when size is above
 // kMaxDecompressedSize, which the decoder refuses. An input of more than one parse block is coded
-// on several threads unless threads is 1 (0: as many as the machine has cores, at most four); the stream
+// on two threads unless threads is 1 (0: as many as the machine has cores, at most two); the stream
 // does not depend on it.
 std::vector<uint8_t> Compress(const uint8_t* data, size_t size,
                               CompressionLevel level = CompressionLevel::kDefault,

@@ -14,9 +14,10 @@ struct LargeArrayFree {
 template <typename T>
 using LargeArray = std::unique_ptr<T[], LargeArrayFree>;
 
-// count uninitialised elements; throws std::bad_alloc.
+// bytes of uninitialised memory for LargeArrayFree; throws std::bad_alloc.
 void* AllocateLarge(size_t bytes);
 
+// count uninitialised elements.
 template <typename T>
 LargeArray<T> MakeLargeArray(size_t count) {
   return LargeArray<T>(static_cast<T*>(AllocateLarge(count * sizeof(T))));
