@@ -95,8 +95,12 @@ HWND CreateMainWindow(HINSTANCE instance) {
   BackgroundAppearance& appearance = Background();
   RECT area{};
   if (!appearance.CoverScreen && !SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) {
-    area = RECT{};
     appearance.CoverScreen = true;
+  }
+  // A covering window's normal size is the screen too: where the system restores it (Wine does
+  // when no window manager confirms the maximized state), it must not shrink to nothing.
+  if (appearance.CoverScreen) {
+    area = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
   HWND window = CreateWindowExA(0, kBackgroundWindowClass, "", WS_POPUP, area.left, area.top,
                                 area.right - area.left, area.bottom - area.top, nullptr, nullptr,

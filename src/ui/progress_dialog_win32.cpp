@@ -42,6 +42,9 @@ INT_PTR CALLBACK ProgressProcedure(HWND dialog, UINT message, WPARAM wparam, LPA
   if (message == WM_INITDIALOG) {
     PlaceOnScreen(dialog, static_cast<uint32_t>(lparam));
     CreateBar(dialog);
+    // Set before the dialog shows itself, so that it never stands without its caption.
+    SetWindowTextA(dialog, LocalizedText(run.UninstallMode ? 55 : 54).c_str());
+    SetDlgItemTextA(dialog, kLabel, LocalizedText(run.UninstallMode ? 71 : 39).c_str());
     SetDlgItemTextA(dialog, kCancelButton, LocalizedText(49).c_str());
     EnableWindow(GetDlgItem(dialog, kCancelButton), CancelAllowed(run));
     return TRUE;
@@ -64,8 +67,6 @@ void OpenProgressDialog(uint32_t position) {
                                    static_cast<LPARAM>(position));
   if (!dialog) return;
   run.ProgressDialogWindow = dialog;
-  SetWindowTextA(dialog, LocalizedText(run.UninstallMode ? 55 : 54).c_str());
-  SetDlgItemTextA(dialog, kLabel, LocalizedText(run.UninstallMode ? 71 : 39).c_str());
   PumpMessages();
 }
 

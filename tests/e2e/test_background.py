@@ -48,11 +48,11 @@ def installer(tmp_path):
     (tmp_path / "hello.txt").write_bytes(b"Hello.\r\n")
     quadrant_bitmap(tmp_path / "picture.bmp")
 
-    def build(background, name="setup.exe"):
+    def build(background, name="setup.exe", options=None):
         manifest = {
             "product": {"name": "QELU Background Test"},
-            # Sized to the work area: without a window manager, Wine shows no maximized popup.
-            "options": {"automatic": True},
+            # Sized to the work area unless the test asks for a covering window.
+            "options": {"automatic": True, **(options or {})},
             "background": background,
             "files": [{"source": "hello.txt"}],
         }
@@ -98,6 +98,16 @@ def test_the_gradient_runs_from_the_top_colour_to_the_bottom_colour(wine, instal
         assert all(abs(m - (a + b) / 2) <= 3 for m, a, b in zip(middle, top, bottom)), middle
         for earlier, later in zip(column, column[1:]):
             assert later[0] >= earlier[0] and later[1] >= earlier[1] and later[2] <= earlier[2]
+
+
+def test_a_covering_window_fills_the_screen(wine, installer):
+    # Maximized: without a window manager Wine restores the window to its normal size soon after,
+    # which must be the screen too, not nothing.
+    background = {"top_color": "#2040C0", "bottom_color": "#2040C0", "title_position": "none"}
+    screen = corrupt_box_over(wine, installer(background, options={"cover_screen": True}),
+                              "covering")
+    assert {screen.at(x, y) for x in (0, 5, 512, 1018, 1023) for y in (0, 100, 700, 767)} == {
+        rgb("#2040C0")}
 
 
 def test_equal_colours_fill_the_window_flat(wine, installer):

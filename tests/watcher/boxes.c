@@ -13,13 +13,15 @@ static char *window_text(HWND h) {
 }
 
 /* An edit control keeps its text to itself: GetWindowTextA from another process gets only what
- * the system stored for the window, which is empty for an edit control, so it is asked. */
+ * the system stored for the window, which is empty for an edit control, so it is asked.
+ * SMTO_BLOCK: no notice of another shown box is taken in the middle of reading this one. */
 static char *edit_text(HWND h) {
   DWORD_PTR n = 0;
-  if (!SendMessageTimeoutA(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &n)) return NULL;
+  if (!SendMessageTimeoutA(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 5000, &n)) return NULL;
   char *buf = (char *)calloc((size_t)n + 2, 1);
   DWORD_PTR copied = 0;
-  if (buf) SendMessageTimeoutA(h, WM_GETTEXT, n + 1, (LPARAM)buf, SMTO_ABORTIFHUNG, 5000, &copied);
+  if (buf) SendMessageTimeoutA(h, WM_GETTEXT, n + 1, (LPARAM)buf, SMTO_ABORTIFHUNG | SMTO_BLOCK, 5000,
+                                   &copied);
   return buf;
 }
 
@@ -114,15 +116,21 @@ static void handle_box(BoxWatch *watch, HWND box) {
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
 }
 
+static int is_box(HWND h) {
+  char cls[16] = "";
+  return IsWindowVisible(h) && GetClassNameA(h, cls, sizeof cls) && strcmp(cls, "#32770") == 0;
+}
+
+static int seen_before(BoxWatch *watch, HWND h) {
+  for (int i = 0; i < watch->seen_count; ++i)
+    if (watch->seen[i] == h) return 1;
+  if (watch->seen_count < MAX_SEEN) watch->seen[watch->seen_count++] = h;
+  return 0;
+}
+
 static BOOL CALLBACK visit(HWND h, LPARAM param) {
   BoxWatch *watch = (BoxWatch *)param;
-  char cls[16] = "";
-  if (!IsWindowVisible(h) || !GetClassNameA(h, cls, sizeof cls) || strcmp(cls, "#32770") != 0)
-    return TRUE;
-  for (int i = 0; i < watch->seen_count; ++i)
-    if (watch->seen[i] == h) return TRUE;
-  if (watch->seen_count < MAX_SEEN) watch->seen[watch->seen_count++] = h;
-  handle_box(watch, h);
+  if (is_box(h) && !seen_before(watch, h)) handle_box(watch, h);
   return TRUE;
 }
 
@@ -138,4 +146,13 @@ static void forget_dead(BoxWatch *watch) {
 void WatchBoxesOnce(BoxWatch *watch) {
   forget_dead(watch);
   EnumWindows(visit, (LPARAM)watch);
+}
+
+void WatchShownBox(BoxWatch *watch, HWND box) {
+  int hold;
+  /* A box held for a screenshot waits for its answer anyway; the next look takes it, outside the
+   * program's wait for this notice, so that it can paint itself for the picture. */
+  scripted_answer(watch->answers, watch->box_count, &hold);
+  if (hold || !is_box(box) || seen_before(watch, box)) return;
+  handle_box(watch, box);
 }

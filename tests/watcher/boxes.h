@@ -15,4 +15,7 @@ typedef struct {
   int seen_count;
 } BoxWatch;
 
+/* Looks at the desktop once: handles the boxes not seen yet. */
 void WatchBoxesOnce(BoxWatch *watch);
+/* Handles one box that was just shown, while its program waits (see show_hook.c). */
+void WatchShownBox(BoxWatch *watch, HWND box);

@@ -35,6 +35,11 @@ static void CALLBACK on_window_event(HWINEVENTHOOK unused, DWORD event, HWND h, 
   if (w && IsWindowVisible(h)) w->shown = 1;
 }
 
+void NoteWindowShown(HWND h) {
+  TracedWindow *w = find_or_add(h);
+  if (w) w->shown = 1;
+}
+
 void NoteShownWindows(void) {
   for (int i = 0; i < window_count; ++i)
     if (!windows[i].shown && IsWindowVisible(windows[i].handle)) windows[i].shown = 1;

@@ -6,6 +6,8 @@
 
 /* Starts recording the windows of process pid; messages must be pumped for the events to arrive. */
 void TraceProcessWindows(DWORD pid);
+/* Marks a window of the process as shown (the show hook's notice). */
+void NoteWindowShown(HWND h);
 /* Marks the recorded windows visible now as shown (under Wine no show event arrived). */
 void NoteShownWindows(void);
 /* Stops recording and writes the windows seen as a JSON array. */

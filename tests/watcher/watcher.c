@@ -22,6 +22,40 @@
 #include "boxes.h"
 #include "desktop.h"
 #include "process_windows.h"
+#include "show_hook.h"
+
+/* The run being watched, for the notices of show_hook.dll. */
+static BoxWatch *current_watch;
+
+static LRESULT CALLBACK notice_procedure(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != SHOW_NOTICE_MESSAGE) return DefWindowProcA(h, message, wparam, lparam);
+  if (current_watch) {
+    NoteWindowShown((HWND)wparam);
+    WatchShownBox(current_watch, (HWND)wparam);
+  }
+  return 0;
+}
+
+/* The hidden window that show_hook.dll finds by its class. */
+static int create_notice_window(void) {
+  WNDCLASSA notice_class;
+  ZeroMemory(&notice_class, sizeof notice_class);
+  notice_class.lpfnWndProc = notice_procedure;
+  notice_class.hInstance = GetModuleHandleA(NULL);
+  notice_class.lpszClassName = SHOW_NOTICE_CLASS;
+  return RegisterClassA(&notice_class) &&
+         CreateWindowExA(0, SHOW_NOTICE_CLASS, "", WS_POPUP, 0, 0, 1, 1, NULL, NULL,
+                         notice_class.hInstance, NULL) != NULL;
+}
+
+/* The show hook of one thread of the program under test, set before that thread runs. */
+static HHOOK hook_shown_windows(DWORD thread) {
+  static HMODULE library;
+  if (!library) library = LoadLibraryA("show_hook.dll");
+  HOOKPROC procedure =
+      library ? (HOOKPROC)(void (*)(void))GetProcAddress(library, "ShowHookProcedure") : NULL;
+  return procedure ? SetWindowsHookExA(WH_CALLWNDPROCRET, procedure, library, thread) : NULL;
+}
 
 static char *from_hex(const char *hex) {
   size_t len = strlen(hex);
@@ -53,17 +87,22 @@ static void run(const char *answers, const char *log_path, char *command, const 
     return;
   }
   TraceProcessWindows(pi.dwProcessId);
-  ResumeThread(pi.hThread);
   BoxWatch watch = {0};
   watch.log = log;
   watch.log_path = log_path;
   watch.answers = answers;
+  current_watch = &watch;
+  HHOOK show_hook = hook_shown_windows(pi.dwThreadId);
+  if (!show_hook) fprintf(log, "{\"warning\":\"no show hook: error %lu\"}\n", GetLastError());
+  ResumeThread(pi.hThread);
   do {
     pump_messages();
     NoteShownWindows();
     WatchBoxesOnce(&watch);
   } while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 50, QS_ALLINPUT) != WAIT_OBJECT_0);
   pump_messages();
+  if (show_hook) UnhookWindowsHookEx(show_hook);
+  current_watch = NULL;
   DWORD code = 0;
   GetExitCodeProcess(pi.hProcess, &code);
   CloseHandle(pi.hThread);
@@ -78,6 +117,10 @@ int main(void) {
   char why[256];
   if (SetUpDesktop(why, sizeof why) != 0) {
     printf("{\"ready\":false,\"why\":\"%s\"}\n", why);
+    return 1;
+  }
+  if (!create_notice_window()) {
+    printf("{\"ready\":false,\"why\":\"no notice window: error %lu\"}\n", GetLastError());
     return 1;
   }
   printf("{\"ready\":true}\n");
