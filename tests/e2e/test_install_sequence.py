@@ -79,6 +79,27 @@ def test_no_start_question_when_the_archive_leaves_it_out(wine, pack):
     assert result.message_boxes() == [DONE], result
 
 
+STEP_DELAY = 2000  # milliseconds
+# The steps that wait out the delay after the pre-installation batch: the data part's three (read,
+# tested, expanded) and, after the files, those of the shortcuts, the registry and the uninstall
+# data. Each waits from the moment its own step began, after the wait before it.
+PACED_STEPS = 6
+
+
+def test_each_progress_step_stays_up_for_the_step_delay(wine, pack, tmp_path):
+    before = tmp_path / "before the progress.txt"
+    setup = pack({"no_start_question": True, "hide_pre_install_batch": True},
+                 progress={"step_delay": STEP_DELAY},
+                 batches={"pre_install": f'echo before> "{windows_path(before)}"'})
+    result = wine.run(setup, timeout=300, expect_box=True)
+    ended = time.time()
+    assert result.message_boxes() == [DONE], result
+    # A lower bound only: a busy machine makes every step longer. The tick count that the waits
+    # read counts whole milliseconds, hence the small allowance.
+    waited = ended - before.stat().st_mtime
+    assert waited >= PACED_STEPS * STEP_DELAY / 1000 - 0.05, waited
+
+
 RESTART = (f"{PRODUCT} Setup", f"Windows must be restarted to complete the installation of "
            f"{PRODUCT}.\r\n\r\nDo you want to restart now?")
 
