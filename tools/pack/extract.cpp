@@ -1,6 +1,5 @@
 #include "extract.h"
 
-#include <algorithm>
 #include <set>
 
 #include "ansi_text.h"
