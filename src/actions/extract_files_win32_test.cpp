@@ -355,30 +355,83 @@ TEST_F(ExtractFilesTest, DateDecidesForKinds1And4) {
   EXPECT_EQ(fonts_.Installed, (std::vector<std::string>{"Face=older.ttf"}));
 }
 
-TEST_F(ExtractFilesTest, ALockedProgramIsReplacedAtTheNextStartAndNotCountedAsInstalled) {
+// A file of the product that another program holds open without sharing, as a running program
+// holds its own file; it was last written at time.
+class ExtractLockedFilesTest : public ExtractFilesTest {
+ protected:
+  void Lock(const char* name, const DateTime& time = kEarlier) {
+    const String path = App(name);
+    ASSERT_TRUE(WriteRaw(path, "running"));
+    ASSERT_TRUE(SetLastWrite(path, time));
+    locks_.emplace_back(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(locks_.back());
+  }
+  void Unlock() { locks_.clear(); }
+
+  // The file went to the next start: registered in the install log and not counted as installed.
+  void ExpectReplacedAtTheNextStart(const char* name, const std::string& content) {
+    const String target = App(name);
+    const std::string log = Std(run_.InstallLog);
+    const std::string registered =
+        "\"" + Std(target) + "\" has been successfully registered for replacement.\r\n";
+    ASSERT_NE(log.find(registered), std::string::npos) << log;
+    EXPECT_EQ(log.find(std::string(name) + " -> "), std::string::npos) << log;
+    EXPECT_NE(log.find("after.txt -> " + Std(App("after.txt"))), std::string::npos) << log;
+    EXPECT_NE(run_.ProductFlags & kFlagRestartRequired, 0u);
+    EXPECT_EQ(Std(run_.FailureReport), "");
+    const String temporary = RegisteredTemporaryFile(run_.InstallLog);
+    EXPECT_EQ(ReadRaw(temporary), content);
+    EXPECT_NE(PendingRenames().find(Std(temporary) + "|!"), std::string::npos) << PendingRenames();
+    // Listed before the write: the uninstaller removes it once it is there.
+    EXPECT_NE(Std(run_.Removals.Text()).find(Std(target) + "\r\n"), std::string::npos);
+  }
+
+  std::vector<UniqueFileHandle> locks_;
+};
+
+TEST_F(ExtractLockedFilesTest, ALockedProgramThatWasComparedIsReplacedAtTheNextStart) {
   run_.ProductFlags = kFlagLogEveryFile;
-  const String target = App("notes.exe");
-  ASSERT_TRUE(WriteRaw(target, "running"));
-  const UniqueFileHandle lock(CreateFileA(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  ASSERT_TRUE(lock);
+  Lock("notes.exe");
+  Add(Record("notes.exe", 9), "new build");
+  Add(Record("after.txt", 0), "after");
+  ASSERT_EQ(Extract(), ArchiveCode::kOk);
+  ExpectReplacedAtTheNextStart("notes.exe", "new build");
+}
+
+TEST_F(ExtractLockedFilesTest, ALockedFileOfKind0IsReplacedAtTheNextStartWhenTheProductAsks) {
+  run_.ProductFlags = kFlagLogEveryFile | kFlagReplaceMissingAtRestart;
+  Lock("notes.exe");
   Add(Record("notes.exe", 0), "new build");
   Add(Record("after.txt", 0), "after");
-
   ASSERT_EQ(Extract(), ArchiveCode::kOk);
-  const std::string log = Std(run_.InstallLog);
-  const std::string registered =
-      "\"" + Std(target) + "\" has been successfully registered for replacement.\r\n";
-  ASSERT_NE(log.find(registered), std::string::npos) << log;
-  EXPECT_EQ(log.find("notes.exe -> "), std::string::npos) << log;
-  EXPECT_NE(log.find("after.txt -> " + Std(App("after.txt"))), std::string::npos) << log;
-  EXPECT_NE(run_.ProductFlags & kFlagRestartRequired, 0u);
-  EXPECT_EQ(Std(run_.FailureReport), "");
-  const String temporary = RegisteredTemporaryFile(run_.InstallLog);
-  EXPECT_EQ(ReadRaw(temporary), "new build");
-  EXPECT_NE(PendingRenames().find(Std(temporary) + "|!"), std::string::npos) << PendingRenames();
-  // Listed before the write: the uninstaller removes it once it is there.
-  EXPECT_NE(Std(run_.Removals.Text()).find(Std(target) + "\r\n"), std::string::npos);
+  ExpectReplacedAtTheNextStart("notes.exe", "new build");
+}
+
+// Kinds 0 and 5 compare nothing, so an existing file of theirs does not count as there before: in
+// use, it is reported as not installed rather than making the machine restart unasked.
+TEST_F(ExtractLockedFilesTest, ALockedFileOfKind0Or5IsReportedAndNoRestartIsScheduled) {
+  run_.ProductFlags = kFlagLogEveryFile;
+  Lock("notes.exe");
+  Lock("tray.exe");
+  Add(Record("notes.exe", 0), "new build");
+  Add(Record("tray.exe", 5), "new tray");
+  Add(Record("after.txt", 0), "after");
+  ASSERT_EQ(Extract(), ArchiveCode::kOk);
+  Unlock();
+
+  SetLastError(ERROR_SHARING_VIOLATION);
+  const std::string error = Std(LastErrorText());
+  std::string report;
+  for (const char* name : {"notes.exe", "tray.exe"}) {
+    report += "\r\n<31> " + Std(App(name)) + "\r\n" + error + "\r\n";
+    EXPECT_EQ(ReadRaw(App(name)), "running") << name;
+    EXPECT_EQ(PendingRenames().find(Std(App(name))), std::string::npos) << PendingRenames();
+  }
+  EXPECT_EQ(Std(run_.FailureReport), report);
+  EXPECT_EQ(run_.ProductFlags & kFlagRestartRequired, 0u);
+  EXPECT_EQ(Std(run_.InstallLog), "after.txt -> " + Std(App("after.txt")) + "\r\n");
+  EXPECT_EQ(ReadRaw(App("after.txt")), "after");
 }
 
 TEST_F(ExtractFilesTest, AFolderThatCannotBeMadeSkipsOnlyItsFile) {

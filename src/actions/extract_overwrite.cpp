@@ -46,11 +46,11 @@ OverwriteDecision DecideOverwrite(const OverwriteFacts& facts) {
 
   OverwriteDecision decision;
   decision.Write = true;
-  if (!exists) return decision;
-  // Every kind, not only the compared ones: a program of the product that is running while it is
-  // updated is the commonest file in use, and it too must be replaced at the next start.
+  // Only a compared file counts as there before, so only it is replaced at the next start when it
+  // is in use: a file of kind 0 or 5 that cannot be written is reported as not installed, which is
+  // better than a restart that nobody asked for.
+  if (!exists || !ComparesDate(facts.Kind)) return decision;
   decision.ExistedBefore = true;
-  if (!ComparesDate(facts.Kind)) return decision;
 
   const DateTime& packed = facts.PackedTime;
   const bool existing_not_earlier =

@@ -41,8 +41,8 @@ inline constexpr char kDateNotNewerLine[] = " was not installed because its date
 
 struct OverwriteDecision {
   bool Write = false;
-  // The target was there when the write was decided: a write that fails is then replaced at the
-  // next start.
+  // A file of a compared kind (1, 4, 6 to 9) was there when the write was decided: a write that
+  // fails is then replaced at the next start.
   bool ExistedBefore = false;
   // Written after the path into the install log; null for none.
   const char* LogLine = nullptr;

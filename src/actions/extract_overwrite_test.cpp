@@ -156,8 +156,33 @@ TEST(DecideOverwrite, Matrix) {
     EXPECT_EQ(d.Write, c.Result.Write) << c.What;
     EXPECT_EQ(Text(d.LogLine), Text(c.Result.Log)) << c.What;
     EXPECT_EQ(d.ListKeptFile, c.Result.ListKept) << c.What;
-    if (d.Write) {
-      EXPECT_EQ(d.ExistedBefore, c.Target.Exists) << c.What;
+    if (!c.Target.Exists) EXPECT_FALSE(d.ExistedBefore) << c.What;
+  }
+}
+
+// Only a file that was compared counts as there before, which alone lets a file in use be replaced
+// at the next start; a file of kind 0 or 5 in use is reported as not installed instead.
+TEST(DecideOverwrite, OnlyComparedKindsMarkAnExistingTargetAsThereBefore) {
+  const struct {
+    int32_t Kind;
+    bool ExistedBefore;
+  } kinds[] = {{0, false}, {1, true}, {4, true}, {5, false},
+               {6, true},  {7, true}, {8, true}, {9, true}};
+  for (const auto& k : kinds) {
+    for (const uint32_t condition : {0u, kFileConditionIfExists}) {
+      OverwriteFacts facts;
+      facts.Kind = k.Kind;
+      facts.FileFlags = condition;
+      facts.TargetExists = true;
+      facts.PackedVersion = "2.0";
+      facts.ExistingVersion = "1.0";
+      facts.PackedTime = kPacked;
+      facts.ExistingTimeKnown = true;
+      facts.ExistingTime = kEarlier;
+
+      const OverwriteDecision d = DecideOverwrite(facts);
+      ASSERT_TRUE(d.Write) << k.Kind << " " << condition;
+      EXPECT_EQ(d.ExistedBefore, k.ExistedBefore) << k.Kind << " " << condition;
     }
   }
 }

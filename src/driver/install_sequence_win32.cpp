@@ -225,10 +225,10 @@ void RunInstallation(Run& run, InstallerFile& file) {
   static InstallerArchive archive;
   static InstallState state;
   ArchiveSettings& settings = archive.Settings;
-  const unsigned step_delay = settings.StepDelay;
 
   LocateArchive(source, archive);
   ReadHeaderAndSettings(run, archive);
+  const unsigned step_delay = settings.StepDelay;
   BuildUninstaller(source, archive);
 
   ChooseLanguage(settings.Strings, SetDisplayTitle);

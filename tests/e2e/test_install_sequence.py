@@ -79,6 +79,37 @@ def test_no_start_question_when_the_archive_leaves_it_out(wine, pack):
     assert result.message_boxes() == [DONE], result
 
 
+STEP_DELAY = 3.0  # seconds
+# The steps that wait out the delay after the pre-installation batch: the data part's three (read,
+# tested, expanded) and, after the files, those of the shortcuts, the registry and the uninstall
+# data; two of the last three begin after the files are written. Each waits from the moment its
+# own step began, after the wait before it.
+PACED_STEPS, PACED_AFTER_THE_FILES = 6, 2
+# The tick count that the waits read counts whole milliseconds.
+TICK = 0.001
+
+
+def test_each_progress_step_stays_up_for_the_step_delay(wine, pack, tmp_path):
+    before = tmp_path / "before the progress.txt"
+    target = wine.drive_c / "QELU Step Delay"
+    setup = pack({"no_start_question": True, "no_completion_message": True,
+                  "always_write_log": True, "hide_pre_install_batch": True},
+                 progress={"step_delay": int(STEP_DELAY * 1000)},
+                 batches={"pre_install": f'echo before> "{windows_path(before)}"'},
+                 # Without a time the file keeps the moment it was written.
+                 files=[{"source": "hello.txt", "time": "none"}])
+    result = wine.run(setup, '/d:"C:\\QELU Step Delay"', timeout=300)
+    assert result.message_boxes() == [], result
+    # Lower bounds only, between moments the installer itself leaves on disk: a busy machine makes
+    # every step longer. The log is written once the progress dialog has closed.
+    start = before.stat().st_mtime
+    seconds = {path.name: path.stat().st_mtime - start
+               for path in (target / "hello.txt", target / "Install.LOG")}
+    assert seconds["Install.LOG"] >= PACED_STEPS * (STEP_DELAY - TICK), seconds
+    assert seconds["Install.LOG"] - seconds["hello.txt"] >= \
+        PACED_AFTER_THE_FILES * (STEP_DELAY - TICK), seconds
+
+
 RESTART = (f"{PRODUCT} Setup", f"Windows must be restarted to complete the installation of "
            f"{PRODUCT}.\r\n\r\nDo you want to restart now?")
 

@@ -1,18 +1,19 @@
 #include "extract.h"
 
-#include <algorithm>
 #include <set>
 
 #include "ansi_text.h"
 #include "file_bytes.h"
 #include "pack_error.h"
+#include "target_name.h"
 
 namespace qelu::pack {
 
 std::optional<std::filesystem::path> RelativeExtractPath(const String& file_name) {
   const std::string name =
       AnsiToUtf8(std::string(file_name.c_str(), static_cast<size_t>(file_name.Length())));
-  if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos) {
+  // A stream colon has no place on the host either.
+  if (name.empty() || name.find(':') != std::string::npos || WhyNameLeavesItsFolder(name)) {
     return std::nullopt;
   }
   std::filesystem::path path;
@@ -21,11 +22,6 @@ std::optional<std::filesystem::path> RelativeExtractPath(const String& file_name
     size_t end = name.find_first_of("\\/", start);
     if (end == std::string::npos) end = name.size();
     const std::string component = name.substr(start, end - start);
-    // Windows drops trailing dots and spaces from a name, so "..." or ".. " climbs as ".." does.
-    if (component.find_first_not_of(". ") == std::string::npos &&
-        std::count(component.begin(), component.end(), '.') >= 2) {
-      return std::nullopt;
-    }
     if (!component.empty() && component != ".") path /= component;
     start = end + 1;
   }

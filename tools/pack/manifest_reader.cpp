@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "ansi_text.h"
 #include "archive/archive_codes.h"
 #include "bitmap_file.h"
 #include "default_strings.h"
@@ -11,6 +12,7 @@
 #include "manifest.h"
 #include "manifest_fields.h"
 #include "manifest_names.h"
+#include "target_name.h"
 #include "version_resource.h"
 
 namespace qelu::pack {
@@ -321,6 +323,16 @@ void ReadData(JsonObject& manifest, PackProduct& product) {
   data.Finish();
 }
 
+// The installer joins the name to the destination folder as it is; a file that is meant for
+// another folder says so with a path in "install_as".
+void RequireNameInsideFolder(const JsonValue& where, const std::string& name) {
+  if (const char* why = WhyNameLeavesItsFolder(name)) {
+    where.Fail("\"" + AnsiToUtf8(name) + "\" " + why +
+               " and would be installed outside its destination folder; a file for another "
+               "folder gives its path in \"install_as\"");
+  }
+}
+
 // The fields of an entry besides its source and name, for one file of it.
 void ReadFileFields(JsonObject& entry, const JsonValue& source, const std::filesystem::path& path,
                     PackFile& file) {
@@ -363,7 +375,13 @@ void ReadFileFields(JsonObject& entry, const JsonValue& source, const std::files
   }
   r.ShortcutArguments = ToString(entry.Text("shortcut_arguments"));
   r.ShortcutWorkingDir = ToString(entry.Text("shortcut_working_dir"));
-  r.DestinationOverride = ToString(entry.Text("install_as"));
+  const std::string install_as = entry.Text("install_as");
+  // Without a backslash it is a new name, joined to the folder as the name would be.
+  if (std::optional<JsonValue> given = entry.Get("install_as");
+      given && install_as.find('\\') == std::string::npos) {
+    RequireNameInsideFolder(*given, install_as);
+  }
+  r.DestinationOverride = ToString(install_as);
 }
 
 std::vector<uint8_t> SourceContent(const JsonValue& source, const std::filesystem::path& path) {
@@ -400,10 +418,13 @@ void ReadFileEntry(const JsonValue& element, const std::filesystem::path& base,
     if (entry.Has("exclude")) entry.Require("exclude").Fail("only for a folder or a pattern");
     PackFile& file = files.emplace_back();
     file.Content = SourceContent(source, path);
-    file.Record.FileName = ToString(
-        entry.Has("name") ? entry.Text("name")
-                          : JsonValue(Json(path.filename().string()), source.Path()).Text());
-    if (file.Record.FileName.IsEmpty()) entry.Require("name").Fail("must not be empty");
+    const Json default_name(path.filename().string());
+    const JsonValue name =
+        entry.Has("name") ? entry.Require("name") : JsonValue(default_name, source.Path());
+    const std::string name_text = name.Text();
+    if (name_text.empty()) name.Fail("must not be empty");
+    RequireNameInsideFolder(name, name_text);
+    file.Record.FileName = ToString(name_text);
     ReadFileFields(entry, source, path, file);
     entry.Finish();
     return;
@@ -417,11 +438,14 @@ void ReadFileEntry(const JsonValue& element, const std::filesystem::path& base,
   if (expanded.Files.empty()) source.Fail("matches no file");
   // The prefix is a folder below the destination: "bin" and "bin\\" alike.
   std::string prefix = entry.Text("name");
+  if (entry.Has("name")) RequireNameInsideFolder(entry.Require("name"), prefix);
   while (!prefix.empty() && prefix.back() == '\\') prefix.pop_back();
   if (!prefix.empty()) prefix += '\\';
   for (const SourceFile& found : expanded.Files) {
     std::string name = JsonValue(Json(found.RelativeName), source.Path()).Text();
     std::replace(name.begin(), name.end(), '/', '\\');
+    // A file on disk may be called "..." or hold a backslash in its name.
+    RequireNameInsideFolder(source, prefix + name);
     PackFile& file = files.emplace_back();
     file.Content = SourceContent(source, found.Path);
     file.Record.FileName = ToString(prefix + name);
@@ -463,8 +487,7 @@ PackProduct ReadManifest(const Json& json, const std::filesystem::path& base) {
     std::copy(bytes.begin(), bytes.end(), s.UnusedBytes);
   }
   if (std::optional<JsonValue> files = manifest.Get("files")) {
-    files->ForEach(
-        [&](const JsonValue& element) { ReadFileEntry(element, base, product.Files); });
+    files->ForEach([&](const JsonValue& element) { ReadFileEntry(element, base, product.Files); });
   }
   manifest.Finish();
   return product;

@@ -90,6 +90,95 @@ TEST_F(ManifestTest, ErrorsNameTheFieldByItsJsonPath) {
   }
 }
 
+// The installer joins a file's name to its destination folder as it is: a name that would put the
+// file elsewhere is refused at the field that made it, wherever the name came from.
+TEST_F(ManifestTest, NamesThatLeaveTheDestinationFolderAreRefused) {
+  files_.Write("tree/.../deep.txt", "a folder that Windows reads as \"..\"");
+  files_.Write("tree/ok.txt", "ok");
+  files_.Write("odd/..\\..\\up.txt", "a backslash in a file name on the packing machine");
+  files_.Write("dots/...", "a file that Windows reads as \"..\"");
+  struct Case {
+    const char* Entry;
+    const char* Error;
+  };
+  const Case cases[] = {
+      {R"({"source": "app.exe", "name": "..\\..\\Windows\\x.exe"})",
+       R"($.files[0].name: "..\..\Windows\x.exe" has a ".." part)"},
+      {R"({"source": "app.exe", "name": "bin\\..\\..\\x.exe"})", R"($.files[0].name: "bin\)"},
+      {R"({"source": "app.exe", "name": "...\\x.exe"})", R"($.files[0].name: "...\x.exe" has)"},
+      {R"({"source": "app.exe", "name": ".. \\x.exe"})", R"($.files[0].name: ".. \x.exe" has)"},
+      {R"({"source": "app.exe", "name": "bin/../../x.exe"})", R"($.files[0].name: "bin/)"},
+      {R"({"source": "app.exe", "name": "bin\\.."})", R"($.files[0].name: "bin\.." has)"},
+      {R"({"source": "app.exe", "name": "C:\\Windows\\x.exe"})",
+       R"($.files[0].name: "C:\Windows\x.exe" names a drive)"},
+      {R"({"source": "app.exe", "name": "c:x.exe"})", R"($.files[0].name: "c:x.exe" names a)"},
+      {R"({"source": "app.exe", "name": "\\Windows\\x.exe"})",
+       R"($.files[0].name: "\Windows\x.exe" starts with a backslash)"},
+      {R"({"source": "app.exe", "name": "\\\\server\\share\\x.exe"})",
+       R"($.files[0].name: "\\server\share\x.exe" starts with)"},
+      {R"({"source": "app.exe", "name": "/etc/x"})", R"($.files[0].name: "/etc/x" starts with)"},
+      {R"({"source": "app.exe", "to_uninstall_dir": true, "name": "..\\x.exe"})",
+       R"($.files[0].name: "..\x.exe" has)"},
+      {R"({"source": "app.exe", "destination": "system", "name": "..\\x.dll"})",
+       R"($.files[0].name: "..\x.dll" has)"},
+      // Without a backslash "install_as" is a new name for the file in its folder.
+      {R"({"source": "app.exe", "install_as": ".."})", R"($.files[0].install_as: ".." has)"},
+      {R"({"source": "app.exe", "install_as": "../../Windows/x.exe"})",
+       R"($.files[0].install_as: "../../Windows/x.exe" has a ".." part)"},
+      {R"({"source": "app.exe", "install_as": "D:x.exe"})",
+       R"($.files[0].install_as: "D:x.exe" names a drive)"},
+      {R"({"source": "app.exe", "install_as": "/x.exe"})",
+       R"($.files[0].install_as: "/x.exe" starts with)"},
+      // The name of the file on disk, when the entry gives none.
+      {R"({"source": "dots/..."})", R"($.files[0].source: "..." has a ".." part)"},
+      // A folder or a pattern: its prefix, and the paths found below it.
+      {R"({"source": "tree", "name": "..\\up"})", R"($.files[0].name: "..\up" has)"},
+      {R"({"source": "tree/*.txt", "name": "C:"})", R"($.files[0].name: "C:" names a drive)"},
+      {R"({"source": "tree", "recursive": true})", R"($.files[0].source: "...\deep.txt" has)"},
+      {R"({"source": "tree/**/*.txt", "name": "app"})",
+       R"($.files[0].source: "app\...\deep.txt" has)"},
+      {R"({"source": "odd"})", R"($.files[0].source: "..\..\up.txt" has)"},
+  };
+  for (const Case& c : cases) {
+    const std::string manifest =
+        std::string(R"({"product": {"name": "P"}, "files": [)") + c.Entry + "]}";
+    try {
+      Read(manifest);
+      ADD_FAILURE() << "accepted: " << c.Entry;
+    } catch (const ManifestError& e) {
+      const std::string error = e.what();
+      EXPECT_EQ(error.rfind(c.Error, 0), 0u) << c.Entry << "\n gave: " << error;
+      // The error tells the author how to install into another folder.
+      EXPECT_NE(error.find("\"install_as\""), std::string::npos) << error;
+    }
+  }
+}
+
+TEST_F(ManifestTest, NamesBelowTheDestinationFolderAndExplicitPathsAreKept) {
+  files_.Write("tree/sub/x.txt", "x");
+  const struct {
+    const char* Entry;
+    const char* FileName;
+    const char* DestinationOverride;
+  } cases[] = {
+      {R"({"source": "app.exe", "name": "dots..in..name"})", "dots..in..name", ""},
+      {R"({"source": "app.exe", "name": "..app\\.\\x..\\app.exe"})", "..app\\.\\x..\\app.exe", ""},
+      {R"({"source": "app.exe", "install_as": "notes.exe"})", "app.exe", "notes.exe"},
+      // A path in "install_as" is where the author wants the file, wherever that is.
+      {R"({"source": "app.exe", "install_as": "%WinDir%\\app.exe"})", "app.exe",
+       "%WinDir%\\app.exe"},
+      {R"({"source": "app.exe", "install_as": "..\\Other\\"})", "app.exe", "..\\Other\\"},
+      {R"({"source": "tree", "recursive": true, "name": "a..b\\"})", "a..b\\sub\\x.txt", ""},
+  };
+  for (const auto& c : cases) {
+    const PackProduct product =
+        Read(std::string(R"({"product": {"name": "P"}, "files": [)") + c.Entry + "]}");
+    ASSERT_EQ(product.Files.size(), 1u) << c.Entry;
+    EXPECT_EQ(product.Files[0].Record.FileName, c.FileName) << c.Entry;
+    EXPECT_EQ(product.Files[0].Record.DestinationOverride, c.DestinationOverride) << c.Entry;
+  }
+}
+
 TEST_F(ManifestTest, AMinimalManifestGetsTheCompleteEnglishTable) {
   const PackProduct product = Read(R"({"product": {"name": "Tiny"}})");
   const ArchiveSettings& s = product.Settings;
