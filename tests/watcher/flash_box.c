@@ -1,0 +1,14 @@
+/* The harness's test of a box that stands for an instant: shown and destroyed again without one
+ * message taken in between, as a tiny product's progress dialog may be. */
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
+  HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME, "#32770", "Flash", WS_POPUP | WS_CAPTION, 0, 0,
+                             240, 100, NULL, NULL, instance, NULL);
+  if (!box) return 2;
+  CreateWindowExA(0, "STATIC", "Gone in an instant", WS_CHILD | WS_VISIBLE, 10, 10, 200, 20, box,
+                  (HMENU)0xFFFF, instance, NULL);
+  ShowWindow(box, SW_SHOW);
+  DestroyWindow(box);
+  return 7;
+}
