@@ -10,9 +10,11 @@ from machine_state import differences, export_registry, file_snapshot
 from wine import ROOT, STUB
 
 PACK = ROOT / "build" / "host" / "qelu-pack"
-PRODUCT = "QELU Directory Test"
-SHARED_DIR = f"program files\\common files\\{PRODUCT.lower()}"
-UNINSTALL_KEY = f"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{PRODUCT}"
+UNINSTALL_KEY = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+
+
+def shared_dir(product):
+    return f"program files\\common files\\{product.lower()}"
 
 
 @pytest.fixture
@@ -20,14 +22,14 @@ def setup(tmp_path):
     """An automatic installer of one file that registers an uninstaller, with the options given."""
     (tmp_path / "hello.txt").write_bytes(b"Hello from the directory test.\r\n")
 
-    def build(**options):
+    def build(name, **options):
         product = {
-            "product": {"name": PRODUCT},
+            "product": {"name": name},
             "options": {"automatic": True, "uninstall": True, **options},
             "files": [{"source": "hello.txt"}],
         }
         (tmp_path / "product.json").write_text(json.dumps(product))
-        exe = tmp_path / "setup.exe"
+        exe = tmp_path / f"{name}.exe"
         subprocess.run([str(PACK), "build", str(tmp_path / "product.json"), "-o", str(exe),
                         "--stub", str(STUB)], check=True)
         return exe
@@ -35,22 +37,23 @@ def setup(tmp_path):
     return build
 
 
-# Directory given with /d:, options beyond automatic mode, the text of the box that says why.
+# Directory given with /d:, options beyond automatic mode, the text of the box that says why
+# ({product}: the product's name).
 REFUSALS = {
     "invalid": ("C:\\QELU|Dir", {}, "The folder name is not valid:\r\nC:\\QELU|Dir"),
     "network": ("\\\\server\\share\\QELU Dir", {"refuse_network_directories": True},
-                f"{PRODUCT} cannot be installed into a network folder."),
+                "{product} cannot be installed into a network folder."),
     "no drive": ("Q:\\QELU Dir", {}, "Drive Q: is not ready."),
-    "root": ("C:\\", {}, f"{PRODUCT} cannot be installed into the root folder of a drive."),
+    "root": ("C:\\", {}, "{product} cannot be installed into the root folder of a drive."),
     "root spelt otherwise": ("C:\\\\.", {},
-                             f"{PRODUCT} cannot be installed into the root folder of a drive."),
+                             "{product} cannot be installed into the root folder of a drive."),
     "program files": ("C:\\Program Files", {},
-                      f"{PRODUCT} cannot be installed directly into C:\\Program Files.\r\n\r\n"
-                      f"Please choose a subfolder."),
+                      "{product} cannot be installed directly into C:\\Program Files.\r\n\r\n"
+                      "Please choose a subfolder."),
     "program files spelt otherwise": (
         "C:\\Program Files\\.", {},
-        f"{PRODUCT} cannot be installed directly into C:\\Program Files.\r\n\r\n"
-        f"Please choose a subfolder."),
+        "{product} cannot be installed directly into C:\\Program Files.\r\n\r\n"
+        "Please choose a subfolder."),
     # A file stands where a folder of the path would have to be made.
     "not created": ("C:\\windows\\win.ini\\QELU Dir", {},
                     "Could not create\r\nC:\\windows\\win.ini\\QELU Dir\r\n\r\n"),
@@ -59,33 +62,36 @@ REFUSALS = {
                      "The folder Z:\\proc cannot be written to. Please choose another folder."),
 }
 
-CASES = [pytest.param(name, boxes, id=f"{name}-{'boxes' if boxes else 'silent'}")
-         for name in REFUSALS for boxes in (True, False)
-         if boxes or "otherwise" not in name]
 
-
-@pytest.mark.parametrize("name, boxes", CASES)
-def test_a_refused_directory_ends_an_automatic_run(wine, setup, tmp_path, name, boxes):
+@pytest.mark.parametrize("name", REFUSALS)
+def test_a_refused_directory_ends_an_automatic_run(wine, setup, tmp_path, name):
+    """The run with errors shown in automatic mode and, for the refusals themselves, the run
+    without: each ends before the progress dialog and leaves no file and no Uninstall key."""
     directory, options, text = REFUSALS[name]
-    if boxes:
-        options = {**options, "errors_in_automatic_mode": True}
-    exe = setup(**options)
+    # A product of its own for each run, so that what one run left cannot fail another test.
+    products = {f"QELU Directory {name}": True}
+    if "otherwise" not in name:
+        products[f"QELU Quiet Directory {name}"] = False
     before = file_snapshot(wine)
-    result = wine.run(exe, f'/d:"{directory}"', timeout=300, expect_box=boxes)
-    assert result.exit_code == 1
-    if boxes:
-        [(caption, shown)] = result.message_boxes()
-        assert caption == "Error", result
-        if text.endswith("\r\n\r\n"):
-            # Ends with the system's own words for the failure.
-            assert shown.startswith(text) and shown[len(text):].strip(), result
-        else:
-            assert shown == text, result
-    # Not even the progress dialog: the run ended before the data part.
-    assert len(result.boxes) == (1 if boxes else 0), result
+    for product, boxes in products.items():
+        exe = setup(product, **options, errors_in_automatic_mode=boxes)
+        result = wine.run(exe, f'/d:"{directory}"', timeout=300, expect_box=boxes)
+        assert result.exit_code == 1
+        # Not even the progress dialog: the run ended before the data part.
+        assert len(result.boxes) == (1 if boxes else 0), result
+        if boxes:
+            [(caption, shown)] = result.message_boxes()
+            assert caption == "Error", result
+            if text.endswith("\r\n\r\n"):
+                # Ends with the system's own words for the failure.
+                assert shown.startswith(text) and shown[len(text):].strip(), result
+            else:
+                assert shown == text.format(product=product), result
     change = differences(before, file_snapshot(wine))
     # Reading the settings makes the shared directory before anything is asked, and every early
     # end leaves it, empty.
-    assert set(change["added"]) <= {SHARED_DIR}, change
+    assert set(change["added"]) <= {shared_dir(p) for p in products}, change
     assert change["gone"] == change["changed"] == [], change
-    assert export_registry(wine, tmp_path / "uninstall.reg", UNINSTALL_KEY) == {}
+    registered = export_registry(wine, tmp_path / "uninstall.reg", UNINSTALL_KEY)
+    names = {p.lower() for p in products}
+    assert [k for k in registered if k.rsplit("\\", 1)[-1].lower() in names] == []
