@@ -216,7 +216,11 @@ String TemporaryFileName(const String& directory) {
   const String& in = directory.IsEmpty() ? TemporaryDirectory() : directory;
   char name[MAX_PATH];
   if (!GetTempFileNameA(in.c_str(), kTempPrefix, 0, name)) return String();
-  return String(name);
+  // Wine names a file even when it could not create one (a directory that takes no files): only a
+  // file that is there proves it.
+  String created(name);
+  if (FileAttributes(created) == INVALID_FILE_ATTRIBUTES) return String();
+  return created;
 }
 
 String SystemDirectory() {

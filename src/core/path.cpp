@@ -1,5 +1,7 @@
 #include "core/path.h"
 
+#include <algorithm>
+
 namespace qelu {
 namespace {
 
@@ -190,6 +192,32 @@ bool IsSamePath(const String& a, const String& b) {
   left.TrimRightChar('\\');
   right.TrimRightChar('\\');
   return left.Compare(right, Case::kIgnore) == 0;
+}
+
+String FoldedPath(const String& path) {
+  String folded;
+  if (path.StartsWith("\\\\")) {
+    folded = "\\\\";
+  } else if (StartsWithDriveRoot(path)) {
+    folded = path.Middle(0, 3);
+  } else if (path.FirstIs('\\')) {
+    folded = "\\";
+  }
+  const int start = folded.Length();
+  for (int begin = start; begin <= path.Length();) {
+    int end = path.FindChar('\\', begin);
+    if (end < 0) end = path.Length();
+    const String part = path.Middle(begin, end - begin);
+    begin = end + 1;
+    if (part.IsEmpty() || part.Compare(".") == 0) continue;
+    if (part.Compare("..") == 0) {
+      folded.Truncate(std::max(start, folded.FindCharBackward('\\')));
+      continue;
+    }
+    if (folded.Length() > start) folded.Append('\\');
+    folded.Append(part);
+  }
+  return folded;
 }
 
 }  // namespace qelu

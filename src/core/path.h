@@ -69,4 +69,10 @@ bool IsSameDirectory(const String& a, const String& b);
 // Every trailing backslash removed, compared without regard to case.
 bool IsSamePath(const String& a, const String& b);
 
+// The path as the file system reads it: runs of backslashes fold into one, "." parts go and ".."
+// takes the part before it away, never the start ("X:\", the "\\" of a network path or a leading
+// backslash). No trailing backslash remains after a part, so "C:\\", "C:\." and "C:\x\.." all
+// give "C:\".
+String FoldedPath(const String& path);
+
 }  // namespace qelu

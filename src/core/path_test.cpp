@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace qelu {
 namespace {
@@ -269,6 +270,26 @@ TEST(Path, SameDirectoryAndSamePath) {
   EXPECT_TRUE(IsSamePath("C:\\Dir\\\\", "c:\\dir"));
   EXPECT_FALSE(IsSamePath(" C:\\dir", "C:\\dir"));
   EXPECT_FALSE(IsSamePath("C:\\dir\\a", "C:\\dir"));
+}
+
+TEST(Path, FoldedPath) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\", "C:\\"},
+      {"C:\\\\", "C:\\"},
+      {"C:\\.", "C:\\"},
+      {"C:\\..\\..", "C:\\"},
+      {"C:\\a\\\\b\\.\\c\\", "C:\\a\\b\\c"},
+      {"C:\\a\\b\\..\\c", "C:\\a\\c"},
+      {"C:\\.a\\..b\\...", "C:\\.a\\..b\\..."},
+      {"\\\\server\\share\\\\dir\\.", "\\\\server\\share\\dir"},
+      {"\\\\server\\..\\..", "\\\\"},
+      {"\\dir\\\\sub", "\\dir\\sub"},
+      {"dir\\..\\..\\x", "x"},
+      {"", ""},
+  };
+  for (const auto& [path, folded] : cases) {
+    EXPECT_STREQ(FoldedPath(path).c_str(), folded) << path;
+  }
 }
 
 }  // namespace

@@ -15,11 +15,17 @@ DirectoryRefusal RefuseDirectory(const String& directory, const DirectoryRules& 
   if (rules.RefuseNetworkPaths && directory.StartsWith("\\\\")) {
     return DirectoryRefusal::kNetworkPath;
   }
-  if (const char letter = DriveLetter(directory); letter && drives.IsMissing(letter)) {
-    return DirectoryRefusal::kDriveNotReady;
+  const char letter = DriveLetter(directory);
+  if (letter && drives.IsMissing(letter)) return DirectoryRefusal::kDriveNotReady;
+  // Judged by what it names, so that no other spelling of a root or of the program-files
+  // directory passes. Only a drive is asked about names that the text cannot tell (short names);
+  // a server might keep the dialog waiting.
+  const String named = FoldedPath(directory);
+  if (named.Length() <= 3) return DirectoryRefusal::kDriveRoot;
+  if (IsSamePath(named, FoldedPath(rules.ProgramFilesDirectory)) ||
+      (letter && drives.NamesSameDirectory(directory, rules.ProgramFilesDirectory))) {
+    return DirectoryRefusal::kProgramFiles;
   }
-  if (directory.Length() <= 3) return DirectoryRefusal::kDriveRoot;
-  if (IsSamePath(directory, rules.ProgramFilesDirectory)) return DirectoryRefusal::kProgramFiles;
   return DirectoryRefusal::kNone;
 }
 

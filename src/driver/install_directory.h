@@ -16,8 +16,8 @@ enum class DirectoryRefusal {
   kInvalidPath,    // string 14
   kNetworkPath,    // string 66, only when network paths are refused
   kDriveNotReady,  // string 16
-  kDriveRoot,      // string 17: three characters or fewer
-  kProgramFiles,   // string 18: the program-files directory itself
+  kDriveRoot,      // string 17: three characters or fewer, once folded (FoldedPath)
+  kProgramFiles,   // string 18: the program-files directory itself, in any spelling
 };
 
 class DriveProbe {
@@ -25,6 +25,8 @@ class DriveProbe {
   virtual ~DriveProbe() = default;
   // The drive of the upper-case letter has no root directory.
   virtual bool IsMissing(char letter) = 0;
+  // The file system finds one directory under both paths, as under a short name and its long one.
+  virtual bool NamesSameDirectory(const String& a, const String& b) = 0;
 };
 
 struct DirectoryRules {
@@ -32,8 +34,8 @@ struct DirectoryRules {
   String ProgramFilesDirectory;
 };
 
-// No / " < > | * ? : ; (but a leading drive's colon), and beginning with "\\" or a letter, ':' and a
-// backslash.
+// No / " < > | * ? : ; (but a leading drive's colon), and beginning with "\\" or a letter, ':' and
+// a backslash.
 bool IsValidDirectoryPath(const String& directory);
 
 // The tests of the text, in order; directory is already trimmed. The drive is asked only for a

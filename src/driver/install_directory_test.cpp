@@ -15,6 +15,11 @@ class Drives : public DriveProbe {
     Asked += letter;
     return Present.find(letter) == std::string::npos;
   }
+  // The program-files directory under its short name.
+  bool NamesSameDirectory(const String& a, const String& b) override {
+    return a.Compare("C:\\PROGRA~1", Case::kIgnore) == 0 &&
+           b.Compare("C:\\Program Files", Case::kIgnore) == 0;
+  }
 };
 
 TEST(RefuseDirectory, TestsInOrder) {
@@ -53,6 +58,30 @@ TEST(RefuseDirectory, TestsInOrder) {
       {"C:\\Program Files", false, R::kProgramFiles, "C"},
       {"c:\\PROGRAM FILES\\\\", false, R::kProgramFiles, "C"},
       {"C:\\Program Files\\Product", false, R::kNone, "C"},
+      // Other spellings of the same directories.
+      {"C:\\\\", false, R::kDriveRoot, "C"},
+      {"C:\\.", false, R::kDriveRoot, "C"},
+      {"C:\\.\\", false, R::kDriveRoot, "C"},
+      {"C:\\\\.\\\\.", false, R::kDriveRoot, "C"},
+      {"C:\\Product\\..", false, R::kDriveRoot, "C"},
+      {"C:\\..", false, R::kDriveRoot, "C"},
+      {"C:\\Program Files\\.", false, R::kProgramFiles, "C"},
+      {"C:\\Program Files\\\\", false, R::kProgramFiles, "C"},
+      {"C:\\\\Program Files", false, R::kProgramFiles, "C"},
+      {"C:\\.\\Program Files\\.\\", false, R::kProgramFiles, "C"},
+      {"C:\\Program Files\\Product\\..", false, R::kProgramFiles, "C"},
+      {"C:\\Program Files\\.\\Product", false, R::kNone, "C"},
+      {"C:\\Program Files\\..\\Program Files\\Product", false, R::kNone, "C"},
+      {"C:\\PROGRA~1", false, R::kProgramFiles, "C"},
+      {"C:\\PROGRA~2", false, R::kNone, "C"},
+      {"C:\\.Product", false, R::kNone, "C"},
+      {"C:\\..Product", false, R::kNone, "C"},
+      // The two backslashes of a network path are its start, not a repeat.
+      {"\\\\ab\\", false, R::kNone, ""},
+      {"\\\\ab\\.", false, R::kNone, ""},
+      {"\\\\a\\.", false, R::kDriveRoot, ""},
+      {"\\\\ab\\..", false, R::kDriveRoot, ""},
+      {"\\\\server\\\\share\\.\\Product", true, R::kNetworkPath, ""},
   };
   for (const Case& c : cases) {
     Drives drives;

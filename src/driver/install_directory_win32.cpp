@@ -1,6 +1,7 @@
 #include "driver/install_directory_win32.h"
 
 #include "core/file_system_win32.h"
+#include "core/path_identity_win32.h"
 #include "core/user_interface_win32.h"
 #include "desktop/directory_variables_win32.h"
 #include "driver/install_directory.h"
@@ -30,6 +31,9 @@ constexpr int kCannotWrite = 73;
 class SystemDrives : public DriveProbe {
  public:
   bool IsMissing(char letter) override { return !DriveExists(String(letter)); }
+  bool NamesSameDirectory(const String& a, const String& b) override {
+    return qelu::NamesSameDirectory(a, b);
+  }
 };
 
 void ShowRefusal(DirectoryRefusal refusal, const String& directory, const String& program_files) {
@@ -89,24 +93,28 @@ bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header) {
   rules.RefuseNetworkPaths = (run.ProductFlags & kRefuseNetworkPaths) != 0;
   rules.ProgramFilesDirectory = SystemDirectoryVariables().ProgramsDir();
   SystemDrives drives;
-  const DirectoryRefusal refusal = RefuseDirectory(directory, rules, drives);
+  DirectoryRefusal refusal = RefuseDirectory(directory, rules, drives);
+  // No dialog follows to ask again, so an automatic run says why it stops.
+  if (run.AutomaticMode && refusal == DirectoryRefusal::kBlank) {
+    refusal = DirectoryRefusal::kInvalidPath;
+  }
   if (refusal != DirectoryRefusal::kNone) {
     ShowRefusal(refusal, directory, rules.ProgramFilesDirectory);
     return false;
   }
-  if (!DiskSpaceWillDo(directory, header)) return false;
+  const bool may_ask = !run.AutomaticMode;
+  if (may_ask && !DiskSpaceWillDo(directory, header)) return false;
 
   WaitCursorOn();
   const bool exists = DirectoryExists(directory);
   WaitCursorOff();
-  if (run.ProductFlags & kConfirmDirectory) {
+  if (may_ask && (run.ProductFlags & kConfirmDirectory)) {
     const String text = LocalizedText(exists ? kFolderExists : kFolderMissing, {directory});
     if (!Ask(text, kFolderCaption, MB_YESNO | MB_ICONQUESTION, IDYES)) return false;
   }
   if (!exists && !CreateDirectoryChain(directory)) {
     const String error = LastErrorText();
-    String text =
-        FillText("%s\r\n%s\r\n\r\n%s", {LocalizedText(kCannotCreate), directory, error});
+    String text = FillText("%s\r\n%s\r\n\r\n%s", {LocalizedText(kCannotCreate), directory, error});
     text.TrimRight();
     ShowErrorText(text);
     return false;
@@ -122,6 +130,10 @@ void ChooseInstallDirectory(Run& run, const ArchiveHeader& header) {
   do {
     if (!RunDirectoryDialog()) ShutdownAndExit();
   } while (!AcceptInstallDirectory(run, header));
+}
+
+void RequireInstallDirectory(Run& run, const ArchiveHeader& header) {
+  if (!AcceptInstallDirectory(run, header)) ShutdownAndExit();
 }
 
 }  // namespace qelu

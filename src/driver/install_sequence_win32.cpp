@@ -77,11 +77,14 @@ int AskBox(HWND owner, const String& text, int caption_id, UINT flags) {
 }
 
 // The installation directory when no previous installation decides it: the default one unless the
-// command line named one; the dialog when the archive asks for it, else created without a word
-// (a failure shows later, when files cannot be written).
+// command line named one. An automatic run judges it without a question, since nobody is there to
+// see a root or the program-files directory filled; the dialog judges it when the archive asks for
+// it; otherwise it is created without a word (a failure shows later, when files cannot be written).
 void SettleInstallDirectory(Run& run, const InstallerArchive& archive) {
   if (run.InstallDir.IsEmpty()) run.InstallDir = archive.Settings.DefaultInstallDir;
-  if (!run.AutomaticMode && Has(run, kChooseDirectory)) {
+  if (run.AutomaticMode) {
+    RequireInstallDirectory(run, archive.Header);
+  } else if (Has(run, kChooseDirectory)) {
     ChooseInstallDirectory(run, archive.Header);
   } else {
     (void)CreateDirectoryChain(run.InstallDir);
