@@ -131,8 +131,16 @@ void RegisterForUninstall(const InstallerArchive& archive, const InstallState& s
 }
 
 // The uninstaller's self-removal takes these after the installation directory; a folder that was
-// there before is not listed and stays.
-void ListFoldersMadeAboveInstallDir(const Run& run) {
+// there before is not listed and stays. A reinstallation makes none: those of the first
+// installation are in the Uninstall.DAT that this run replaces, and carry on from there.
+void ListFoldersMadeAboveInstallDir(Run& run, bool reinstall) {
+  if (reinstall) {
+    UninstallDataContents previous;
+    ReadUninstallData(UninstallDataPath(), previous);
+    for (const String& line : previous.Removals) {
+      if (line.FirstIs('~')) run.MadeInstallFolders.Add(line.Middle(1));
+    }
+  }
   for (const String& folder : FoldersAbove(run.MadeInstallFolders, run.InstallDir)) {
     AddUninstallEntry(folder, UninstallEntryKind::Directory);
   }
@@ -264,7 +272,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   if (!settings.UninstallSubdir.IsEmpty()) (void)CreateDirectoryChain(run.UninstallDir);
   RequireArchiveOk(RunDeletionLists(run, settings.DeletionSpecs));
   ResetUninstallList();
-  ListFoldersMadeAboveInstallDir(run);
+  ListFoldersMadeAboveInstallDir(run, state.Reinstall);
   state.Lists = FilePhaseLists();
   InstallTheFiles(run, archive, state);
   if (run.ProductFlags & kFlagUninstall) {
