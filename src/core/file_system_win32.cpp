@@ -116,16 +116,16 @@ bool DirectoryExists(const String& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool CreateDirectoryChain(const String& path) {
+bool CreateDirectoryChain(const String& path, Vector<String>* made) {
   if (path.IsBlank()) return false;
   if (DirectoryExists(path)) return true;
   const String parent = DirectoryPart(path);
   if (parent == path) return true;
   // Shorter parents are drive roots ("C:\", "C:"), which cannot be created.
-  if (parent.Length() >= 4 && !DirectoryExists(parent) && !CreateDirectoryChain(parent)) {
+  if (parent.Length() >= 4 && !DirectoryExists(parent) && !CreateDirectoryChain(parent, made)) {
     return false;
   }
-  CreateDirectoryA(path.c_str(), nullptr);
+  if (CreateDirectoryA(path.c_str(), nullptr) && made) made->Add(path);
   return DirectoryExists(path);
 }
 

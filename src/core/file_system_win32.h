@@ -38,8 +38,10 @@ bool IsReadOnly(const String& path);
 // ---- Directories and drives
 
 bool DirectoryExists(const String& path);
-// Creates the directory and every missing parent; true when the directory exists afterwards.
-[[nodiscard]] bool CreateDirectoryChain(const String& path);
+// Creates the directory and every missing parent; true when the directory exists afterwards. Each
+// directory made here, outermost first, is added to made when one is given: what existed before
+// is someone else's and must outlive the product.
+[[nodiscard]] bool CreateDirectoryChain(const String& path, Vector<String>* made = nullptr);
 // RemoveDirectoryA after one trailing backslash is dropped; never for a drive root (3 characters
 // or fewer).
 [[nodiscard]] bool RemoveDirectoryPath(const String& path);

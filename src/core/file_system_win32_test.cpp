@@ -74,6 +74,17 @@ TEST_F(FileSystemTest, DirectoryChainsAndRemoval) {
   EXPECT_FALSE(CreateDirectoryChain(String::Formatted("%c:\\x\\y", missing)));
 }
 
+TEST_F(FileSystemTest, CreateDirectoryChainNamesOnlyTheDirectoriesItMade) {
+  ASSERT_TRUE(CreateDirectoryChain(scratch_ / "kept"));
+  Vector<String> made;
+  ASSERT_TRUE(CreateDirectoryChain(scratch_ / "kept\\new\\newer\\", &made));
+  ASSERT_EQ(made.Count(), 2);
+  EXPECT_TRUE(IsSamePath(made[0], scratch_ / "kept\\new"));
+  EXPECT_TRUE(IsSamePath(made[1], scratch_ / "kept\\new\\newer"));
+  ASSERT_TRUE(CreateDirectoryChain(scratch_ / "kept\\new\\newer", &made));
+  EXPECT_EQ(made.Count(), 2);
+}
+
 TEST_F(FileSystemTest, DrivesAndTheirSpace) {
   EXPECT_TRUE(DriveExists("C:\\windows"));
   EXPECT_TRUE(DriveExists("c"));

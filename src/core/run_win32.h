@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/command_line_values.h"
+#include "core/containers.h"
 #include "core/fatal.h"
 #include "core/string.h"
 #include "core/text_fill.h"
@@ -48,6 +49,9 @@ struct Run : CommandLineValues {
   String FailureReport;
   // What the uninstaller removes.
   UninstallList Removals;
+  // The folders made for InstallDir, outermost first; the installation lists those above it, so
+  // that they go with the product while the folders that were already there stay.
+  Vector<String> MadeInstallFolders;
 };
 
 // The run in force, or null before the entry point made one.

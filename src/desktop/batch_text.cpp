@@ -12,18 +12,22 @@ String TwoCharacterDrive(const String& directory) {
   return drive;
 }
 
+String PercentsDoubled(const String& text) {
+  String doubled = text;
+  doubled.Replace("%", "%%");
+  return doubled;
+}
+
 String BatchSetLine(const char* name, const String& value) {
-  String line = String::Formatted("SET %s=", name);
+  String escaped;
   for (int i = 0; i < value.Length(); ++i) {
     const char c = value[i];
     if (c == '\r' || c == '\n') continue;
-    if (c == '%') {
-      line.Append("%%");
-      continue;
-    }
-    if (c == '&' || c == '|' || c == '<' || c == '>' || c == '^' || c == '"') line.Append('^');
-    line.Append(c);
+    if (c == '&' || c == '|' || c == '<' || c == '>' || c == '^' || c == '"') escaped.Append('^');
+    escaped.Append(c);
   }
+  String line = String::Formatted("SET %s=", name);
+  line.Append(PercentsDoubled(escaped));
   line.Append("\r\n");
   return line;
 }

@@ -15,6 +15,11 @@ struct BatchVariable {
 // "X:" for a directory that starts with a letter and a colon (letter in upper case), else empty.
 String TwoCharacterDrive(const String& directory);
 
+// text with every '%' doubled, which the command interpreter (cmd and COMMAND.COM alike) reads
+// back as one: a single '%' would start a variable's name, so a path that holds one would name
+// another file, quoted or not.
+String PercentsDoubled(const String& text);
+
 // "SET name=value\r\n" in the form the command interpreter reads back as exactly value: directory
 // values come from the registry and from the user, and a "&", "|", "<", ">", "^", '"' or "%" in
 // one must set it, never run part of it. Those characters are escaped with a caret ("%" is

@@ -112,7 +112,7 @@ bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header) {
     const String text = LocalizedText(exists ? kFolderExists : kFolderMissing, {directory});
     if (!Ask(text, kFolderCaption, MB_YESNO | MB_ICONQUESTION, IDYES)) return false;
   }
-  if (!exists && !CreateDirectoryChain(directory)) {
+  if (!exists && !CreateDirectoryChain(directory, &run.MadeInstallFolders)) {
     const String error = LastErrorText();
     String text = FillText("%s\r\n%s\r\n\r\n%s", {LocalizedText(kCannotCreate), directory, error});
     text.TrimRight();

@@ -31,6 +31,7 @@
 #include "ui/language_dialog_win32.h"
 #include "ui/password_dialog_win32.h"
 #include "ui/text_series_dialog_win32.h"
+#include "uninstall/removal_scope.h"
 #include "uninstall/uninstall_data_file_win32.h"
 #include "uninstall/uninstall_registration_win32.h"
 #include "ui/progress_dialog_win32.h"
@@ -87,7 +88,7 @@ void SettleInstallDirectory(Run& run, const InstallerArchive& archive) {
   } else if (Has(run, kChooseDirectory)) {
     ChooseInstallDirectory(run, archive.Header);
   } else {
-    (void)CreateDirectoryChain(run.InstallDir);
+    (void)CreateDirectoryChain(run.InstallDir, &run.MadeInstallFolders);
   }
 }
 
@@ -130,6 +131,22 @@ void RegisterForUninstall(const InstallerArchive& archive, const InstallState& s
   texts.DisplayTitle = Background().DisplayTitle;
   RegisterUninstall(archive.Settings, archive.UninstallerImage, texts,
                     WriteInstalledFileOfCurrentRun);
+}
+
+// The uninstaller's self-removal takes these after the installation directory; a folder that was
+// there before is not listed and stays. A reinstallation makes none: those of the first
+// installation are in the Uninstall.DAT that this run replaces, and carry on from there.
+void ListFoldersMadeAboveInstallDir(Run& run, bool reinstall) {
+  if (reinstall) {
+    UninstallDataContents previous;
+    ReadUninstallData(UninstallDataPath(), previous);
+    for (const String& line : previous.Removals) {
+      if (line.FirstIs('~')) run.MadeInstallFolders.Add(line.Middle(1));
+    }
+  }
+  for (const String& folder : FoldersAbove(run.MadeInstallFolders, run.InstallDir)) {
+    AddUninstallEntry(folder, UninstallEntryKind::Directory);
+  }
 }
 
 // Directories that the run created and left empty go; a drive root or a directory with anything
@@ -258,6 +275,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   if (!settings.UninstallSubdir.IsEmpty()) (void)CreateDirectoryChain(run.UninstallDir);
   RequireArchiveOk(RunDeletionLists(run, settings.DeletionSpecs));
   ResetUninstallList();
+  ListFoldersMadeAboveInstallDir(run, state.Reinstall);
   state.Lists = FilePhaseLists();
   InstallTheFiles(run, archive, state);
   if (run.ProductFlags & kFlagUninstall) {

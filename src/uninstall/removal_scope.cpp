@@ -22,6 +22,15 @@ bool IsInsideDirectory(const String& path, const String& directory) {
          inner[outer.Length()] == '\\';
 }
 
+Vector<String> FoldersAbove(const Vector<String>& folders, const String& directory) {
+  Vector<String> above;
+  for (const String& folder : folders) {
+    if (IsInsideDirectory(directory, folder)) above.Add(folder);
+  }
+  above.Sort([](const String& a, const String& b) { return b.Length() - a.Length(); });
+  return above;
+}
+
 String IconFilePath(const String& icon_location) {
   String path = icon_location;
   path.Trim();

@@ -33,6 +33,19 @@ INSTANTIATE_TEST_SUITE_P(
                       InsideCase{"C:\\Product\\Sub", "", false},
                       InsideCase{"C:\\Windows", "C:\\", true}));
 
+TEST(FoldersAboveTest, OnlyTheDirectorysParentsNearestFirst) {
+  Vector<String> folders;
+  for (const char* folder : {"D:\\Games", "D:\\Games\\Maker\\App", "d:\\games\\maker\\",
+                             "D:\\Games\\Maker\\App\\Docs", "D:\\Gam", "E:\\Games"}) {
+    folders.Add(folder);
+  }
+  const Vector<String> above = FoldersAbove(folders, "D:\\Games\\Maker\\App");
+  ASSERT_EQ(above.Count(), 2);
+  EXPECT_EQ(std::string(above[0].c_str()), "d:\\games\\maker\\");
+  EXPECT_EQ(std::string(above[1].c_str()), "D:\\Games");
+  EXPECT_EQ(FoldersAbove(folders, "").Count(), 0);
+}
+
 TEST(IconFilePathTest, DropsQuotesAndTheIndex) {
   for (const auto& [location, path] : {
            std::pair{"C:\\Product\\app.exe,0", "C:\\Product\\app.exe"},

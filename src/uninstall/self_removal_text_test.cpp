@@ -47,7 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"", "C:\\Maker\\Suite\\Product", "",
                   "rd \"C:\\Maker\\Suite\\Product\"\r\nrd \"C:\\Maker\\Suite\"\r\n"
                   "rd \"C:\\Maker\"\r\ndel \"c:\\delunins.bat\"\r\n",
-                  {"C:\\Maker\\Suite", "C:\\Maker"}}));
+                  {"C:\\Maker\\Suite", "C:\\Maker"}},
+        // A '%' is doubled in every path, or the interpreter would read "%off\...%" as a variable
+        // and the lines would name other files.
+        BatchCase{"C:\\50%off\\App\\Un%do%\\unins.exe", "C:\\50%off\\App", "Un%do%",
+                  ":Repeat\r\ndel \"C:\\50%%off\\App\\Un%%do%%\\unins.exe\"\r\n"
+                  "if exist \"C:\\50%%off\\App\\Un%%do%%\\unins.exe\" goto Repeat\r\n"
+                  "rd \"C:\\50%%off\\App\\Un%%do%%\"\r\nrd \"C:\\50%%off\\App\"\r\n"
+                  "rd \"C:\\50%%off\"\r\ndel \"c:\\delunins.bat\"\r\n",
+                  {"C:\\50%off"}}));
 
 }  // namespace
 }  // namespace qelu

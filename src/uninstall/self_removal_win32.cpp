@@ -37,16 +37,11 @@ String ExecutableToRemove(const String& installed_uninstaller, const String& run
                                                                : installed_uninstaller;
 }
 
-Vector<String> ParentsToRemove(const String& install_dir) {
-  constexpr int kMaxParents = 20;
+Vector<String> ParentsToRemove(const Vector<String>& made_parents) {
   Vector<String> parents;
   const ProtectedFolders protected_folders;
-  String parent = install_dir;
-  DropTrailingBackslash(parent);
-  while (parents.Count() < kMaxParents) {
-    parent = DirectoryPart(parent);
-    DropTrailingBackslash(parent);
-    if (parent.Length() <= 3 || protected_folders.Contains(parent)) break;
+  for (const String& parent : made_parents) {
+    if (protected_folders.Contains(parent)) break;
     parents.Add(parent);
   }
   return parents;
@@ -56,7 +51,7 @@ SelfRemovalResult StartSelfRemoval(const UninstalledProduct& product) {
   const String executable = ExecutableToRemove(product.UninstallerPath, RunningProgram());
   if (!WriteWholeFile(kSelfRemovalBatchPath,
                       SelfRemovalBatchText(executable, product.InstallDir, product.UninstallSubdir,
-                                           ParentsToRemove(product.InstallDir)))) {
+                                           ParentsToRemove(product.MadeParents)))) {
     return kSelfRemovalNotWritten;
   }
   String interpreter = ProcessSystemPaths().CommandInterpreter();

@@ -18,10 +18,10 @@ enum SelfRemovalResult : int {
 // with /u: stays. Empty when no installed uninstaller is known.
 String ExecutableToRemove(const String& installed_uninstaller, const String& running_program);
 
-// The folders above install_dir, nearest first, up to the first that the system keeps: made for
-// the product's folder, they go with it when nothing else is in them, as the start-menu folder's
-// parents do.
-Vector<String> ParentsToRemove(const String& install_dir);
+// The folders that the installation made above its directory (nearest first), up to the first
+// that the system keeps: they go with the product's folder when nothing else is in them, as the
+// start-menu folder's parents do; a folder that was there before is not among them and stays.
+Vector<String> ParentsToRemove(const Vector<String>& made_parents);
 
 // Writes "c:\delunins.bat" and starts it minimised through the command interpreter.
 SelfRemovalResult StartSelfRemoval(const UninstalledProduct& product);

@@ -28,12 +28,15 @@ TEST(ExecutableToRemoveTest, OnlyTheInstalledUninstallerIsDeleted) {
 TEST(ParentsToRemoveTest, StopAtTheFirstFolderTheSystemKeeps) {
   const String programs = SystemDirectoryVariables().ProgramsDir();
   const String maker = JoinPath(programs, "Maker");
-  const Vector<String> parents = ParentsToRemove(JoinPath(maker, "Suite\\Product\\"));
+  Vector<String> made;
+  for (const String& folder : {JoinPath(maker, "Suite"), maker, programs, String("C:\\Above")}) {
+    made.Add(folder);
+  }
+  const Vector<String> parents = ParentsToRemove(made);
   ASSERT_EQ(parents.Count(), 2);
   EXPECT_EQ(Std(parents[0]), Std(JoinPath(maker, "Suite")));
   EXPECT_EQ(Std(parents[1]), Std(maker));
-  EXPECT_EQ(ParentsToRemove(JoinPath(programs, "Product")).Count(), 0);
-  EXPECT_EQ(ParentsToRemove("C:\\Product").Count(), 0);
+  EXPECT_EQ(ParentsToRemove(Vector<String>()).Count(), 0);
 }
 
 TEST(ProtectedFoldersTest, SystemAndSpecialFoldersWhateverTheirSpelling) {

@@ -104,8 +104,9 @@ class UninstallerTestBase {
 
   bool Uninstall() {
     UninstalledProduct product;
-    return RunUninstaller(key_name_, product);
+    return Uninstall(product);
   }
+  bool Uninstall(UninstalledProduct& product) { return RunUninstaller(key_name_, product); }
 
   std::vector<std::pair<std::string, std::string>> Boxes() const {
     std::vector<std::pair<std::string, std::string>> boxes;

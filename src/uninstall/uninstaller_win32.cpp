@@ -14,6 +14,7 @@
 #include "uninstall/product_keys_removal_win32.h"
 #include "uninstall/protected_folders_win32.h"
 #include "uninstall/removal_list_win32.h"
+#include "uninstall/removal_scope.h"
 #include "uninstall/shared_files_release_win32.h"
 #include "uninstall/uninstall_data_file_win32.h"
 #include "uninstall/uninstall_key_values.h"
@@ -80,11 +81,18 @@ void RemoveFontsAndAssociations(Run& run, UninstallerState& state) {
 }
 
 void RemoveFilesAndDirectories(Run& run, UninstallerState& state,
-                               const ProtectedFolders& protected_folders) {
+                               const ProtectedFolders& protected_folders,
+                               UninstalledProduct& product) {
   SetPaceMark();
   ResetUninstallList();
   Vector<String> directories;
   RemoveListedFiles(state.Data.Removals, directories, state.Failures);
+  // They can only go after the installation directory, which the self-removal takes; listed
+  // again, a run that leaves something behind still knows them the next time.
+  product.MadeParents = FoldersAbove(directories, run.InstallDir);
+  for (const String& parent : product.MadeParents) {
+    AddUninstallEntry(parent, UninstallEntryKind::Directory);
+  }
   RemoveListedDirectories(std::move(directories), run.InstallDir, protected_folders);
   PaceStep(kPhaseMilliseconds);
   SetProgressStep(kCleanUpProgress, 90);
@@ -164,7 +172,7 @@ bool RunUninstaller(const String& key_name, UninstalledProduct& product) {
                  (run.ProductFlags & kFlagHideFirstBatch) != 0);
   RemoveFontsAndAssociations(run, state);
   const ProtectedFolders protected_folders;
-  RemoveFilesAndDirectories(run, state, protected_folders);
+  RemoveFilesAndDirectories(run, state, protected_folders, product);
   ReleaseSharedFiles(state.Key, state.SharedDir, protected_folders, state.Failures);
   RemoveProductRegistry(state);
   RemoveWholeInstallDir(run, protected_folders);

@@ -1,6 +1,7 @@
 #pragma once
 // The uninstaller: started with /u:"name", it removes the product that the Uninstall key of that
 // name describes, with what the installation left in the key and in Uninstall.DAT.
+#include "core/containers.h"
 #include "core/string.h"
 
 namespace qelu {
@@ -11,6 +12,8 @@ struct UninstalledProduct {
   String UninstallSubdir;
   // The installed uninstaller; empty when the key did not name it.
   String UninstallerPath;
+  // The folders above InstallDir that the installation made, nearest first.
+  Vector<String> MadeParents;
 };
 
 // True when the product was removed completely; false when nothing was done (after the error

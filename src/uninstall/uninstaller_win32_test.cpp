@@ -130,6 +130,33 @@ TEST_F(UninstallerTest, AFileInUseStaysListedAndKeepsTheKey) {
   EXPECT_FALSE(KeyStays());
 }
 
+// The folders the installation made above its directory are listed with the directories; they
+// go to the self-removal, and stay listed while something else stays.
+TEST_F(UninstallerTest, TheFoldersMadeAboveTheInstallDirOutliveAnUnfinishedRun) {
+  const String made = DirectoryPart(install_dir_);
+  Put(In("busy.txt"));
+  WriteKey(0);
+  WriteUninstallData("~" + Std(made) + "\r\n~" + Std(In("Sub")) + "\r\n" + Std(In("busy.txt")) +
+                     "\r\n");
+  UninstalledProduct product;
+  {
+    const UniqueFileHandle busy(CreateFileA(In("busy.txt").c_str(), GENERIC_READ, 0, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(busy);
+    EXPECT_FALSE(Uninstall(product));
+  }
+  ASSERT_EQ(product.MadeParents.Count(), 1);
+  EXPECT_EQ(Std(product.MadeParents[0]), Std(made));
+  const std::string data = ReadRaw(DataPath());
+  EXPECT_EQ(data.substr(0, data.find("\r\n\r\n[Strings]\r\n")),
+            Std(In("busy.txt")) + "\r\n~" + Std(made) + "\r\n");
+
+  UninstalledProduct second;
+  EXPECT_TRUE(Uninstall(second));
+  ASSERT_EQ(second.MadeParents.Count(), 1);
+  EXPECT_EQ(Std(second.MadeParents[0]), Std(made));
+}
+
 TEST_F(UninstallerTest, AutomaticModeAsksNothing) {
   Put(In("a.txt"));
   WriteKey(uint64_t{1} << 9);

@@ -239,3 +239,40 @@ def test_a_folder_made_for_the_installation_directory_goes_with_it(wine, tmp_pat
     uninstall(wine, registry, name)
     assert not (wine.drive_c / "Program Files" / f"{MAKER} Nested" / "Product").exists()
     assert not (wine.drive_c / "Program Files" / f"{MAKER} Nested").exists()
+
+
+def install_and_uninstall(wine, folder, name, install_dir, subdir="", installations=1):
+    """A product of one file installed into install_dir (again over itself for installations
+    above 1) and removed again."""
+    (folder / "own.txt").write_bytes(b"own\r\n")
+    product = {"product": {"name": name, "install_dir": install_dir},
+               "options": {"uninstall": True}, "files": [{"source": "own.txt"}]}
+    if subdir:
+        product["uninstall"] = {"subdir": subdir}
+    setup = pack(product, folder)
+    for _ in range(installations):
+        install(wine, setup)
+    registry = export_registry(wine, folder / "installed.reg", UNINSTALL_KEY + name)
+    uninstall(wine, registry, name)
+
+
+@pytest.mark.parametrize("installations", [1, 2])
+def test_a_folder_that_was_there_before_stays_while_one_made_for_the_product_goes(
+        wine, tmp_path, installations):
+    """A second installation over the first makes no folder; the first one's go all the same."""
+    kept = wine.drive_c / "QELU Games"
+    shutil.rmtree(kept, ignore_errors=True)
+    kept.mkdir()
+    install_and_uninstall(wine, tmp_path, "QELU Kept Parent", "C:\\QELU Games\\Maker\\App",
+                          "Uninstall", installations)
+    assert kept.is_dir()
+    assert list(kept.iterdir()) == []
+    kept.rmdir()
+
+
+def test_percent_signs_in_the_folder_names_leave_nothing_behind(wine, tmp_path):
+    root = wine.drive_c / "50%off"
+    shutil.rmtree(root, ignore_errors=True)
+    install_and_uninstall(wine, tmp_path, "QELU Percent", "C:\\50%off\\App", "Un%do%")
+    assert not root.exists(), list(root.rglob("*"))
+    assert not (wine.drive_c / "50off").exists()
