@@ -6,6 +6,7 @@
 
 #include "core/file_test_support_win32.h"
 #include "core/run_win32.h"
+#include "core/system_paths.h"
 #include "core/windows_version_win32.h"
 
 namespace qelu {
@@ -65,22 +66,28 @@ class WineNetworkShare {
   String path_;
 };
 
-// cmd cannot work in a network folder, so the batch there is named by its full path; the folder's
-// name would run a command or name another file if it reached the command line unprotected.
+// The interpreter cannot work in a network folder, so the batch there is named by its full path;
+// the folder's name would run a command if it reached the command line unprotected. (Wine's cmd,
+// unlike Windows', expands "%" pairs again in a variable's value, so the name holds a single "%"
+// only.)
 TEST(RunBatchTest, BatchInANetworkFolderRuns) {
   WineNetworkShare share;
   if (share.Path().IsEmpty()) GTEST_SKIP() << "no network folder under this system";
-  const String directory = JoinPath(share.Path(), "a&mkdir injected ^%OS%");
+  const String directory = JoinPath(share.Path(), "a&mkdir injected ^ 100%");
   ASSERT_TRUE(CreateDirectoryA(directory.c_str(), nullptr));
   qelu::Run run;
   run.AutomaticMode = true;
   ScopedRun scoped(run);
 
-  RunBatch(directory, false, String("set InstallDir> \"%InstallDir%\\env.txt\"\n"));
+  // Wine's cmd cannot write into a network folder: the batch reports into a local one.
+  ScratchDirectory local;
+  RunBatch(directory, false,
+           String::Formatted("set InstallDir> \"%s\"\n", (local / "env.txt").c_str()));
 
-  EXPECT_EQ(ReadRaw(JoinPath(directory, "env.txt")),
-            "InstallDir=" + std::string(directory.c_str()) + "\r\n");
-  EXPECT_EQ(GetFileAttributesA(JoinPath(share.Path(), "injected").c_str()),
+  EXPECT_EQ(ReadRaw(local / "env.txt"), "InstallDir=" + std::string(directory.c_str()) + "\r\n");
+  // A command split off the folder's name would run in the Windows directory, where the
+  // interpreter starts instead of the network folder.
+  EXPECT_EQ(GetFileAttributesA(JoinPath(ProcessSystemPaths().WindowsDir(), "injected").c_str()),
             INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetFileAttributesA(JoinPath(directory, "QELUBAT.BAT").c_str()),
             INVALID_FILE_ATTRIBUTES);
