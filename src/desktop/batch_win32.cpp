@@ -8,6 +8,7 @@
 #include "core/process_win32.h"
 #include "core/run_win32.h"
 #include "core/system_paths.h"
+#include "core/windows_version_win32.h"
 #include "desktop/batch_text.h"
 #include "desktop/directory_variables_win32.h"
 
@@ -61,14 +62,21 @@ std::vector<BatchVariable> CurrentVariables(const String& directory) {
 void RunBatch(const String& directory, bool hide, const String& commands) {
   if (commands.IsBlank()) return;
   const String path = JoinPath(directory, "QELUBAT.BAT");
-  const bool unattended = hide || (CurrentRun() && CurrentRun()->AutomaticMode);
-  if (!WriteWholeFile(path, BatchText(CurrentVariables(directory), commands, unattended))) return;
-  // The batch is named relative to its directory, which is the working directory: the command
-  // interpreter expands "%" and splits at "&" in its own command line even inside quotes, so a
-  // directory name holding them must never appear there.
-  const String command_line = String::Formatted(
-      "%s /e:%d /c \"QELUBAT.BAT\"", ProcessSystemPaths().CommandInterpreter().c_str(), 10000);
-  (void)RunProgram(command_line, kRunWait | kRunKeepUiAlive | (hide ? kRunHidden : 0u), directory);
+  Run* run = CurrentRun();
+  const bool unattended = hide || (run && run->AutomaticMode);
+  const BatchInterpreter interpreter =
+      IsNtFamily() ? BatchInterpreter::kCmd : BatchInterpreter::kCommandCom;
+  String log;
+  const String text =
+      BatchText(CurrentVariables(directory), commands, unattended, interpreter, log);
+  if (run) run->InstallLog.Append(log);
+  if (!WriteWholeFile(path, text)) return;
+  // Set whichever way the batch is named: the command line decides whether it is read.
+  SetEnvironmentVariableA(kBatchPathVariable, path.c_str());
+  (void)RunProgram(
+      BatchCommandLine(ProcessSystemPaths().CommandInterpreter(), directory, interpreter),
+      kRunWait | kRunKeepUiAlive | (hide ? kRunHidden : 0u), directory);
+  SetEnvironmentVariableA(kBatchPathVariable, nullptr);
   (void)ClearAttributes(path, FILE_ATTRIBUTE_READONLY);
   DeleteFileA(path.c_str());
 }

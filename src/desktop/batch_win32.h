@@ -7,7 +7,8 @@
 namespace qelu {
 
 // Nothing happens for blank commands. The outcome is not reported: a batch that cannot be written
-// or started is skipped.
+// or started is skipped. A directory variable that the 9x family's COMMAND.COM cannot be given is
+// left out, with a line in the run's InstallLog.
 void RunBatch(const String& directory, bool hide, const String& commands);
 
 }  // namespace qelu
