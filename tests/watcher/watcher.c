@@ -36,15 +36,17 @@ static LRESULT CALLBACK notice_procedure(HWND h, UINT message, WPARAM wparam, LP
   return 0;
 }
 
-/* The hidden window that show_hook.dll finds by its class. */
+/* The window that show_hook.dll finds by its class. */
 static int create_notice_window(void) {
   WNDCLASSA notice_class;
   ZeroMemory(&notice_class, sizeof notice_class);
   notice_class.lpfnWndProc = notice_procedure;
   notice_class.hInstance = GetModuleHandleA(NULL);
   notice_class.lpszClassName = SHOW_NOTICE_CLASS;
+  /* Message-only: a restart that the program under test asks for ends the processes that own
+   * top-level windows, and the watcher must outlive it. */
   return RegisterClassA(&notice_class) &&
-         CreateWindowExA(0, SHOW_NOTICE_CLASS, "", WS_POPUP, 0, 0, 1, 1, NULL, NULL,
+         CreateWindowExA(0, SHOW_NOTICE_CLASS, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL,
                          notice_class.hInstance, NULL) != NULL;
 }
 
