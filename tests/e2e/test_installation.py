@@ -288,4 +288,6 @@ def test_the_example_product_installs(wine, tmp_path):
         "StretchMode": 1,
     }, values
     removals = (folder / "Uninstall" / "Uninstall.DAT").read_bytes().decode("latin-1")
-    assert removals.startswith(f"{target}\\HelloNotes.exe\r\n"), removals
+    # The maker's folder was made for the product: the uninstaller's self-removal takes it too.
+    assert removals.startswith(f"~C:\\Program Files\\Example Maker\r\n"
+                               f"{target}\\HelloNotes.exe\r\n"), removals
