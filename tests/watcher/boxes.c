@@ -5,6 +5,9 @@
 
 #include "json_log.h"
 
+/* How long a held box's answer waits for its button to become enabled. */
+enum { kEnableWaitMs = 30000 };
+
 static char *window_text(HWND h) {
   int n = GetWindowTextLengthA(h);
   char *buf = (char *)calloc((size_t)n + 2, 1);
@@ -111,6 +114,12 @@ static void handle_box(BoxWatch *watch, HWND box) {
     char go[MAX_PATH];
     snprintf(go, sizeof go, "%s.go%d", watch->log_path, watch->box_count);
     while (GetFileAttributesA(go) == INVALID_FILE_ATTRIBUTES) Sleep(20);
+    /* Keys typed into the box while it was held reach its thread through the X server, and may not
+     * have been taken yet: the answer, posted now, would overtake them. A person clicks a button
+     * once it can be clicked; so does the watcher, within a bound. */
+    HWND button = GetDlgItem(box, answer);
+    for (int waited = 0; button && !IsWindowEnabled(button) && waited < kEnableWaitMs; waited += 20)
+      Sleep(20);
   }
   ++watch->box_count;
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
