@@ -12,7 +12,7 @@ set(QELU_LAYER_DEPS_uninstall actions desktop ui)
 set(QELU_LAYER_DEPS_driver uninstall)
 
 foreach(layer ${QELU_LAYERS})
-  add_subdirectory(src/${layer})
+  qelu_add_folder(${CMAKE_SOURCE_DIR}/src/${layer})
   set(sources)
   get_property(sources GLOBAL PROPERTY QELU_PORTABLE_${layer})
   if(WIN32)

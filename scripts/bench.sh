@@ -5,13 +5,8 @@
 # QELU_BENCH_PAYLOAD names another tree to pack than the codec's corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j2 --target qelu-pack codec_bench
-if [ ! -f build/win32/qelu.exe ]; then
-  cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-    -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
-  cmake --build build/win32 -j2 --target qelu
-fi
+source scripts/cmake-presets.sh
+qelu_build release qelu-pack codec_bench
+[ -f build/win32/qelu.exe ] || qelu_build win32 qelu
 build/release/bench/codec_bench "$@"
 bench/pack_bench.sh build/release/qelu-pack build/win32/qelu.exe ${QELU_BENCH_PAYLOAD:+"$QELU_BENCH_PAYLOAD"}

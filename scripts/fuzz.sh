@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -DQELU_FUZZ=ON >/dev/null
-cmake --build build/fuzz -j2
+source scripts/cmake-presets.sh
+qelu_build fuzz
 
 mkdir -p build/fuzz/artifacts
 failed=()

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 fix=()
 [ "${1:-}" = "--fix" ] && fix=(-fix)
-jobs=$(nproc)
+source scripts/cmake-presets.sh
 # Our headers, reached through the layers' include roots or the source tree.
 filter='/(src|tools|layers)/'
 
@@ -32,10 +32,10 @@ done < <(echo | i686-w64-mingw32-g++-posix -E -x c++ - -v 2>&1 |
 
 status=0
 mapfile -t host < <(sources_of build/host/compile_commands.json host)
-run-clang-tidy -quiet -j "$jobs" -p build/host -header-filter="$filter" "${fix[@]}" "${host[@]}" \
+run-clang-tidy -quiet -j "$qelu_jobs" -p build/host -header-filter="$filter" "${fix[@]}" "${host[@]}" \
   > build/lint-host.log 2>&1 || status=1
 mapfile -t win32 < <(sources_of build/win32/compile_commands.json win32)
-run-clang-tidy -quiet -j "$jobs" -p build/win32 -header-filter="$filter" "${mingw_args[@]}" \
+run-clang-tidy -quiet -j "$qelu_jobs" -p build/win32 -header-filter="$filter" "${mingw_args[@]}" \
   "${fix[@]}" "${win32[@]}" > build/lint-win32.log 2>&1 || status=1
 grep -h "warning:\|error:" build/lint-host.log build/lint-win32.log | sort -u || true
 if [ "$status" != 0 ]; then
