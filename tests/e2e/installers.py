@@ -12,13 +12,18 @@ UNINSTALL_KEY = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersio
 SELF_REMOVAL_BATCH = "delunins.bat"
 
 
-def pack(manifest, folder, name="setup.exe"):
-    """The installer of manifest (paths in it relative to folder)."""
-    source = folder / (name + ".json")
-    source.write_text(json.dumps(manifest))
+def pack(manifest, folder, *options, name="setup.exe"):
+    """The installer folder/name of manifest, built with the stub of this build and the qelu-pack
+    options given. manifest is a dict, written next to the installer (paths in it relative to
+    folder), or the path of a manifest file."""
+    if isinstance(manifest, dict):
+        source = folder / (name + ".json")
+        source.write_text(json.dumps(manifest))
+    else:
+        source = manifest
     setup = folder / name
-    subprocess.run([str(PACK), "build", str(source), "-o", str(setup), "--stub", str(STUB)],
-                   check=True)
+    subprocess.run([str(PACK), "build", str(source), "-o", str(setup), "--stub", str(STUB),
+                    *map(str, options)], check=True)
     return setup
 
 

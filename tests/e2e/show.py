@@ -3,8 +3,8 @@
     show.py [--answers ID,ID,...] [EXE] [command line...]
 
 EXE defaults to the bare stub. --answers gives the control id that each box or dialog receives, in
-order (IDOK=1, IDCANCEL=2, IDYES=6, IDNO=7, a dialog's forward or accept button 1001); boxes beyond
-the list get OK, Yes or Cancel. A screenshot is kept of every box and dialog the run meets.
+order (control_ids.py names them: OK 1, Cancel 2, Yes 6, No 7, a dialog's forward button 1001);
+boxes beyond the list get OK, Yes or Cancel. A screenshot is kept of every box and dialog the run meets.
 """
 import argparse
 import pathlib

@@ -1,21 +1,12 @@
 """Installers made by qelu-pack under Wine: a valid one runs to its end, damaged ones are refused
 with their corrupt-archive code, and a newer format is refused."""
-import json
 import shutil
-import subprocess
 
 import pytest
 
-from wine import ROOT, STUB
+import installers
+from texts import CORRUPT
 
-PACK = ROOT / "build" / "host" / "qelu-pack"
-
-CORRUPT = (
-    "This installation program is corrupt.  This is usually caused by a faulty download, but it "
-    "can also be caused by a virus on your computer.  The installation cannot proceed.\r\n\r\n"
-    "Delete the corrupted installer (to prevent caching), then re-download it.  If the problem "
-    "persists, check your system for viruses.\r\n\r\nError code: %d"
-)
 TOO_NEW = (
     "The installer version (16.0) does not match the version of QELU (16.0).  "
     "Close all applications and reinstall QELU."
@@ -46,11 +37,7 @@ def pack(tmp_path):
             "files": [{"source": "hello.txt", "time": "2024-05-06 07:08:09"}],
         }
         product.update(manifest or {})
-        (tmp_path / "product.json").write_text(json.dumps(product))
-        out = tmp_path / name
-        subprocess.run([str(PACK), "build", str(tmp_path / "product.json"), "-o", str(out),
-                        "--stub", str(STUB), *options], check=True)
-        return out
+        return installers.pack(product, tmp_path, *options, name=name)
 
     return build
 

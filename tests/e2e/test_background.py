@@ -6,16 +6,14 @@ The installer's window stands behind the corrupt-installer box of an installer w
 damaged (its settings are read whole by then); the title, which the installer draws only after the
 language choice, is shown by background_show.exe with the same window code. Every screenshot is
 kept in build/e2e/screenshots."""
-import json
 import struct
-import subprocess
 
 import pytest
 
+from installers import pack
 from screen import keep, rgb
-from wine import BUILD, ROOT, STUB, windows_path
+from wine import BUILD
 
-PACK = ROOT / "build" / "host" / "qelu-pack"
 SHOW = BUILD / "background_show.exe"
 WIDTH, HEIGHT = 1024, 768
 DATA_CHECKSUM = 55  # a code raised after every setting is read
@@ -56,11 +54,7 @@ def installer(tmp_path):
             "background": background,
             "files": [{"source": "hello.txt"}],
         }
-        (tmp_path / "product.json").write_text(json.dumps(manifest))
-        out = tmp_path / name
-        subprocess.run([str(PACK), "build", str(tmp_path / "product.json"), "-o", str(out),
-                        "--stub", str(STUB), "--test-damage", str(DATA_CHECKSUM)], check=True)
-        return out
+        return pack(manifest, tmp_path, "--test-damage", DATA_CHECKSUM, name=name)
 
     return build
 
@@ -257,11 +251,8 @@ def test_a_corrupt_settings_block_shows_the_box_over_the_window_unless_there_is_
     manifest = {"product": {"name": "QELU Background Test"},
                 "options": {"automatic": True, "no_background_window": no_window},
                 "files": [{"source": "hello.txt"}]}
-    (tmp_path / "product.json").write_text(json.dumps(manifest))
-    setup = tmp_path / "setup.exe"
     # Code 25: the settings checksum, tested right after the window is raised.
-    subprocess.run([str(PACK), "build", str(tmp_path / "product.json"), "-o", str(setup),
-                    "--stub", str(STUB), "--test-damage", "25"], check=True)
+    setup = pack(manifest, tmp_path, "--test-damage", 25)
     result = wine.run(setup, timeout=300, expect_box=True)
     assert [text.endswith("Error code: 25") for _, text in result.message_boxes()] == [True]
     backgrounds = [w for w in result.windows if w["class"] == "QEL Window Class"]

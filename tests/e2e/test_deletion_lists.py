@@ -1,23 +1,15 @@
 """The deletion lists of a real installer: what an earlier version left behind goes before the
 files are written, and a date condition without a date ends the installation as a corrupt
 archive."""
-import json
 import os
 import subprocess
 
 import pytest
 
-from wine import ROOT, STUB
+import installers
+from texts import CORRUPT
 
-PACK = ROOT / "build" / "host" / "qelu-pack"
 TARGET = "QELU Deletion Target"
-
-CORRUPT = (
-    "This installation program is corrupt.  This is usually caused by a faulty download, but it "
-    "can also be caused by a virus on your computer.  The installation cannot proceed.\r\n\r\n"
-    "Delete the corrupted installer (to prevent caching), then re-download it.  If the problem "
-    "persists, check your system for viruses.\r\n\r\nError code: %d"
-)
 
 
 @pytest.fixture
@@ -32,11 +24,7 @@ def pack(tmp_path):
             "deletions": deletions,
             "files": [{"source": "hello.txt"}],
         }
-        (tmp_path / "product.json").write_text(json.dumps(product))
-        setup = tmp_path / "setup.exe"
-        subprocess.run([str(PACK), "build", str(tmp_path / "product.json"), "-o", str(setup),
-                        "--stub", str(STUB)], check=True)
-        return setup
+        return installers.pack(product, tmp_path)
 
     return build
 

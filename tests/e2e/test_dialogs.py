@@ -6,10 +6,10 @@ import subprocess
 
 import pytest
 
+from control_ids import DIALOG_CANCEL, DIALOG_LABEL, DIALOG_OK, DIALOG_TEXT
 from wine import BUILD, Wine
 
 HARNESS = BUILD / "dialog_harness.exe"
-OK, CANCEL = 1001, 1003
 
 
 def controls(box):
@@ -40,16 +40,17 @@ def test_the_language_dialog_preselects_the_users_language(wine, tmp_path, local
                                                           preselected):
     with session_in_locale(wine, locale, tmp_path) as session:
         result = session.run(HARNESS, "language " + " ".join(f'"{n}"' for n in names),
-                             answers=[OK], expect_box=True, timeout=120)
+                             answers=[DIALOG_OK], expect_box=True, timeout=120)
     [box] = result.boxes
     assert box["caption"] == "Choose Your Language"
-    assert controls(box)[OK] == f"{names[preselected]} 48"
-    assert controls(box)[CANCEL] == f"{names[preselected]} 49"
+    assert controls(box)[DIALOG_OK] == f"{names[preselected]} 48"
+    assert controls(box)[DIALOG_CANCEL] == f"{names[preselected]} 49"
     assert result.exit_code == 10 + preselected
 
 
 def test_cancelling_the_language_dialog_ends_the_run(wine):
-    result = wine.run(HARNESS, "language German English", answers=[CANCEL], expect_box=True)
+    result = wine.run(HARNESS, "language German English", answers=[DIALOG_CANCEL],
+                      expect_box=True)
     assert len(result.boxes) == 1
     assert result.exit_code == 1
 
@@ -62,18 +63,19 @@ def test_a_typed_password_opens_the_way(wine):
         subprocess.run(["xdotool", "windowfocus", "--sync", window, "type", "Open Sesame"],
                        env=wine.env, check=True, timeout=60)
 
-    result = wine.run(HARNESS, '"password" "Open Sesame"', answers=[OK], expect_box=True,
+    result = wine.run(HARNESS, '"password" "Open Sesame"', answers=[DIALOG_OK], expect_box=True,
                       while_shown={0: type_password}, timeout=120)
     [box] = result.boxes
     assert box["caption"] == "English 75"
-    assert controls(box)[1009] == "English 76"
-    assert controls(box)[OK] == "OK"
+    assert controls(box)[DIALOG_LABEL] == "English 76"
+    assert controls(box)[DIALOG_OK] == "OK"
     assert result.exit_code == 20
 
 
 def test_declining_the_second_license_ends_the_run(wine):
     result = wine.run(HARNESS, 'license "First <product> terms" " " "Second terms" "Third"',
-                      answers=[OK, CANCEL], expect_box=True)
-    assert [controls(b)[1005] for b in result.boxes] == ["First Widget terms", "Second terms"]
+                      answers=[DIALOG_OK, DIALOG_CANCEL], expect_box=True)
+    assert [controls(b)[DIALOG_TEXT] for b in result.boxes] == ["First Widget terms",
+                                                                 "Second terms"]
     assert {b["caption"] for b in result.boxes} == {"English 44"}
     assert result.exit_code == 1

@@ -1,16 +1,10 @@
 """The installation directory of an automatic run: nobody is there to choose another one, so a
 directory that the directory tests refuse ends the run before anything is installed or registered,
 with the reason in a box only when the archive asks for errors in automatic mode."""
-import json
-import subprocess
-
 import pytest
 
+from installers import UNINSTALL_KEY, pack
 from machine_state import differences, export_registry, file_snapshot
-from wine import ROOT, STUB
-
-PACK = ROOT / "build" / "host" / "qelu-pack"
-UNINSTALL_KEY = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
 
 
 def shared_dir(product):
@@ -28,11 +22,7 @@ def setup(tmp_path):
             "options": {"automatic": True, "uninstall": True, **options},
             "files": [{"source": "hello.txt"}],
         }
-        (tmp_path / "product.json").write_text(json.dumps(product))
-        exe = tmp_path / f"{name}.exe"
-        subprocess.run([str(PACK), "build", str(tmp_path / "product.json"), "-o", str(exe),
-                        "--stub", str(STUB)], check=True)
-        return exe
+        return pack(product, tmp_path, name=f"{name}.exe")
 
     return build
 
@@ -92,6 +82,6 @@ def test_a_refused_directory_ends_an_automatic_run(wine, setup, tmp_path, name):
     # end leaves it, empty.
     assert set(change["added"]) <= {shared_dir(p) for p in products}, change
     assert change["gone"] == change["changed"] == [], change
-    registered = export_registry(wine, tmp_path / "uninstall.reg", UNINSTALL_KEY)
+    registered = export_registry(wine, tmp_path / "uninstall.reg", UNINSTALL_KEY.rstrip("\\"))
     names = {p.lower() for p in products}
     assert [k for k in registered if k.rsplit("\\", 1)[-1].lower() in names] == []

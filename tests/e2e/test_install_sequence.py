@@ -1,14 +1,13 @@
 """The install sequence seen from outside: what an automatic run asks (nothing), the start question,
 the restart at the end and the program given with /r:, and the directories left behind."""
-import json
-import subprocess
 import time
 
 import pytest
 
-from wine import ROOT, STUB, windows_path
+import installers
+from control_ids import NO, YES
+from wine import windows_path
 
-PACK = ROOT / "build" / "host" / "qelu-pack"
 PRODUCT = "QELU Sequence Test"
 
 
@@ -24,11 +23,7 @@ def pack(tmp_path):
             "files": [{"source": "hello.txt"}],
             **manifest,
         }
-        (tmp_path / "product.json").write_text(json.dumps(product))
-        setup = tmp_path / "setup.exe"
-        subprocess.run([str(PACK), "build", str(tmp_path / "product.json"), "-o", str(setup),
-                        "--stub", str(STUB)], check=True)
-        return setup
+        return installers.pack(product, tmp_path)
 
     return build
 
@@ -66,7 +61,7 @@ START = (f"{PRODUCT} Setup",
          f"This will install {PRODUCT} on your computer.\r\n\r\nDo you want to continue?")
 
 
-@pytest.mark.parametrize("answer, boxes, progress", [(7, [START], 0), (6, [START, DONE], 1)])
+@pytest.mark.parametrize("answer, boxes, progress", [(NO, [START], 0), (YES, [START, DONE], 1)])
 def test_the_start_question(wine, pack, answer, boxes, progress):
     result = wine.run(pack(), answers=[answer], timeout=300, expect_box=True)
     assert result.message_boxes() == boxes, result
@@ -143,9 +138,6 @@ def test_an_installation_that_created_nothing_leaves_no_empty_directory(wine, pa
     assert not target.exists(), result
 
 
-UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
-
-
 def test_a_missing_master_product_is_refused(wine, pack):
     result = wine.run(pack({"automatic": False}, product={"name": PRODUCT,
                                                          "master_product": "QELU Missing Master"}),
@@ -158,7 +150,7 @@ def test_a_missing_master_product_is_refused(wine, pack):
 @pytest.fixture
 def previous_installation(wine):
     """The Uninstall key of an earlier installation of PRODUCT, in C:\\windows, version 1.0."""
-    key = f'"{UNINSTALL_KEY}{PRODUCT}"'
+    key = f'"{installers.UNINSTALL_KEY}{PRODUCT}"'
     for value, data in [("InstallLocation", "C:\\windows"), ("DisplayVersion", "1.0")]:
         wine.run_command_line(f"reg add {key} /v {value} /d \"{data}\" /f")
     yield
@@ -167,7 +159,7 @@ def previous_installation(wine):
 
 def test_over_a_previous_installation(wine, pack, previous_installation):
     options = {"uninstall": True, "no_start_question": True, "compare_installed_version": True}
-    result = wine.run(pack(options, product={"name": PRODUCT, "version": "1.4"}), answers=[7],
+    result = wine.run(pack(options, product={"name": PRODUCT, "version": "1.4"}), answers=[NO],
                       timeout=300, expect_box=True)
     assert result.message_boxes() == [
         (f"{PRODUCT} is already installed",

@@ -1,7 +1,6 @@
 """A real installation seen from outside: the files on disk with their contents, times and
 attributes, the product's Uninstall key, Uninstall.DAT and Install.LOG; the dialogs of an
 interactive run; the directory dialog's refusals; and a target that another program holds open."""
-import json
 import os
 import re
 import struct
@@ -10,27 +9,17 @@ import time
 
 import pytest
 
+from control_ids import DIALOG_CANCEL, DIALOG_DIRECTORY, DIALOG_OK, NO, OK, YES
+from installers import UNINSTALL_KEY, pack
 from machine_state import parse_registry_export
 from wine import BUILD, ROOT, STUB, windows_path
 
-PACK = ROOT / "build" / "host" / "qelu-pack"
 HOLD_FILE = BUILD / "hold_file.exe"
 EXAMPLE = ROOT / "examples" / "hello-notes"
-UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
 PRODUCT = "QELU Wiring Test"
-FORWARD, BACK = 1001, 1003  # a dialog's forward and cancel buttons
-YES, NO = 6, 7
 # The texts that Uninstall.DAT carries for the uninstaller, in its order.
 SAVED_TEXT_IDS = [10, 15, 20, 30, 34, 35, 39, 49, 53, 55, 56, 57, 58, 59, 67, 68, 69, 70, 71, 74]
 DATE = r"\d{1,2}-[A-Z][a-z]{2}-\d{4} \d{1,2}:\d\d:\d\d[ap]"
-
-
-def pack(manifest, folder):
-    (folder / "product.json").write_text(json.dumps(manifest))
-    setup = folder / "setup.exe"
-    subprocess.run([str(PACK), "build", str(folder / "product.json"), "-o", str(setup),
-                    "--stub", str(STUB)], check=True)
-    return setup
 
 
 def drive_c_path(wine, path):
@@ -171,13 +160,14 @@ def test_an_interactive_installation_asks_at_every_step(wine, tmp_path, small_pr
     manifest["uninstall"]["key_name"] = key
     setup = pack(manifest, tmp_path)
     target = "C:\\QELU Chosen"
-    result = wine.run(setup, f'/d:"{target}"', answers=[FORWARD, YES, FORWARD, FORWARD, FORWARD],
-                      timeout=300, expect_box=True)
+    result = wine.run(setup, f'/d:"{target}"', answers=[DIALOG_OK, YES, DIALOG_OK, DIALOG_OK,
+                                                          DIALOG_OK], timeout=300, expect_box=True)
     assert [b["caption"] for b in result.boxes] == [
         "Choose Your Language", f"{PRODUCT} Setup", "License Agreement", "Information",
         "Installation Folder", f"{PRODUCT} Setup", "Installation Complete"], result
     directory_dialog = result.boxes[4]
-    assert {c["id"]: c["text"] for c in directory_dialog["controls"]}[1015] == target, result
+    controls = {c["id"]: c["text"] for c in directory_dialog["controls"]}
+    assert controls[DIALOG_DIRECTORY] == target, result
     folder = drive_c_path(wine, target)
     assert_installed(folder / "docs" / "guide.txt", tmp_path / "guide.txt")
     values = registry_values(wine, UNINSTALL_KEY + key, tmp_path)
@@ -193,7 +183,7 @@ def test_the_directory_dialog_refuses_a_root_and_the_program_files_folder(
         wine, tmp_path, small_product, directory, refusal):
     setup = pack(small_product({"choose_directory": True, "no_start_question": True}), tmp_path)
     # Forward with the directory of the command line, OK to the refusal, then Cancel.
-    result = wine.run(setup, f"/d:{directory}", answers=[FORWARD, 1, BACK], timeout=300,
+    result = wine.run(setup, f"/d:{directory}", answers=[DIALOG_OK, OK, DIALOG_CANCEL], timeout=300,
                       expect_box=True)
     assert result.message_boxes() == [("Error", refusal)], result
     assert len(result.boxes) == 3, result
@@ -258,9 +248,7 @@ def test_a_target_in_use_is_replaced_at_the_restart_that_the_user_declines(
 
 
 def test_the_example_product_installs(wine, tmp_path):
-    setup = tmp_path / "HelloNotesSetup.exe"
-    subprocess.run([str(PACK), "build", str(EXAMPLE / "manifest.json"), "-o", str(setup),
-                    "--stub", str(STUB)], check=True)
+    setup = pack(EXAMPLE / "manifest.json", tmp_path, name="HelloNotesSetup.exe")
     result = wine.run(setup, "/a", timeout=300)
     assert result.message_boxes() == [], result
     target = "C:\\Program Files\\Example Maker\\Hello Notes"

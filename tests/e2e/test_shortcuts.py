@@ -1,11 +1,7 @@
 """Shortcuts made by a real installer: the link files in the user's folders, their lines in
 Install.LOG and their removal lines in Uninstall.DAT."""
-import json
-import subprocess
+from installers import pack
 
-from wine import ROOT, STUB
-
-PACK = ROOT / "build" / "host" / "qelu-pack"
 PRODUCT = "QELU Shortcut Test"
 INSTALL_DIR = "C:\\QELU Shortcut Test"
 
@@ -26,10 +22,7 @@ def test_links_are_made_logged_and_listed_for_removal(wine, tmp_path):
                                 "desktop": True, "start_menu": True}]},
         "files": [{"source": "hello.txt"}],
     }
-    (tmp_path / "product.json").write_text(json.dumps(manifest))
-    setup = tmp_path / "setup.exe"
-    subprocess.run([str(PACK), "build", str(tmp_path / "product.json"), "-o", str(setup),
-                    "--stub", str(STUB)], check=True)
+    setup = pack(manifest, tmp_path)
     users = wine.drive_c / "users"
     before = set(users.rglob("*.LNK"))
 

@@ -6,6 +6,7 @@ import subprocess
 
 import pytest
 
+from control_ids import NO, YES
 from installers import SELF_REMOVAL_BATCH as BATCH
 from installers import wait_until_gone
 from machine_state import reg_text
@@ -98,7 +99,7 @@ def run_uninstaller(wine, exe, arguments="", answers=()):
 
 def test_the_installed_uninstaller_removes_the_product_and_itself(wine, installation):
     installation.lay_out()
-    result = run_uninstaller(wine, UNINSTALLER, answers=[6])
+    result = run_uninstaller(wine, UNINSTALLER, answers=[YES])
     assert result.message_boxes() == [CONFIRM, COMPLETE], result
     assert result.exit_code == 1
     assert not (installation.root / "program.txt").exists()
@@ -114,7 +115,7 @@ def test_the_installed_uninstaller_removes_the_product_and_itself(wine, installa
 
 def test_a_declined_confirmation_removes_nothing(wine, installation):
     installation.lay_out()
-    result = run_uninstaller(wine, UNINSTALLER, answers=[7])
+    result = run_uninstaller(wine, UNINSTALLER, answers=[NO])
     assert result.message_boxes() == [CONFIRM], result
     assert (installation.root / "program.txt").exists()
     assert installation.uninstaller.exists()

@@ -1,18 +1,15 @@
 """Installers whose data part continues in volume files next to them: the volumes are read in
 order without a question, a missing or wrong volume is asked for, Cancel there asks whether to
 cancel the installation, and a volume that holds more than the data part lacks is refused."""
-import json
-import subprocess
-
 import pytest
 
-from wine import ROOT, STUB
+from control_ids import CANCEL, DEFAULT, NO, YES
+from installers import pack
+from texts import CORRUPT
 
-PACK = ROOT / "build" / "host" / "qelu-pack"
-CORRUPT_END = "\r\n\r\nError code: %d"
 INSERT = "Please insert disk %d into drive Z: and click OK."
 NOT_FOUND = "The disk could not be found or is not the right one.\r\n\r\n"
-CANCEL = ("QELU Volume Test Setup",
+CANCEL_QUESTION = ("QELU Volume Test Setup",
           "Do you really want to cancel the installation of QELU Volume Test?")
 
 
@@ -30,11 +27,7 @@ def volumes(tmp_path):
             "data": {"volume_size": 4096, "volume_base_name": "disk", "volume_id": 7000, **data},
             "files": [{"source": "noise.bin"}],
         }
-        (tmp_path / "product.json").write_text(json.dumps(product))
-        setup = tmp_path / "setup.exe"
-        subprocess.run([str(PACK), "build", str(tmp_path / "product.json"), "-o", str(setup),
-                        "--stub", str(STUB)], check=True)
-        return setup, sorted(tmp_path.glob("disk*.QEL"))
+        return pack(product, tmp_path), sorted(tmp_path.glob("disk*.QEL"))
 
     return build
 
@@ -52,24 +45,27 @@ def test_a_missing_volume_is_asked_for_and_cancel_can_end_the_run(wine, volumes)
     setup, disks = volumes()
     disks[1].unlink()
     # The question for disk 3 (Cancel), then whether to cancel (Yes).
-    result = wine.run(setup, answers=[0, 2, 6], timeout=300, expect_box=True)
-    assert result.message_boxes() == [("Next Disk", INSERT % 3), CANCEL], result
+    result = wine.run(setup, answers=[DEFAULT, CANCEL, YES], timeout=300, expect_box=True)
+    assert result.message_boxes() == [("Next Disk", INSERT % 3), CANCEL_QUESTION], result
     assert result.exit_code == 1
 
 
 def test_no_to_the_cancel_question_looks_again_and_says_the_disk_was_not_found(wine, volumes):
     setup, disks = volumes()
     disks[0].unlink()
-    result = wine.run(setup, answers=[0, 2, 7, 2, 6], timeout=300, expect_box=True)
-    assert result.message_boxes() == [("Next Disk", INSERT % 2), CANCEL,
-                                      ("Next Disk", NOT_FOUND + INSERT % 2), CANCEL], result
+    result = wine.run(setup, answers=[DEFAULT, CANCEL, NO, CANCEL, YES], timeout=300,
+                      expect_box=True)
+    assert result.message_boxes() == [
+        ("Next Disk", INSERT % 2), CANCEL_QUESTION,
+        ("Next Disk", NOT_FOUND + INSERT % 2), CANCEL_QUESTION], result
 
 
 def test_a_volume_with_another_identity_is_the_wrong_one(wine, volumes):
     setup, disks = volumes()
     disks[0].write_bytes(disks[1].read_bytes())
-    result = wine.run(setup, answers=[0, 2, 6], timeout=300, expect_box=True)
-    assert result.message_boxes() == [("Next Disk", NOT_FOUND + INSERT % 2), CANCEL], result
+    result = wine.run(setup, answers=[DEFAULT, CANCEL, YES], timeout=300, expect_box=True)
+    assert result.message_boxes() == [("Next Disk", NOT_FOUND + INSERT % 2),
+                                      CANCEL_QUESTION], result
 
 
 def test_a_volume_that_holds_more_than_remains_is_refused(wine, volumes):
@@ -77,5 +73,4 @@ def test_a_volume_that_holds_more_than_remains_is_refused(wine, volumes):
     with open(disks[1], "ab") as f:
         f.write(b"more")
     result = wine.run(setup, timeout=300, expect_box=True)
-    assert [(caption, text[-len(CORRUPT_END % 51):]) for caption, text in result.message_boxes()] \
-        == [("FATAL ERROR", CORRUPT_END % 51)], result
+    assert result.message_boxes() == [("FATAL ERROR", CORRUPT % 51)], result

@@ -6,3 +6,10 @@ NO_ARCHIVE = (
     "No Uninstallation parameters were specified.\r\n\r\n"
     "You should not delete this program or execute it directly."
 )
+# The box of a damaged installer, with its corrupt-archive code.
+CORRUPT = (
+    "This installation program is corrupt.  This is usually caused by a faulty download, but it "
+    "can also be caused by a virus on your computer.  The installation cannot proceed.\r\n\r\n"
+    "Delete the corrupted installer (to prevent caching), then re-download it.  If the problem "
+    "persists, check your system for viruses.\r\n\r\nError code: %d"
+)

@@ -134,7 +134,7 @@ class Wine:
 
         command_line is the exact text after the program name (None for nothing); the program name
         itself is the quoted Windows path of exe. answers are control ids for the boxes in order
-        (IDOK=1, IDCANCEL=2, IDYES=6, IDNO=7); boxes beyond them get OK, Yes or Cancel. For each box
+        (control_ids.py names them); boxes beyond them get OK, Yes or Cancel. For each box
         number in screenshots a PNG of the screen is taken while that box is shown; while_shown maps
         box numbers to functions called with the box's log record while the box is shown and before
         it is answered (to type into it, say). A run that expects a box and shows none fails with
