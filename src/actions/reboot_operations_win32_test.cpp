@@ -33,8 +33,8 @@ std::string Short(const String& path) {
 }
 
 // Each test gets a fresh directory, and the pending renames, the delayed operation support and
-// wininit.ini as they were.
-class RebootTest : public ::testing::Test {
+// wininit.ini as they were. Runs as both families (scripts/win98-tests.sh).
+class RebootOnThisSystem : public ::testing::Test {
  protected:
   void SetUp() override {
     char temp[MAX_PATH];
@@ -86,7 +86,7 @@ class RebootTest : public ::testing::Test {
   std::optional<SavedPendingRenames> saved_renames_;
 };
 
-TEST_F(RebootTest, MoveChecksItsArguments) {
+TEST_F(RebootOnThisSystem, MoveChecksItsArguments) {
   const String source = MakeFile("source.txt", "new");
   const String target = MakeFile("target.txt", "old");
 
@@ -109,7 +109,7 @@ TEST_F(RebootTest, MoveChecksItsArguments) {
   EXPECT_EQ(ReadRaw(target), "old");
 }
 
-TEST_F(RebootTest, MoveNowReplacesAndCreatesDirectories) {
+TEST_F(RebootOnThisSystem, MoveNowReplacesAndCreatesDirectories) {
   const String target = MakeFile("target.txt", "old");
   SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
   EXPECT_TRUE(MoveFileWithOptions(MakeFile("a.txt", "a"), target, kMoveOnlyOverExisting));
@@ -128,7 +128,7 @@ TEST_F(RebootTest, MoveNowReplacesAndCreatesDirectories) {
   EXPECT_EQ(ReadRaw(Path("CASE.TXT")), "case");
 }
 
-TEST_F(RebootTest, MoveAtRestartGoesToThePendingRenamesAndKeepsTheTarget) {
+TEST_F(RebootOnThisSystem, MoveAtRestartGoesToThePendingRenamesAndKeepsTheTarget) {
   const String source = MakeFile("update.dll", "new");
   const String target = MakeFile("inuse.dll", "old");
   PlayNtFamily();
@@ -147,7 +147,7 @@ TEST_F(RebootTest, MoveAtRestartGoesToThePendingRenamesAndKeepsTheTarget) {
   EXPECT_EQ(ReadRaw(target), "old");
 }
 
-TEST_F(RebootTest, RemoveFileNowAndAtRestart) {
+TEST_F(RebootOnThisSystem, RemoveFileNowAndAtRestart) {
   PlayNtFamily();
   EXPECT_FALSE(RemoveFile("", 0));
   const String read_only = MakeFile("ro.txt", "x");
@@ -177,7 +177,7 @@ TEST_F(RebootTest, RemoveFileNowAndAtRestart) {
   EXPECT_FALSE(Exists(recycled));
 }
 
-TEST_F(RebootTest, NtWithoutMoveFileExNeedsWininitExe) {
+TEST_F(RebootOnThisSystem, NtWithoutMoveFileExNeedsWininitExe) {
   Play({true, nullptr});
   const String file = MakeFile("f.txt", "x");
   const String other = MakeFile("g.txt", "y");
@@ -192,7 +192,7 @@ TEST_F(RebootTest, NtWithoutMoveFileExNeedsWininitExe) {
   EXPECT_NE(ini.find("[rename]\r\nNUL=" + Short(file)), std::string::npos) << ini;
 }
 
-TEST_F(RebootTest, NinetyFiveFamilyUsesWininitIni) {
+TEST_F(RebootOnThisSystem, NinetyFiveFamilyUsesWininitIni) {
   Play({false, GetDelayedOperationSupport().MoveFileExEntry});
   const String source = MakeFile("new.dll", "new");
   const String target = MakeFile("old.dll", "old");
@@ -207,7 +207,7 @@ TEST_F(RebootTest, NinetyFiveFamilyUsesWininitIni) {
 
 // Under the system's own version: the NT family schedules with MoveFileExA, the 9x family (for
 // example Wine set to "win98") writes wininit.ini.
-TEST_F(RebootTest, DelayedDeletionFollowsTheSystemFamily) {
+TEST_F(RebootOnThisSystem, DelayedDeletionFollowsTheSystemFamily) {
   const String file = MakeFile("family.txt", "x");
   const std::string renames_before = PendingRenames();
   EXPECT_TRUE(RemoveFile(file, kRemoveAtRestart));
@@ -225,7 +225,7 @@ TEST_F(RebootTest, DelayedDeletionFollowsTheSystemFamily) {
   }
 }
 
-TEST_F(RebootTest, RenameLinesGoUnderTheHeaderWhateverItsCase) {
+TEST_F(RebootOnThisSystem, RenameLinesGoUnderTheHeaderWhateverItsCase) {
   struct Case {
     const char* Before;
     const char* After;
@@ -254,7 +254,7 @@ TEST_F(RebootTest, RenameLinesGoUnderTheHeaderWhateverItsCase) {
   EXPECT_FALSE(AddRenameLine(ini, "T", "S"));
 }
 
-TEST_F(RebootTest, RemovesATreeWithReadOnlyFiles) {
+TEST_F(RebootOnThisSystem, RemovesATreeWithReadOnlyFiles) {
   CreateDirectoryA(Path("tree").c_str(), nullptr);
   CreateDirectoryA(Path("tree\\sub").c_str(), nullptr);
   CreateDirectoryA(Path("tree\\sub\\deeper").c_str(), nullptr);
@@ -278,7 +278,7 @@ TEST_F(RebootTest, RemovesATreeWithReadOnlyFiles) {
 }
 
 // Every name the system allows goes, those that the ANSI code page cannot spell included.
-TEST_F(RebootTest, RemovesATreeWhateverItsNames) {
+TEST_F(RebootOnThisSystem, RemovesATreeWhateverItsNames) {
   ASSERT_TRUE(CreateDirectoryA(Path("tree").c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryA(Path("tree\\semi;colon dir").c_str(), nullptr));
   MakeFile("tree\\semi;colon.txt", "a");
@@ -289,7 +289,7 @@ TEST_F(RebootTest, RemovesATreeWhateverItsNames) {
   EXPECT_FALSE(Exists(Path("tree")));
 }
 
-TEST_F(RebootTest, RefusesRootsAndTheWindowsDirectoryHoweverSpelled) {
+TEST_F(RebootOnThisSystem, RefusesRootsAndTheWindowsDirectoryHoweverSpelled) {
   const String windows = WindowsDirectory();
   String upper = windows;
   upper.Uppercase();
@@ -335,7 +335,7 @@ TEST_F(RebootTest, RefusesRootsAndTheWindowsDirectoryHoweverSpelled) {
   EXPECT_FALSE(NamesRootOrNothing(Path("a")));
 }
 
-TEST_F(RebootTest, ShortNameOfADirectoryNamesIt) {
+TEST_F(RebootOnThisSystem, ShortNameOfADirectoryNamesIt) {
   const String long_name = Path("A Long Directory Name");
   ASSERT_TRUE(CreateDirectoryA(long_name.c_str(), nullptr));
   const String short_name(Short(long_name).c_str());
@@ -346,7 +346,7 @@ TEST_F(RebootTest, ShortNameOfADirectoryNamesIt) {
 }
 
 // A junction inside the tree is removed as a link; what it points to stays.
-TEST_F(RebootTest, NeverDescendsIntoAJunction) {
+TEST_F(RebootOnThisSystem, NeverDescendsIntoAJunction) {
   CreateDirectoryA(Path("outside").c_str(), nullptr);
   MakeFile("outside\\keep.txt", "keep");
   CreateDirectoryA(Path("tree").c_str(), nullptr);

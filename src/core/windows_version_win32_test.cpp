@@ -10,7 +10,7 @@ namespace {
 
 // The suite runs with Wine's default version, and this test again with the 9x family
 // (scripts/win98-tests.sh); each configuration has its known answers.
-TEST(WindowsVersion, TheRunningSystemAsItsVersionReportsIt) {
+TEST(WindowsVersionOnThisSystem, TheRunningSystemAsItsVersionReportsIt) {
   OSVERSIONINFOA info{};
   info.dwOSVersionInfoSize = sizeof info;
   ASSERT_TRUE(GetVersionExA(&info));

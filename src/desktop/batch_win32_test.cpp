@@ -94,8 +94,9 @@ TEST(RunBatchTest, BatchInANetworkFolderRuns) {
 }
 
 // A value with a pipe: cmd is given it escaped; COMMAND.COM, which has no escape, would run what
-// follows the pipe, so on the 9x family the variable is left out and the install log says so.
-TEST(RunBatchTest, ValueTheInterpreterCannotTakeIsLeftOutAndLogged) {
+// follows the pipe, so on the 9x family the variable is left out and the install log says so. Runs
+// as both families (scripts/win98-tests.sh).
+TEST(RunBatchOnThisSystem, ValueTheInterpreterCannotTakeIsLeftOutAndLogged) {
   ScratchDirectory scratch;
   const String shared("C:\\A|B");
   qelu::Run run;

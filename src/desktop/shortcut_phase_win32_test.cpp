@@ -286,8 +286,10 @@ TEST_F(ShortcutPhaseTest, UninstallerLinksNeedUninstallRegistrationAndTheirOwnBi
   }
 }
 
-// Runs as both families: the win98 suite includes this test.
-TEST_F(ShortcutPhaseTest, StartMenuForAllUsersFollowsTheWindowsFamily) {
+// Runs as both families (scripts/win98-tests.sh).
+class ShortcutPhaseOnThisSystem : public ShortcutPhaseTest {};
+
+TEST_F(ShortcutPhaseOnThisSystem, StartMenuForAllUsersFollowsTheWindowsFamily) {
   settings_.ShortcutMode = 1;
   run_.ProductFlags = kFlagLogEveryFile;
   AddFileShortcut("Notes", {.StartMenu = true});
