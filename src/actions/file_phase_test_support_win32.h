@@ -12,16 +12,10 @@
 #include "core/file_test_support_win32.h"
 #include "core/run_win32.h"
 #include "core/seams.h"
-#include "core/text_source.h"
+#include "core/text_source_test_support.h"
 #include "core/unique_handle_win32.h"
 
 namespace qelu {
-
-// "<id>" for every id, so that a test sees which text was used where.
-class NumberedTexts : public TextSource {
- public:
-  String Text(int id) override { return String::Formatted("<%d>", id); }
-};
 
 class FilePhaseTestBase {
  protected:
@@ -73,7 +67,8 @@ class FilePhaseTestBase {
   ScratchDirectory scratch_;
   RecordedPauses pauses_;
   SavedPendingRenames saved_renames_;
-  NumberedTexts texts_;
+  // "<id>" for every id, so that a test sees which text was used where.
+  FakeTexts texts_{"<%d>"};
   MoveFileExFunction move_file_ex_;
   DelayedOperationSupport nt_family_;
   ScopedSeams in_force_;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/date_time.h"
-#include "core/fixed_clock.h"
+#include "core/fixed_clock_test_support.h"
 
 namespace qelu {
 namespace {

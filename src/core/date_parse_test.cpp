@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/date_time.h"
-#include "core/fixed_clock.h"
+#include "core/fixed_clock_test_support.h"
 
 namespace qelu {
 namespace {

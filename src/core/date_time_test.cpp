@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/fixed_clock.h"
+#include "core/fixed_clock_test_support.h"
 
 namespace qelu {
 namespace {

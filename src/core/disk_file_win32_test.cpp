@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/date_time_win32.h"
-#include "core/death_test_reporters_win32.h"
+#include "core/death_test_support_win32.h"
 #include "core/file_test_support_win32.h"
 
 namespace qelu {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "core/death_test_reporters_win32.h"
+#include "core/death_test_support_win32.h"
 #include "core/fatal.h"
 
 namespace qelu {

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "core/process_win32.h"
-#include "core/scripted_ui_win32.h"
+#include "core/scripted_ui_test_support_win32.h"
 #include "core/unique_handle_win32.h"
 
 namespace qelu {

@@ -5,7 +5,7 @@
 
 #include "core/registry_win32.h"
 #include "core/run_win32.h"
-#include "core/scripted_ui_win32.h"
+#include "core/scripted_ui_test_support_win32.h"
 #include "core/unique_handle_win32.h"
 
 namespace qelu {

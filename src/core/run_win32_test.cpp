@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
-#include "core/death_test_reporters_win32.h"
-#include "core/scripted_ui_win32.h"
+#include "core/death_test_support_win32.h"
+#include "core/scripted_ui_test_support_win32.h"
+#include "core/text_source_test_support.h"
 
 namespace qelu {
 namespace {
@@ -103,17 +103,10 @@ TEST(ShowError, WhenNothingIsShown) {
   }
 }
 
-// Texts by id, as a string table would hand them to the run.
-class TableTexts : public TextSource {
- public:
-  std::map<int, String> Texts;
-  String Text(int id) override { return Texts.count(id) ? Texts[id] : String(); }
-};
-
 TEST(LocalizedText, FilledOnlyAtTheConversionsTheCallerDeclares) {
   EXPECT_EQ(LocalizedText(12, {"Master"}), "");  // no texts handed to the run
   qelu::Run run;
-  TableTexts texts;
+  FakeTexts texts;
   texts.Texts[12] = "%n%x 100% sicher: %s fehlt (%d)";
   texts.Texts[16] = "Laufwerk %c: ist nicht bereit, %%s";
   run.Texts = &texts;
@@ -126,7 +119,7 @@ TEST(LocalizedText, FilledOnlyAtTheConversionsTheCallerDeclares) {
 
 TEST(ShowError, ALocalizedTextThatIsNoFormat) {
   qelu::Run run;
-  TableTexts texts;
+  FakeTexts texts;
   texts.Texts[21] = "Fehler %s";
   texts.Texts[61] = "<product> 100% sure: %s%n is not supported %d";
   run.Texts = &texts;
@@ -190,7 +183,7 @@ TEST(AppendFailureReport, AddsOneParagraphWithTheLastError) {
 
 TEST(AppendFailureReport, LeadInAndPathAreNeverFormats) {
   qelu::Run run;
-  TableTexts texts;
+  FakeTexts texts;
   texts.Texts[31] = "Fehler 100%: %s%n";
   run.Texts = &texts;
   ScopedRun scope(run);

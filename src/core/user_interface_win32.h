@@ -1,8 +1,8 @@
 #pragma once
 // Every message box and modal dialog of the system goes through this seam. The real implementation
 // calls MessageBoxA, DialogBoxParamA and SHBrowseForFolderA; Win32 tests install a scripted one
-// through the seams (core/scripted_ui_win32.h) so that every question, refusal and error text is
-// testable without a screen.
+// through the seams (core/scripted_ui_test_support_win32.h) so that every question, refusal and
+// error text is testable without a screen.
 // clang-format off: the shell header after windows.h
 #include <windows.h>
 #include <shlobj.h>

@@ -66,7 +66,7 @@ class ShortcutPhaseTest : public ::testing::Test {
   ScratchDirectory scratch_;
   const String program_ = scratch_ / "App\\notes.exe";
   const String tool_ = scratch_ / "App\\tool.exe";
-  ShortcutTexts texts_;
+  FakeTexts texts_ = ShortcutTexts();
   qelu::Run run_;
   ScopedRun in_force_{run_};
   TestFolders sources_;

@@ -16,7 +16,7 @@
 #include "core/file_test_support_win32.h"
 #include "core/run_win32.h"
 #include "core/string.h"
-#include "core/text_source.h"
+#include "core/text_source_test_support.h"
 #include "core/unique_handle_win32.h"
 #include "desktop/directory_variables.h"
 
@@ -110,20 +110,9 @@ inline constexpr char kLinkFailureLeadIn[] = "Could not create:";
 
 // Strings 31 (a failure paragraph's lead-in), 33 (the uninstaller's link) and 38 (a link's default
 // name).
-class ShortcutTexts : public TextSource {
- public:
-  String Text(int id) override {
-    switch (id) {
-      case 31:
-        return kLinkFailureLeadIn;
-      case 33:
-        return "Uninstall Notes";
-      case 38:
-        return "Shortcut to %s";
-      default:
-        return String();
-    }
-  }
-};
+inline FakeTexts ShortcutTexts() {
+  return FakeTexts(nullptr,
+                   {{31, kLinkFailureLeadIn}, {33, "Uninstall Notes"}, {38, "Shortcut to %s"}});
+}
 
 }  // namespace qelu

@@ -13,7 +13,7 @@ namespace {
 
 TEST(ShortcutValuesTest, RecordTextsAreSettledAsTheLinksTakeThem) {
   ScratchDirectory scratch;
-  ShortcutTexts texts;
+  FakeTexts texts = ShortcutTexts();
   qelu::Run run;
   run.Texts = &texts;
   run.InstallDir = scratch / "App";

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "core/death_test_reporters_win32.h"
+#include "core/death_test_support_win32.h"
 #include "core/run_win32.h"
 #include "core/seams.h"
 

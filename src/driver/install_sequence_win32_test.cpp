@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/death_test_reporters_win32.h"
+#include "core/death_test_support_win32.h"
 #include "core/file_system_win32.h"
 #include "core/file_test_support_win32.h"
-#include "core/scripted_ui_win32.h"
+#include "core/scripted_ui_test_support_win32.h"
 #include "desktop/directory_variables_win32.h"
 #include "driver/install_directory_win32.h"
-#include "driver/test_texts.h"
+#include "driver/run_texts_test_support_win32.h"
 
 namespace qelu {
 namespace {

@@ -7,7 +7,7 @@
 #include "archive/archive_codes.h"
 #include "archive/disk_file_source_win32.h"
 #include "archive/test_archive_writer.h"
-#include "core/death_test_reporters_win32.h"
+#include "core/death_test_support_win32.h"
 #include "core/file_system_win32.h"
 #include "core/run_win32.h"
 #include "core/seams.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/death_test_reporters_win32.h"
+#include "core/death_test_support_win32.h"
 #include "core/fatal.h"
 #include "core/file_system_win32.h"
 #include "core/unique_handle_win32.h"

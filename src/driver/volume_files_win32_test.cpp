@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/scripted_ui_win32.h"
-#include "driver/test_texts.h"
+#include "core/scripted_ui_test_support_win32.h"
+#include "driver/run_texts_test_support_win32.h"
 
 namespace qelu {
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "archive/archive_settings.h"
-#include "core/death_test_reporters_win32.h"
+#include "core/death_test_support_win32.h"
 #include "core/disk_file_win32.h"
 #include "core/file_test_support_win32.h"
 #include "core/registry_win32.h"
 #include "core/run_win32.h"
-#include "ui/test_bitmaps.h"
+#include "ui/bitmaps_test_support.h"
 
 namespace qelu {
 namespace {

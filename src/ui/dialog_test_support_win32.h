@@ -9,7 +9,7 @@
 
 #include "archive/string_table.h"
 #include "core/run_win32.h"
-#include "core/scripted_ui_win32.h"
+#include "core/scripted_ui_test_support_win32.h"
 #include "ui/localized_text.h"
 
 namespace qelu {

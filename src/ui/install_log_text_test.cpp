@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/fixed_clock.h"
+#include "core/fixed_clock_test_support.h"
 
 namespace qelu {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "archive/archive_settings.h"
 #include "core/file_test_support_win32.h"
-#include "core/fixed_clock.h"
+#include "core/fixed_clock_test_support.h"
 #include "core/path.h"
 #include "core/run_win32.h"
-#include "core/scripted_ui_win32.h"
+#include "core/scripted_ui_test_support_win32.h"
 #include "core/unique_handle_win32.h"
 #include "ui/localized_text.h"
 

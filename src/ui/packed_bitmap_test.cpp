@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/pack/bitmap_file.h"
-#include "ui/test_bitmaps.h"
+#include "ui/bitmaps_test_support.h"
 
 namespace qelu {
 namespace {

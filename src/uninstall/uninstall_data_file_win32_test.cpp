@@ -7,17 +7,10 @@
 
 #include "core/file_test_support_win32.h"
 #include "core/run_win32.h"
+#include "core/text_source_test_support.h"
 
 namespace qelu {
 namespace {
-
-class NumberedTexts : public TextSource {
- public:
-  String Text(int id) override {
-    return id == 53 ? String("Remove Qelu Notes\r\nand all of its parts?")
-                    : String::Formatted("t%d", id);
-  }
-};
 
 class UninstallDataFileTest : public ::testing::Test {
  protected:
@@ -27,7 +20,7 @@ class UninstallDataFileTest : public ::testing::Test {
   }
 
   ScratchDirectory scratch_;
-  NumberedTexts texts_;
+  FakeTexts texts_{"t%d", {{53, "Remove Qelu Notes\r\nand all of its parts?"}}};
   qelu::Run run_;
 
  private:

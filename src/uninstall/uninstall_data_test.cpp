@@ -6,19 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/text_source_test_support.h"
+
 namespace qelu {
 namespace {
 
-// Texts by id; every other id reads as "text <id>".
-class MapTexts : public TextSource {
- public:
-  std::map<int, std::string> Overrides;
-  String Text(int id) override {
-    const auto found = Overrides.find(id);
-    if (found != Overrides.end()) return String(found->second.c_str());
-    return String::Formatted("text %d", id);
-  }
-};
+// Every id the test does not set reads as "text <id>".
+FakeTexts NumberedTexts() { return FakeTexts("text %d"); }
 
 std::vector<std::string> Lines(const Vector<String>& lines) {
   std::vector<std::string> result;
@@ -38,8 +32,8 @@ UninstallDataContents Read(const std::string& text) {
 }
 
 TEST(UninstallDataTest, TextHasItsThreePartsByteForByte) {
-  MapTexts texts;
-  texts.Overrides[10] = "Failed:\r\n%s";
+  FakeTexts texts = NumberedTexts();
+  texts.Texts[10] = "Failed:\r\n%s";
   const String text =
       UninstallDataText("C:\\App\\a.exe\r\n~C:\\App\r\n", texts, ".qel~!~QeluDoc~!~open\r\n");
   std::string expected =
@@ -56,9 +50,9 @@ TEST(UninstallDataTest, TextHasItsThreePartsByteForByte) {
 }
 
 TEST(UninstallDataTest, WhatIsWrittenReadsBack) {
-  MapTexts texts;
-  texts.Overrides[53] = "Remove <nothing>\r\nand all its parts?";
-  texts.Overrides[58] = "";
+  FakeTexts texts = NumberedTexts();
+  texts.Texts[53] = "Remove <nothing>\r\nand all its parts?";
+  texts.Texts[58] = "";
   const String text =
       UninstallDataText("C:\\App\\a.exe\r\nC:\\App\\a.exe\r\n~C:\\App\\Sub\r\n!QeluDoc\r\n", texts,
                         ".qel~!~QeluDoc~!~open\r\n.qe2~!~Qelu Two~!~print\r\n");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/fixed_clock.h"
+#include "core/fixed_clock_test_support.h"
 
 namespace qelu {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/file_test_support_win32.h"
-#include "core/fixed_clock.h"
+#include "core/fixed_clock_test_support.h"
 #include "core/registry_win32.h"
 #include "core/run_win32.h"
 #include "core/unique_handle_win32.h"

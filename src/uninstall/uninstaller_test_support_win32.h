@@ -11,7 +11,7 @@
 #include "core/file_test_support_win32.h"
 #include "core/registry_win32.h"
 #include "core/run_win32.h"
-#include "core/scripted_ui_win32.h"
+#include "core/scripted_ui_test_support_win32.h"
 #include "uninstall/uninstall_key_values.h"
 #include "uninstall/uninstaller_win32.h"
 
