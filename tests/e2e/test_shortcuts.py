@@ -1,6 +1,6 @@
 """Shortcuts made by a real installer: the link files in the user's folders, their lines in
 Install.LOG and their removal lines in Uninstall.DAT."""
-from installers import pack
+from installers import UNINSTALL_KEY, pack
 
 PRODUCT = "QELU Shortcut Test"
 INSTALL_DIR = "C:\\QELU Shortcut Test"
@@ -48,5 +48,4 @@ def test_links_are_made_logged_and_listed_for_removal(wine, tmp_path):
     finally:
         for link in made:
             link.unlink()
-        wine.run_command_line("reg delete \"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion"
-                              f"\\Uninstall\\{PRODUCT}\" /f")
+        wine.run_command_line(f'reg delete "{UNINSTALL_KEY}{PRODUCT}" /f')

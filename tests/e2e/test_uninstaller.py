@@ -8,13 +8,13 @@ import pytest
 
 from control_ids import NO, YES
 from installers import SELF_REMOVAL_BATCH as BATCH
-from installers import wait_until_gone
+from installers import UNINSTALL_KEY, wait_until_gone
 from machine_state import reg_text
 from wine import STUB, windows_path
 
 PRODUCT = "QELU Uninstaller Test"
 INSTALL_DIR = "C:\\QELU Uninstaller Test"
-KEY = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + PRODUCT
+KEY = UNINSTALL_KEY + PRODUCT
 UNINSTALLER = INSTALL_DIR + "\\Uninstall\\unins.exe"
 
 TEXTS = {
