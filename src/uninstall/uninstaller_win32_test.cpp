@@ -22,8 +22,6 @@ const std::pair<std::string, std::string> kConfirm{kConfirmCaption, kConfirmText
 const std::pair<std::string, std::string> kComplete{"Uninstall Complete",
                                                     "The product was removed."};
 
-constexpr uint64_t kWholeInstallDir = uint64_t{1} << 10;
-
 class UninstallerTest : public UninstallerTestBase, public ::testing::Test {
  protected:
   String In(const char* relative) const { return JoinPath(install_dir_, relative); }
@@ -231,7 +229,7 @@ TEST_F(UninstallerTest, TheStartMenuFolderGoesButNeverTheProgramsFolder) {
 TEST_F(UninstallerTest, WholeInstallDirGoesWhenItIsTheProductsFolder) {
   MakeDirectory(In("Unlisted\\Deep"));
   Put(In("Unlisted\\Deep\\file.txt"));
-  WriteKey(kWholeInstallDir);
+  WriteKey(kFlagUninstallWholeInstallDir);
   WriteUninstallData("");
   EXPECT_TRUE(Uninstall());
   EXPECT_FALSE(DirectoryExists(install_dir_));
@@ -244,7 +242,7 @@ TEST_F(UninstallerTest, WholeInstallDirNeverTakesASpecialFolder) {
   Put(marker);
   programs.Uppercase();
   install_dir_ = programs + String("\\");
-  WriteKey(kWholeInstallDir);
+  WriteKey(kFlagUninstallWholeInstallDir);
   EXPECT_TRUE(Uninstall());
   EXPECT_TRUE(FileExists(marker));
   DeleteFileA(marker.c_str());
