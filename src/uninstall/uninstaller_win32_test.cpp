@@ -157,7 +157,7 @@ TEST_F(UninstallerTest, TheFoldersMadeAboveTheInstallDirOutliveAnUnfinishedRun) 
 
 TEST_F(UninstallerTest, AutomaticModeAsksNothing) {
   Put(In("a.txt"));
-  WriteKey(uint64_t{1} << 9);
+  WriteKey(kFlagAutomaticUninstall);
   WriteUninstallData(Std(In("a.txt")) + "\r\n");
   EXPECT_TRUE(Uninstall());
   EXPECT_TRUE(ui_.Ui.Boxes.empty());
@@ -253,9 +253,10 @@ TEST_F(UninstallerTest, EachFontIsAskedAboutWhenTheProductSaysSo) {
   const std::string serial = std::to_string(GetCurrentProcessId());
   const std::string kept = "qelukept" + serial + ".ttf", removed = "qelugone" + serial + ".ttf";
   for (const std::string& file : {kept, removed}) Put(JoinPath(fonts, file.c_str()));
-  WriteKey(uint64_t{1} << 4,
-           {{"ProductFonts",
-             TextValue(("\"Qelu Kept\" \"" + kept + "\" \"Qelu Gone\" \"" + removed + "\" ").c_str())}});
+  WriteKey(
+      kFlagAskBeforeEachFont,
+      {{"ProductFonts",
+        TextValue(("\"Qelu Kept\" \"" + kept + "\" \"Qelu Gone\" \"" + removed + "\" ").c_str())}});
   WriteUninstallData("");
   ui_.Ui.Answers = {IDYES, IDNO, IDYES};
 
