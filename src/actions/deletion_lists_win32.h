@@ -31,7 +31,7 @@ Vector<String> ExpandFileSpecification(const String& text, const String& default
 // Works through entries in order, deleting the files that each names and whose date or size
 // meets its condition, and writing what happened into the run's InstallLog (a failed
 // registration for the next start into its FailureReport). A file deleted at the next start sets
-// ProductFlags bit 14. Returns kOk, or kCorruptDeletionDate when a file matched a date condition
+// kFlagRestartRequired. Returns kOk, or kCorruptDeletionDate when a file matched a date condition
 // whose value holds no date; the installation then ends.
 ArchiveCode RunDeletionLists(Run& run, const Vector<FileDeletion>& entries);
 

@@ -106,7 +106,7 @@ TEST_F(DeletionListsTest, ConditionsOverTheFilesDatesAndSizes) {
     EXPECT_EQ(Std(run_.InstallLog), expected);
   }
   EXPECT_EQ(Std(run_.FailureReport), "");
-  EXPECT_EQ(run_.ProductFlags & kFlagRestartRequired, 0u);
+  EXPECT_FALSE(Has(run_.ProductFlags, kFlagRestartRequired));
 }
 
 // The directory's own files first, then each subdirectory's in the order the listing gives them;
@@ -199,7 +199,7 @@ TEST_F(LockedFileTest, WithoutTheOptionTheFailureIsLogged) {
   EXPECT_EQ(Std(run_.InstallLog),
             "Failed to delete file '" + Std(path_) + "': " + Std(error_) + "\r\n");
   EXPECT_EQ(PendingRenames(), renames_before_);
-  EXPECT_EQ(run_.ProductFlags & kFlagRestartRequired, 0u);
+  EXPECT_FALSE(Has(run_.ProductFlags, kFlagRestartRequired));
   EXPECT_EQ(Std(run_.FailureReport), "");
 }
 
@@ -210,7 +210,7 @@ TEST_F(LockedFileTest, WithTheOptionItIsDeletedAtTheNextStart) {
   EXPECT_EQ(Std(run_.InstallLog),
             "File '" + Std(path_) + "' will be deleted after rebooting: " + Std(error_) + "\r\n");
   EXPECT_NE(PendingRenames().find(Std(path_) + "||"), std::string::npos) << PendingRenames();
-  EXPECT_NE(run_.ProductFlags & kFlagRestartRequired, 0u);
+  EXPECT_TRUE(Has(run_.ProductFlags, kFlagRestartRequired));
   EXPECT_EQ(Std(run_.FailureReport), "");
 }
 
@@ -226,7 +226,7 @@ TEST_F(LockedFileTest, ARegistrationThatFailsGoesToTheFailureReport) {
   EXPECT_EQ(report.substr(0, lead.size()), lead);
   EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
   EXPECT_EQ(PendingRenames(), renames_before_);
-  EXPECT_EQ(run_.ProductFlags & kFlagRestartRequired, 0u);
+  EXPECT_FALSE(Has(run_.ProductFlags, kFlagRestartRequired));
 }
 
 // A date condition whose value holds no date ends the installation, but only once a file is

@@ -8,6 +8,7 @@
 #include "core/disk_file_win32.h"
 #include "core/file_system_win32.h"
 #include "core/path.h"
+#include "core/string_ids.h"
 #include "core/version_resource_win32.h"
 #include "desktop/directory_variables_win32.h"
 #include "ui/progress_dialog_win32.h"
@@ -15,7 +16,6 @@
 namespace qelu {
 namespace {
 
-constexpr int kDirectoryFailureLeadIn = 25;  // localized text
 constexpr int kFirstPercent = 45;
 constexpr int kPercentSpan = 40;
 constexpr int kDonePercent = 87;
@@ -78,8 +78,8 @@ bool PrepareDirectory(Run& run, const String& path, bool listed) {
   if (!CreateDirectoryChain(directory)) {
     const String error = LastErrorText();
     run.FailureReport.AppendFormat("%s %s\r\n%s\r\nNot installed: %s\r\n\r\n",
-                                   LocalizedText(kDirectoryFailureLeadIn).c_str(),
-                                   directory.c_str(), error.c_str(), path.c_str());
+                                   LocalizedText(kCreateFailureLeadIn).c_str(), directory.c_str(),
+                                   error.c_str(), path.c_str());
     return false;
   }
   if (listed) AddUninstallEntry(directory, UninstallEntryKind::Directory);
@@ -115,7 +115,7 @@ ArchiveCode InstallRecord(Run& run, FilePhaseInput& input, FileRecord& record,
 
   AddShortcut(record, path, lists);
   // With the whole InstallDir removed at uninstall, its files and folders need no lines.
-  const bool listed = !(run.ProductFlags & kFlagUninstallWholeInstallDir) &&
+  const bool listed = !Has(run.ProductFlags, kFlagUninstallWholeInstallDir) &&
                       !(record.FileFlags & kFilePermanent) &&
                       IsProductFileKind(record.DestinationKind);
   if (destination.CreateDirectories && !PrepareDirectory(run, path, listed)) {
@@ -133,7 +133,7 @@ ArchiveCode InstallRecord(Run& run, FilePhaseInput& input, FileRecord& record,
   if (record.DestinationKind == kDestinationFonts) InstallFont(record, input.Fonts, lists);
   const String line = String::Formatted("%s -> %s", record.FileName.c_str(), path.c_str());
   (void)ShowProgressLine(line);
-  if (run.ProductFlags & kFlagLogEveryFile) {
+  if (Has(run.ProductFlags, kFlagLogEveryFile)) {
     run.InstallLog.Append(line);
     run.InstallLog.Append("\r\n");
   }

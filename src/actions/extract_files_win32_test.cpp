@@ -378,7 +378,7 @@ class ExtractLockedFilesTest : public ExtractFilesTest {
     ASSERT_NE(log.find(registered), std::string::npos) << log;
     EXPECT_EQ(log.find(std::string(name) + " -> "), std::string::npos) << log;
     EXPECT_NE(log.find("after.txt -> " + Std(App("after.txt"))), std::string::npos) << log;
-    EXPECT_NE(run_.ProductFlags & kFlagRestartRequired, 0u);
+    EXPECT_TRUE(Has(run_.ProductFlags, kFlagRestartRequired));
     EXPECT_EQ(Std(run_.FailureReport), "");
     const String temporary = RegisteredTemporaryFile(run_.InstallLog);
     EXPECT_EQ(ReadRaw(temporary), content);
@@ -429,7 +429,7 @@ TEST_F(ExtractLockedFilesTest, ALockedFileOfKind0Or5IsReportedAndNoRestartIsSche
     EXPECT_EQ(PendingRenames().find(Std(App(name))), std::string::npos) << PendingRenames();
   }
   EXPECT_EQ(Std(run_.FailureReport), report);
-  EXPECT_EQ(run_.ProductFlags & kFlagRestartRequired, 0u);
+  EXPECT_FALSE(Has(run_.ProductFlags, kFlagRestartRequired));
   EXPECT_EQ(Std(run_.InstallLog), "after.txt -> " + Std(App("after.txt")) + "\r\n");
   EXPECT_EQ(ReadRaw(App("after.txt")), "after");
 }

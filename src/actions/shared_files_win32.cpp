@@ -28,7 +28,7 @@ void TakeBackCounts(RegistryKey& key, String previous) {
 void CountSharedFiles(const Vector<String>& shared_file_list, bool reinstall,
                       String& shared_files) {
   Run* run = CurrentRun();
-  if (!run || !(run->ProductFlags & kFlagUninstall)) return;
+  if (!run || !Has(run->ProductFlags, kFlagUninstall)) return;
   RegistryKey key;
   if (key.OpenOrCreate(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0) == RegistryOpenResult::kFailed) {
     run->FailureReport +=

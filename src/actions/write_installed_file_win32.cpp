@@ -7,12 +7,12 @@
 #include "core/disk_file_win32.h"
 #include "core/fatal.h"
 #include "core/file_system_win32.h"
+#include "core/string_ids.h"
 
 namespace qelu {
 namespace {
 
 constexpr int kWriteAttempts = 3;
-constexpr int kFailureLeadIn = 31;  // localized text
 // Read-only, hidden and system: what keeps a file from being opened for writing.
 constexpr DWORD kBlockingAttributes = 0x7;
 // Read-only, hidden, system, archive, temporary and offline: what a record may set on its file.
@@ -80,12 +80,12 @@ WriteOutcome WriteInstalledFile(Run& run, const String& path, const void* conten
   DWORD error = 0;
   for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
     if (!WriteOnce(path, content, size, error)) {
-      if (attempt == 1 && (run.ProductFlags & kFlagClearBlockingAttributes)) {
+      if (attempt == 1 && Has(run.ProductFlags, kFlagClearBlockingAttributes)) {
         (void)ClearAttributes(path, kBlockingAttributes);
       }
       continue;
     }
-    if (!(run.ProductFlags & kFlagVerifyWrites) || FileEqualsMemory(path, content, size)) {
+    if (!Has(run.ProductFlags, kFlagVerifyWrites) || FileEqualsMemory(path, content, size)) {
       ApplyTimeAndAttributes(path, file_time, attributes);
       return WriteOutcome::kWritten;
     }
@@ -98,11 +98,11 @@ WriteOutcome WriteInstalledFile(Run& run, const String& path, const void* conten
   }
 
   String text;
-  text.AppendFormat("\r\n%s %s\r\n", LocalizedText(kFailureLeadIn).c_str(), path.c_str());
+  text.AppendFormat("\r\n%s %s\r\n", LocalizedText(kWriteFailureLeadIn).c_str(), path.c_str());
   const String error_text = SystemErrorText(error);
   if (!error_text.IsEmpty()) text.AppendFormat("%s\r\n", error_text.c_str());
   String* destination = &report;
-  if ((existed_before || (run.ProductFlags & kFlagReplaceMissingAtRestart)) &&
+  if ((existed_before || Has(run.ProductFlags, kFlagReplaceMissingAtRestart)) &&
       RegisterReplacement(run, path, content, size, text)) {
     destination = &run.InstallLog;
   }

@@ -95,7 +95,7 @@ TEST_F(WriteInstalledFileTest, TheRunInForceServesTheUninstallRegistration) {
   EXPECT_FALSE(
       WriteInstalledFileOfCurrentRun(path, "MZ2", 3, kPackedTime, report_, kKeepAttributes, true));
   EXPECT_FALSE(RegisteredTemporaryFile(run_.InstallLog).IsEmpty()) << Text(run_.InstallLog);
-  EXPECT_NE(run_.ProductFlags & kFlagRestartRequired, 0u);
+  EXPECT_TRUE(Has(run_.ProductFlags, kFlagRestartRequired));
 }
 
 TEST_F(WriteInstalledFileTest, ANegativeSizeWritesNothing) {
@@ -118,7 +118,7 @@ TEST_F(WriteInstalledFileTest, AnUnwritableTargetFailsWithAPlainParagraph) {
   SetLastError(ERROR_SHARING_VIOLATION);
   EXPECT_EQ(Text(report_), "\r\n<31> " + Text(path) + "\r\n" + Text(LastErrorText()) + "\r\n");
   EXPECT_EQ(Text(run_.InstallLog), "");
-  EXPECT_EQ(run_.ProductFlags & kFlagRestartRequired, 0u);
+  EXPECT_FALSE(Has(run_.ProductFlags, kFlagRestartRequired));
 }
 
 TEST_F(WriteInstalledFileTest,
@@ -161,7 +161,7 @@ TEST_F(WriteInstalledFileTest, ALockedTargetThatExistedIsReplacedAtTheNextStart)
                      "\"\r\nReboot will be required.\r\n\r\n");
   EXPECT_EQ(Text(temporary), Text(ShortPath(temporary)));
   EXPECT_EQ(ReadRaw(temporary), "replacement");
-  EXPECT_NE(run_.ProductFlags & kFlagRestartRequired, 0u);
+  EXPECT_TRUE(Has(run_.ProductFlags, kFlagRestartRequired));
   const std::string pending = PendingRenames();
   EXPECT_NE(pending.find(Text(temporary) + "|!\\??\\" + Text(path) + "|"), std::string::npos)
       << pending;
@@ -177,7 +177,7 @@ TEST_F(WriteInstalledFileTest, ALockedTargetThatWasMissingIsReplacedOnlyWhenTheF
   EXPECT_NE(Text(report_).find("<31> " + Text(path)), std::string::npos);
   EXPECT_EQ(Text(run_.InstallLog), "");
   EXPECT_EQ(PendingRenames().find(Text(path)), std::string::npos);
-  EXPECT_EQ(run_.ProductFlags & kFlagRestartRequired, 0u);
+  EXPECT_FALSE(Has(run_.ProductFlags, kFlagRestartRequired));
 
   report_.Clear();
   run_.ProductFlags = kFlagReplaceMissingAtRestart;
@@ -185,7 +185,7 @@ TEST_F(WriteInstalledFileTest, ALockedTargetThatWasMissingIsReplacedOnlyWhenTheF
   EXPECT_EQ(Text(report_), "");
   EXPECT_FALSE(RegisteredTemporaryFile(run_.InstallLog).IsEmpty()) << Text(run_.InstallLog);
   EXPECT_NE(PendingRenames().find(Text(path)), std::string::npos);
-  EXPECT_NE(run_.ProductFlags & kFlagRestartRequired, 0u);
+  EXPECT_TRUE(Has(run_.ProductFlags, kFlagRestartRequired));
 }
 
 TEST_F(WriteInstalledFileTest,
@@ -210,7 +210,7 @@ TEST_F(WriteInstalledFileTest,
   EXPECT_EQ(GetFileAttributesA(temporary.c_str()), INVALID_FILE_ATTRIBUTES) << temporary;
   EXPECT_EQ(report.substr(0, at).find("\r\n<31> " + Text(path) + "\r\n"), 0u) << report;
   EXPECT_EQ(Text(run_.InstallLog), "");
-  EXPECT_EQ(run_.ProductFlags & kFlagRestartRequired, 0u);
+  EXPECT_FALSE(Has(run_.ProductFlags, kFlagRestartRequired));
   EXPECT_EQ(ReadRaw(path), "running");
 }
 

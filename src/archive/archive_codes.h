@@ -81,7 +81,7 @@ inline constexpr const char kNoArchiveText[] =
     "No Uninstallation parameters were specified.\r\n\r\n"
     "You should not delete this program or execute it directly.";
 
-// Shown when the archive's string 13 is empty; its one %d receives the code.
+// Shown when the archive's kCorruptInstaller text is empty; its one %d receives the code.
 inline constexpr const char kCorruptArchiveFallbackText[] =
     "This installation program is corrupt.  This is usually caused by a faulty download, but it "
     "can also be caused by a virus on your computer.  The installation cannot proceed.\r\n\r\n"

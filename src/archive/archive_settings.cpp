@@ -119,7 +119,7 @@ void FallBackToProductName(const ArchiveSettings& s, String& name) {
 }
 
 void DeriveSharedDir(ArchiveSettings& s, SettingsHooks& hooks) {
-  if ((s.ProductFlags & kFlagUninstall) == 0) {
+  if (!Has(s.ProductFlags, kFlagUninstall)) {
     s.SharedDir.Clear();
     return;
   }
@@ -197,7 +197,7 @@ ArchiveCode ReadArchiveSettings(const uint8_t* block, int64_t length, const Arch
   s.MonoColor = s.TopColor == s.BottomColor;
   const int32_t bitmap_size = r.I32();
   if (bitmap_size > 0) s.BackgroundBitmap = r.Bytes(bitmap_size);
-  if (s.ProductFlags & kFlagMasterProduct) {
+  if (Has(s.ProductFlags, kFlagMasterProduct)) {
     s.MasterProductName = r.Str();
     if (hooks != nullptr) FallBackToProductName(s, s.MasterProductName);
   }
@@ -213,7 +213,7 @@ ArchiveCode ReadArchiveSettings(const uint8_t* block, int64_t length, const Arch
   s.VolumeId = r.U32();
   s.MinimumUpgradeVersion = r.Str();
   s.Password = r.Str();
-  if (s.ProductFlags & kFlagUninstall) {
+  if (Has(s.ProductFlags, kFlagUninstall)) {
     s.UninstallerPatchOffset = r.U32();
     const int32_t offset = static_cast<int32_t>(s.UninstallerPatchOffset);
     if (offset < 0 || offset > context.InstallerFileSize) return ArchiveCode::kCorruptPatchOffset;

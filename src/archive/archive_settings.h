@@ -6,6 +6,7 @@
 #include "archive/string_table.h"
 #include "core/containers.h"
 #include "core/date_time.h"
+#include "core/product_flags.h"
 #include "core/string.h"
 
 namespace qelu {
@@ -18,22 +19,6 @@ inline constexpr uint32_t kMaxTextPages = 20;  // LicenseTexts, ReadmeTexts
 inline constexpr int kMaxDeletionSpecs = 1001;
 inline constexpr uint32_t kMaxListEntries = 10000;  // associations, shortcuts, uninstall values
 inline constexpr int kUnusedSettingsBytes = 20;     // field 37
-
-// ProductFlags bits that the archive reader itself acts on.
-inline constexpr uint64_t kFlagUninstall = uint64_t{1} << 2;
-inline constexpr uint64_t kFlagCompressedData = uint64_t{1} << 5;
-inline constexpr uint64_t kFlagAutomatic = uint64_t{1} << 8;
-inline constexpr uint64_t kFlagMasterProduct = uint64_t{1} << 16;
-inline constexpr uint64_t kFlagNoBackground = uint64_t{1} << 29;
-inline constexpr uint64_t kFlagTestStubChecksum = uint64_t{1} << 32;
-
-// ProductFlags bits of the file phase.
-inline constexpr uint64_t kFlagUninstallWholeInstallDir = uint64_t{1} << 10;
-inline constexpr uint64_t kFlagReplaceMissingAtRestart = uint64_t{1} << 11;
-inline constexpr uint64_t kFlagRestartRequired = uint64_t{1} << 14;  // only ever set
-inline constexpr uint64_t kFlagVerifyWrites = uint64_t{1} << 18;
-inline constexpr uint64_t kFlagClearBlockingAttributes = uint64_t{1} << 19;
-inline constexpr uint64_t kFlagLogEveryFile = uint64_t{1} << 20;
 
 struct FileDeletion {
   String Specification;

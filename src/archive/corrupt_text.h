@@ -1,5 +1,6 @@
 #pragma once
-// The corrupt-installer text: the archive's string 13, or the English fallback, with the code.
+// The corrupt-installer text: the archive's kCorruptInstaller text, or the English fallback, with
+// the code.
 #include "archive/archive_codes.h"
 #include "core/string.h"
 

@@ -32,7 +32,7 @@ ArchiveCode TestDataChecksum(const uint8_t* data, const ArchiveHeader& header) {
 }
 
 bool IsDataPartCompressed(const ArchiveHeader& header, const ArchiveSettings& settings) {
-  return (settings.ProductFlags & kFlagCompressedData) != 0 && header.DataSize != 0;
+  return Has(settings.ProductFlags, kFlagCompressedData) && header.DataSize != 0;
 }
 
 ArchiveCode ExpandDataPart(const uint8_t* data, const ArchiveHeader& header,

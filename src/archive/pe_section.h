@@ -44,7 +44,7 @@ ArchiveCode LocateArchiveSection(ByteSource& file, ArchiveSection* section);
 
 // What building the uninstaller image needs from the settings.
 struct UninstallerImageInput {
-  bool TestStubChecksum = false;  // ProductFlags bit 32
+  bool TestStubChecksum = false;  // kFlagTestStubChecksum
   uint32_t StubChecksum = 0;
   uint32_t PatchOffset = 0;  // 0: no patch
   const String* Patch = nullptr;

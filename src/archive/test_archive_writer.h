@@ -58,14 +58,14 @@ inline Bytes SettingsBytes(const ArchiveSettings& s) {
   w.Str(s.UninstallKeyName).U32(s.TitleColor).U8(s.TitleShadow).U8(s.TitlePosition);
   w.Str(s.TitleFont).U32(s.TopColor).U32(s.BottomColor);
   w.Blob(s.BackgroundBitmap);
-  if (s.ProductFlags & kFlagMasterProduct) w.Str(s.MasterProductName);
+  if (Has(s.ProductFlags, kFlagMasterProduct)) w.Str(s.MasterProductName);
   w.Str(s.DesktopFolderName);
   w.Blob(s.DesktopFolderIcon);
   w.Str(s.PreInstallBatch).Str(s.PostInstallBatch).Str(s.ExitBatch);
   w.Str(s.UninstallBatch1).Str(s.UninstallBatch2).Bytes(s.UnusedBytes, kUnusedSettingsBytes);
   w.U32(s.ExcludedSystems).U8(s.ReadDataFromFile).U32(s.VolumeId);
   w.Str(s.MinimumUpgradeVersion).Str(s.Password);
-  if (s.ProductFlags & kFlagUninstall) {
+  if (Has(s.ProductFlags, kFlagUninstall)) {
     w.U32(s.UninstallerPatchOffset);
     if (s.UninstallerPatchOffset != 0) {
       w.U32(s.UninstallerPatchLength)

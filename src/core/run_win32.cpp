@@ -1,21 +1,13 @@
 #include "core/run_win32.h"
 
 #include "core/file_system_win32.h"
+#include "core/string_ids.h"
 #include "core/user_interface_win32.h"
 
 namespace qelu {
 namespace {
 
 Run* run_in_force = nullptr;
-
-// ProductFlags bit: error boxes are shown even in automatic mode.
-constexpr uint64_t kErrorsInAutomaticMode = uint64_t{1} << 35;
-
-// Localized string ids used here.
-constexpr int kQuestionCaption = 20;
-constexpr int kErrorCaption = 21;
-constexpr int kCancelQuestion = 28;
-constexpr int kFailureReportLeadIn = 31;
 
 }  // namespace
 
@@ -103,7 +95,7 @@ void ShowError(const char* format, FillValues values) { ShowErrorText(FillText(f
 
 void ShowErrorText(const String& text) {
   Run* run = run_in_force;
-  if (run && run->AutomaticMode && !(run->ProductFlags & kErrorsInAutomaticMode)) return;
+  if (run && run->AutomaticMode && !Has(run->ProductFlags, kFlagErrorsInAutomaticMode)) return;
   if (text.IsBlank()) return;
   String caption = LocalizedText(kErrorCaption);
   if (caption.IsEmpty()) caption = "Error";
@@ -122,7 +114,7 @@ void AskCancel() {
 void AppendFailureReport(String& report, const char* path) {
   // Taken first: looking up the localized text must not change the error it reports.
   String error = LastErrorText();
-  AppendFilledText(report, "%s %s\r\n%s\r\n", {LocalizedText(kFailureReportLeadIn), path, error});
+  AppendFilledText(report, "%s %s\r\n%s\r\n", {LocalizedText(kWriteFailureLeadIn), path, error});
 }
 
 String LastErrorText() { return SystemErrorText(GetLastError()); }

@@ -14,6 +14,7 @@
 #include "core/command_line_values.h"
 #include "core/containers.h"
 #include "core/fatal.h"
+#include "core/product_flags.h"
 #include "core/string.h"
 #include "core/text_fill.h"
 #include "core/text_source.h"
@@ -102,17 +103,17 @@ void PaceStep(unsigned ms);
 void WaitCursorOn();
 void WaitCursorOff();
 
-// The error box, captioned with localized string 21 or "Error". Nothing is shown for a blank text,
-// nor in automatic mode unless ProductFlags bit 35 asks for error boxes there. Never ends the
-// process. ShowError fills format with values (core/text_fill.h); a finished text, such as a
+// The error box, captioned with kErrorCaption or "Error". Nothing is shown for a blank text,
+// nor in automatic mode unless kFlagErrorsInAutomaticMode asks for error boxes there. Never ends
+// the process. ShowError fills format with values (core/text_fill.h); a finished text, such as a
 // filled localized text, goes through ShowErrorText.
 void ShowError(const char* format, FillValues values = {});
 void ShowErrorText(const String& text);
 
-// Asks whether to cancel (localized strings 28 and 20); Yes ends the process, No returns.
+// Asks whether to cancel (kCancelQuestion and kQuestionCaption); Yes ends the process, No returns.
 void AskCancel();
 
-// Appends one failure paragraph to report: localized string 31, the path, and the text of the
+// Appends one failure paragraph to report: kWriteFailureLeadIn, the path, and the text of the
 // thread's last system error.
 void AppendFailureReport(String& report, const char* path);
 

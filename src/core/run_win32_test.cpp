@@ -85,8 +85,8 @@ TEST(ShowError, WhenNothingIsShown) {
   } cases[] = {
       {false, 0, "failed", true},
       {true, 0, "failed", false},
-      {true, uint64_t{1} << 35, "failed", true},  // error boxes even in automatic mode
-      {true, ~(uint64_t{1} << 35), "failed", false},
+      {true, kFlagErrorsInAutomaticMode, "failed", true},
+      {true, ~kFlagErrorsInAutomaticMode, "failed", false},
       {false, 0, "", false},
       {false, 0, " \t\r\n ", false},
       {false, 0, " x ", true},

@@ -2,6 +2,7 @@
 
 #include "archive/uninstaller_command.h"
 #include "core/path.h"
+#include "core/string_ids.h"
 #include "desktop/desktop_folder_win32.h"
 #include "desktop/directory_variables_win32.h"
 #include "desktop/shell_link_win32.h"
@@ -10,9 +11,6 @@
 
 namespace qelu {
 namespace {
-
-// Localized string ids.
-constexpr int kUninstallerShortcutName = 33;
 
 class ShortcutPhase {
  public:
@@ -27,10 +25,9 @@ class ShortcutPhase {
   bool DesktopRequested() const { return desktop_requested_; }
 
  private:
-  bool Has(uint64_t bit) const { return (run_.ProductFlags & bit) != 0; }
   void MakeDesktopLink(const ShortcutSpec& shortcut, const LinkTarget& link);
   const String& DesktopFolder();
-  // A made link: its log line (only with ProductFlags bit 20) and, when listed, its files for
+  // A made link: its log line (only with kFlagLogEveryFile) and, when listed, its files for
   // removal. A failed one: its paragraph in the failure report, with the thread's last error.
   void Record(bool made, const String& line, const String& path, const String& second_path,
               bool listed);
@@ -95,14 +92,14 @@ const String& ShortcutPhase::DesktopFolder() {
 
 void ShortcutPhase::MakeUninstallerLinks(const LinkTarget& uninstaller) {
   const String name = LocalizedText(kUninstallerShortcutName);
-  if (Has(kFlagUninstallerInStartMenu)) {
+  if (Has(run_.ProductFlags, kFlagUninstallerInStartMenu)) {
     StartMenuLinks links;
     const bool made = CreateStartMenuLink(folders_, JoinPath(settings_.ProductStartMenu, name),
                                           uninstaller, all_users_, links);
     Record(made, String::Formatted("Uninstaller Shortcut -> %s\r\n", links.First.c_str()),
            links.First, links.Second, true);
   }
-  if (Has(kFlagUninstallerInUninstallDir)) {
+  if (Has(run_.ProductFlags, kFlagUninstallerInUninstallDir)) {
     String path = JoinPath(run_.UninstallDir, name);
     const bool made = CreateShellLink(path, uninstaller);
     Record(made, String::Formatted("Uninstaller Shortcut -> %s\r\n", path.c_str()), path, String(),
@@ -116,7 +113,7 @@ void ShortcutPhase::Record(bool made, const String& line, const String& path,
     AppendFailureReport(run_.FailureReport, path.c_str());
     return;
   }
-  if (Has(kFlagLogEveryFile)) run_.InstallLog.Append(line);
+  if (Has(run_.ProductFlags, kFlagLogEveryFile)) run_.InstallLog.Append(line);
   if (!listed) return;
   AddUninstallEntry(path, UninstallEntryKind::File);
   if (!second_path.IsEmpty()) AddUninstallEntry(second_path, UninstallEntryKind::File);
@@ -131,12 +128,12 @@ bool RunShortcutPhase(Run& run, const ArchiveSettings& settings,
     phase.MakeLinks(settings.ShortcutSpecs[i]);
   }
   for (int i = 0; i < file_shortcuts.Count(); ++i) phase.MakeLinks(file_shortcuts[i]);
-  if (!(run.ProductFlags & kFlagUninstall)) return phase.DesktopRequested();
+  if (!Has(run.ProductFlags, kFlagUninstall)) return phase.DesktopRequested();
 
   const LinkTarget uninstaller{JoinPath(run.UninstallDir, settings.UninstallerFileName),
                                UninstallCommandArguments(settings.UninstallKeyName), String(),
                                String()};
-  if (run.ProductFlags & kFlagUninstallerOnDesktop) {
+  if (Has(run.ProductFlags, kFlagUninstallerOnDesktop)) {
     ShortcutSpec shortcut;
     shortcut.OnDesktop = true;
     shortcut.Target = uninstaller.Target;

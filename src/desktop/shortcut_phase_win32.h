@@ -13,11 +13,6 @@
 
 namespace qelu {
 
-// ProductFlags bits of the uninstaller's links (with kFlagUninstall).
-inline constexpr uint64_t kFlagUninstallerInStartMenu = uint64_t{1} << 1;
-inline constexpr uint64_t kFlagUninstallerOnDesktop = uint64_t{1} << 33;
-inline constexpr uint64_t kFlagUninstallerInUninstallDir = uint64_t{1} << 38;
-
 // Makes the links of settings.ShortcutSpecs, then those of file_shortcuts (the file phase's), then
 // the uninstaller's desktop link, then the uninstaller's links in the start menu and in the
 // uninstall directory, each as run.ProductFlags asks. The folders, and the variables in the

@@ -3,15 +3,10 @@
 #include "core/file_system_win32.h"
 #include "core/path.h"
 #include "core/run_win32.h"
+#include "core/string_ids.h"
 #include "desktop/shortcut_text.h"
 
 namespace qelu {
-namespace {
-
-constexpr int kDefaultShortcutName = 38;  // localized; one %s: the target's file name
-
-}  // namespace
-
 void SettleShortcut(ShortcutSpec& shortcut, DirectoryVariables& variables,
                     const String& install_dir, const String& uninstall_dir) {
   (void)variables.Expand(shortcut.Arguments);

@@ -1,13 +1,16 @@
 #include "driver/install_decisions.h"
 
+#include "core/string_ids.h"
+
 namespace qelu {
 
 int PreviousInstallationTextId(bool compare_versions, const String& previous_version,
                                const String& display_version) {
-  if (!compare_versions || previous_version.IsBlank() || display_version.IsBlank()) return 3;
+  if (!compare_versions || previous_version.IsBlank() || display_version.IsBlank())
+    return kPreviousInstallationFound;
   const int order = CompareVersions(previous_version.c_str(), display_version.c_str());
-  if (order == 0) return 4;
-  return order < 0 ? 5 : 6;
+  if (order == 0) return kSameVersionInstalled;
+  return order < 0 ? kOlderVersionInstalled : kNewerVersionInstalled;
 }
 
 bool IsBelowMinimumUpgrade(const String& previous_version, const String& minimum_version) {

@@ -23,7 +23,8 @@ enum class RestartChoice {
   kWithoutQuestion,  // automatic mode restarts without asking
   kAsk,
 };
-// Only when the run needs a restart (ProductFlags bit 14); ask_in_automatic_mode is bit 41.
+// Only when the run needs a restart (kFlagRestartRequired); ask_in_automatic_mode is
+// kFlagAskRestartInAutomaticMode.
 RestartChoice DecideRestart(bool restart_required, bool automatic_mode, bool ask_in_automatic_mode);
 
 }  // namespace qelu

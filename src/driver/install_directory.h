@@ -13,11 +13,11 @@ namespace qelu {
 enum class DirectoryRefusal {
   kNone,
   kBlank,          // nothing typed: the dialog again, without a word
-  kInvalidPath,    // string 14
-  kNetworkPath,    // string 66, only when network paths are refused
-  kDriveNotReady,  // string 16
-  kDriveRoot,      // string 17: three characters or fewer, once folded (FoldedPath)
-  kProgramFiles,   // string 18: the program-files directory itself, in any spelling
+  kInvalidPath,    // kInvalidFolder
+  kNetworkPath,    // kNetworkFolder, only when network paths are refused
+  kDriveNotReady,  // kDriveNotReady
+  kDriveRoot,      // kRootFolder: three characters or fewer, once folded (FoldedPath)
+  kProgramFiles,   // kProgramFilesFolder: the program-files directory itself, in any spelling
 };
 
 class DriveProbe {

@@ -2,6 +2,7 @@
 
 #include "core/file_system_win32.h"
 #include "core/path_identity_win32.h"
+#include "core/string_ids.h"
 #include "core/user_interface_win32.h"
 #include "desktop/directory_variables_win32.h"
 #include "driver/install_directory.h"
@@ -9,24 +10,6 @@
 
 namespace qelu {
 namespace {
-
-// ProductFlags bits of the directory tests.
-constexpr uint64_t kConfirmDirectory = uint64_t{1} << 31;
-constexpr uint64_t kRefuseNetworkPaths = uint64_t{1} << 37;
-
-// Localized string ids of the directory tests.
-constexpr int kInvalidFolder = 14;
-constexpr int kDriveNotReady = 16;
-constexpr int kRootFolder = 17;
-constexpr int kProgramFilesFolder = 18;
-constexpr int kLowDiskSpace = 19;
-constexpr int kQuestionCaption = 20;
-constexpr int kFolderExists = 22;
-constexpr int kFolderMissing = 23;
-constexpr int kFolderCaption = 24;
-constexpr int kCannotCreate = 25;
-constexpr int kNetworkFolder = 66;
-constexpr int kCannotWrite = 73;
 
 class SystemDrives : public DriveProbe {
  public:
@@ -90,7 +73,7 @@ bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header) {
   String& directory = run.InstallDir;
   directory.Trim();
   DirectoryRules rules;
-  rules.RefuseNetworkPaths = (run.ProductFlags & kRefuseNetworkPaths) != 0;
+  rules.RefuseNetworkPaths = Has(run.ProductFlags, kFlagRefuseNetworkPaths);
   rules.ProgramFilesDirectory = SystemDirectoryVariables().ProgramsDir();
   SystemDrives drives;
   DirectoryRefusal refusal = RefuseDirectory(directory, rules, drives);
@@ -108,19 +91,20 @@ bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header) {
   WaitCursorOn();
   const bool exists = DirectoryExists(directory);
   WaitCursorOff();
-  if (may_ask && (run.ProductFlags & kConfirmDirectory)) {
+  if (may_ask && Has(run.ProductFlags, kFlagConfirmDirectory)) {
     const String text = LocalizedText(exists ? kFolderExists : kFolderMissing, {directory});
-    if (!Ask(text, kFolderCaption, MB_YESNO | MB_ICONQUESTION, IDYES)) return false;
+    if (!Ask(text, kDirectoryCaption, MB_YESNO | MB_ICONQUESTION, IDYES)) return false;
   }
   if (!exists && !CreateDirectoryChain(directory, &run.MadeInstallFolders)) {
     const String error = LastErrorText();
-    String text = FillText("%s\r\n%s\r\n\r\n%s", {LocalizedText(kCannotCreate), directory, error});
+    String text =
+        FillText("%s\r\n%s\r\n\r\n%s", {LocalizedText(kCreateFailureLeadIn), directory, error});
     text.TrimRight();
     ShowErrorText(text);
     return false;
   }
   if (!CanCreateFileIn(directory)) {
-    ShowErrorText(LocalizedText(kCannotWrite, {directory}));
+    ShowErrorText(LocalizedText(kFolderNotWritable, {directory}));
     return false;
   }
   return true;

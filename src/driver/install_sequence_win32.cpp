@@ -13,6 +13,7 @@
 #include "core/file_system_win32.h"
 #include "core/path.h"
 #include "core/process_win32.h"
+#include "core/string_ids.h"
 #include "core/user_interface_win32.h"
 #include "core/windows_version_win32.h"
 #include "desktop/autoexec_path_win32.h"
@@ -30,47 +31,14 @@
 #include "ui/install_log_win32.h"
 #include "ui/language_dialog_win32.h"
 #include "ui/password_dialog_win32.h"
+#include "ui/progress_dialog_win32.h"
 #include "ui/text_series_dialog_win32.h"
 #include "uninstall/removal_scope.h"
 #include "uninstall/uninstall_data_file_win32.h"
 #include "uninstall/uninstall_registration_win32.h"
-#include "ui/progress_dialog_win32.h"
 
 namespace qelu {
 namespace {
-
-// ProductFlags bits that the sequence itself reads.
-constexpr uint64_t kRefuseReinstall = uint64_t{1} << 0;
-constexpr uint64_t kChooseDirectory = uint64_t{1} << 7;
-constexpr uint64_t kAddToPath = uint64_t{1} << 12;
-constexpr uint64_t kRestartRequired = uint64_t{1} << 14;
-constexpr uint64_t kHidePreInstallBatch = uint64_t{1} << 23;
-constexpr uint64_t kHidePostInstallBatch = uint64_t{1} << 24;
-constexpr uint64_t kHideExitBatch = uint64_t{1} << 25;
-constexpr uint64_t kNoReinstallQuestion = uint64_t{1} << 28;
-constexpr uint64_t kCompareInstalledVersion = uint64_t{1} << 36;
-constexpr uint64_t kAskRestartInAutomaticMode = uint64_t{1} << 41;
-constexpr uint64_t kNoStartQuestion = uint64_t{1} << 43;
-constexpr uint64_t kWarnBelowMinimumUpgrade = uint64_t{1} << 44;
-
-// Localized string ids of the sequence's questions and progress lines.
-constexpr int kStartQuestion = 1;
-constexpr int kReinstallCaption = 2;
-constexpr int kReinstallQuestionEnd = 7;
-constexpr int kProgressPreparing = 8;
-constexpr int kAlreadyInstalled = 9;
-constexpr int kMasterProductMissing = 12;
-constexpr int kQuestionCaption = 20;
-constexpr int kProgressDecompressing = 29;
-constexpr int kProgressShortcuts = 32;
-constexpr int kProgressFinishing = 36;
-constexpr int kRestartQuestion = 37;
-constexpr int kProgressChecking = 62;
-constexpr int kExcludedWindows = 61;
-constexpr int kStartCaption = 65;
-constexpr int kBelowMinimumUpgrade = 72;
-
-bool Has(const Run& run, uint64_t bit) { return (run.ProductFlags & bit) != 0; }
 
 int AskBox(HWND owner, const String& text, int caption_id, UINT flags) {
   const String caption = LocalizedText(caption_id);
@@ -85,7 +53,7 @@ void SettleInstallDirectory(Run& run, const InstallerArchive& archive) {
   if (run.InstallDir.IsEmpty()) run.InstallDir = archive.Settings.DefaultInstallDir;
   if (run.AutomaticMode) {
     RequireInstallDirectory(run, archive.Header);
-  } else if (Has(run, kChooseDirectory)) {
+  } else if (Has(run.ProductFlags, kFlagChooseDirectory)) {
     ChooseInstallDirectory(run, archive.Header);
   } else {
     (void)CreateDirectoryChain(run.InstallDir, &run.MadeInstallFolders);
@@ -166,7 +134,7 @@ void RefuseExcludedWindows(const ArchiveSettings& settings) {
 }
 
 void RequireMasterProduct(const Run& run, ArchiveSettings& settings) {
-  if (!(run.ProductFlags & kFlagMasterProduct)) return;
+  if (!Has(run.ProductFlags, kFlagMasterProduct)) return;
   String location;
   if (!IsProductInstalled(settings.MasterProductName, location)) {
     ShowErrorText(LocalizedText(kMasterProductMissing, {settings.MasterProductName}));
@@ -179,7 +147,7 @@ void RequireMasterProduct(const Run& run, ArchiveSettings& settings) {
 
 void LookForPreviousInstallation(const Run& run, const ArchiveSettings& settings,
                                  InstallState& state) {
-  if (!(run.ProductFlags & kFlagUninstall)) return;
+  if (!Has(run.ProductFlags, kFlagUninstall)) return;
   PreviousInstallation previous = ReadPreviousInstallation(settings.UninstallKeyName);
   state.PreviousLocation = previous.InstallLocation;
   state.PreviousVersion = previous.DisplayVersion;
@@ -189,7 +157,7 @@ void LookForPreviousInstallation(const Run& run, const ArchiveSettings& settings
 }
 
 void AskStartQuestion(Run& run) {
-  if (run.AutomaticMode || Has(run, kNoStartQuestion)) return;
+  if (run.AutomaticMode || Has(run.ProductFlags, kFlagNoStartQuestion)) return;
   if (AskBox(run.MainWindow, LocalizedText(kStartQuestion), kStartCaption,
              MB_YESNO | MB_ICONINFORMATION) != IDYES) {
     ShutdownAndExit();
@@ -198,14 +166,15 @@ void AskStartQuestion(Run& run) {
 
 void InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
                                      InstallState& state) {
-  if (Has(run, kRefuseReinstall)) {
+  if (Has(run.ProductFlags, kFlagRefuseReinstall)) {
     run.AutomaticMode = false;
     ShowErrorText(LocalizedText(kAlreadyInstalled));
     ShutdownAndExit();
   }
-  if (!run.AutomaticMode && !Has(run, kNoReinstallQuestion)) {
-    const int first = PreviousInstallationTextId(Has(run, kCompareInstalledVersion),
-                                                 state.PreviousVersion, settings.DisplayVersion);
+  if (!run.AutomaticMode && !Has(run.ProductFlags, kFlagNoReinstallQuestion)) {
+    const int first =
+        PreviousInstallationTextId(Has(run.ProductFlags, kFlagCompareInstalledVersion),
+                                   state.PreviousVersion, settings.DisplayVersion);
     String text = LocalizedText(first);
     text.Append("\r\n");
     text.Append(state.PreviousLocation);
@@ -214,7 +183,7 @@ void InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
     if (AskBox(BoxOwner(), text, kReinstallCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
       ShutdownAndExit();
     }
-    if (Has(run, kWarnBelowMinimumUpgrade) &&
+    if (Has(run.ProductFlags, kFlagWarnBelowMinimumUpgrade) &&
         IsBelowMinimumUpgrade(state.PreviousVersion, settings.MinimumUpgradeVersion) &&
         AskBox(BoxOwner(), LocalizedText(kBelowMinimumUpgrade), kQuestionCaption,
                MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
@@ -226,8 +195,8 @@ void InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
 }
 
 bool WantsRestart(const Run& run) {
-  switch (DecideRestart(Has(run, kRestartRequired), run.AutomaticMode,
-                        Has(run, kAskRestartInAutomaticMode))) {
+  switch (DecideRestart(Has(run.ProductFlags, kFlagRestartRequired), run.AutomaticMode,
+                        Has(run.ProductFlags, kFlagAskRestartInAutomaticMode))) {
     case RestartChoice::kNone:
       return false;
     case RestartChoice::kWithoutQuestion:
@@ -260,14 +229,14 @@ void RunInstallation(Run& run, InstallerFile& file) {
   if (!RunLicenseSeries(settings.LicenseTexts) || !RunReadmeSeries(settings.ReadmeTexts)) {
     ShutdownAndExit();
   }
-  if ((run.ProductFlags & kFlagUninstall) && state.PreviousFound) {
+  if (Has(run.ProductFlags, kFlagUninstall) && state.PreviousFound) {
     InstallOverPreviousInstallation(run, settings, state);
   } else {
     SettleInstallDirectory(run, archive);
   }
   run.UninstallDir = JoinPath(run.InstallDir, settings.UninstallSubdir);
 
-  RunBatch(run.InstallDir, Has(run, kHidePreInstallBatch),
+  RunBatch(run.InstallDir, Has(run.ProductFlags, kFlagHidePreInstallBatch),
            BatchText(settings.PreInstallBatch, run.PreInstallBatchExtra));
   OpenProgressDialog(settings.ProgressPosition);
   SetProgressStep(kProgressPreparing, 2);
@@ -278,7 +247,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   ListFoldersMadeAboveInstallDir(run, state.Reinstall);
   state.Lists = FilePhaseLists();
   InstallTheFiles(run, archive, state);
-  if (run.ProductFlags & kFlagUninstall) {
+  if (Has(run.ProductFlags, kFlagUninstall)) {
     CountSharedFiles(state.Lists.SharedFileList, state.Reinstall, state.SharedFiles);
   }
   RegisterComServers(state.Lists, run.InstallLog);
@@ -290,17 +259,17 @@ void RunInstallation(Run& run, InstallerFile& file) {
   (void)SaveBackgroundBitmap(run.UninstallDir);
   CreateProductKeys(settings);
   const String associations = RegisterFileAssociations(settings);
-  if (Has(run, kAddToPath)) {
+  if (Has(run.ProductFlags, kFlagAddToPath)) {
     run.FailureReport += ModifyAutoexecPath(true, run.InstallDir,
                                             AutoexecPathDirectory(run.InstallDir));
   }
-  if (run.ProductFlags & kFlagUninstall) RegisterForUninstall(archive, state);
+  if (Has(run.ProductFlags, kFlagUninstall)) RegisterForUninstall(archive, state);
   PaceStep(step_delay);
   SetProgressStep(kProgressFinishing, 100);
-  if ((run.ProductFlags & kFlagUninstall) && !WriteUninstallData(associations)) {
+  if (Has(run.ProductFlags, kFlagUninstall) && !WriteUninstallData(associations)) {
     AppendFailureReport(run.FailureReport, UninstallDataPath().c_str());
   }
-  RunBatch(run.InstallDir, Has(run, kHidePostInstallBatch),
+  RunBatch(run.InstallDir, Has(run.ProductFlags, kFlagHidePostInstallBatch),
            BatchText(settings.PostInstallBatch, run.PostInstallBatchExtra));
   if (state.ShortcutsMade) {
     DirectoryVariables& folders = SystemDirectoryVariables();
@@ -316,7 +285,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   const bool failed = !run.FailureReport.IsEmpty();
   FinishInstallLog(settings.DisplayVersion, state.Reinstall, true, run.FailureReport);
   const bool restart = WantsRestart(run);
-  RunBatch(run.InstallDir, Has(run, kHideExitBatch),
+  RunBatch(run.InstallDir, Has(run.ProductFlags, kFlagHideExitBatch),
            BatchText(settings.ExitBatch, run.ExitBatchExtra));
   RemoveEmptyDirectories(run, settings);
   if (restart) {

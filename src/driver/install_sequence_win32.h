@@ -26,30 +26,31 @@ struct InstallState {
 // The installation, to its end; never returns.
 [[noreturn]] void RunInstallation(Run& run, InstallerFile& file);
 
-// A Windows version that ExcludedSystems names is refused with string 61.
+// A Windows version that ExcludedSystems names is refused with kExcludedWindows.
 void RefuseExcludedWindows(const ArchiveSettings& settings);
 
-// With ProductFlags bit 16 the master product must be installed, else string 12 ends the run; a
-// default installation directory of "<master>" becomes the master's location.
+// With kFlagMasterProduct the master product must be installed, else kMasterProductMissing ends the
+// run; a default installation directory of "<master>" becomes the master's location.
 void RequireMasterProduct(const Run& run, ArchiveSettings& settings);
 
-// With ProductFlags bit 2: what the product's Uninstall key tells of an earlier installation.
+// With kFlagUninstall: what the product's Uninstall key tells of an earlier installation.
 void LookForPreviousInstallation(const Run& run, const ArchiveSettings& settings,
                                  InstallState& state);
 
-// The question before anything is done (string 1, captioned with string 65), unless the run is
-// automatic or ProductFlags bit 43 leaves it out; anything but Yes ends the run.
+// The question before anything is done (kStartQuestion, captioned with kStartCaption), unless the
+// run is automatic or kFlagNoStartQuestion leaves it out; anything but Yes ends the run.
 void AskStartQuestion(Run& run);
 
-// Over a previous installation: refused with string 9 under ProductFlags bit 0 (shown even in
-// automatic mode); otherwise asked (strings 2 to 7) unless the run is automatic or bit 28 leaves
-// it out, then warned about an old version under bit 44 (string 72). Any answer but Yes or OK ends
-// the run. Afterwards the run installs into the previous location.
+// Over a previous installation: refused with kAlreadyInstalled under kFlagRefuseReinstall (shown
+// even in automatic mode); otherwise asked (kReinstallCaption to kReinstallQuestionEnd) unless the
+// run is automatic or kFlagNoReinstallQuestion leaves it out, then warned about an old version
+// under kFlagWarnBelowMinimumUpgrade (kBelowMinimumUpgrade). Any answer but Yes or OK ends the run.
+// Afterwards the run installs into the previous location.
 void InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
                                      InstallState& state);
 
-// The restart wanted at the end (ProductFlags bit 14): without a question in automatic mode unless
-// bit 41 asks for one, else the question of string 37.
+// The restart wanted at the end (kFlagRestartRequired): without a question in automatic mode unless
+// kFlagAskRestartInAutomaticMode asks for one, else the question of kRestartQuestion.
 bool WantsRestart(const Run& run);
 
 }  // namespace qelu

@@ -13,8 +13,6 @@
 namespace qelu {
 namespace {
 
-constexpr uint64_t Bit(int n) { return uint64_t{1} << n; }
-
 // The texts of the sequence's questions, with their ids in them so that a test sees which one.
 test::RunWithTexts SequenceTexts() {
   return {{1, "1 start <product>"},
@@ -49,7 +47,7 @@ TEST(AskStartQuestion, AskedUnlessAutomaticOrLeftOut) {
     uint64_t Flags;
     bool Asked;
   };
-  const Case cases[] = {{false, 0, true}, {true, 0, false}, {false, Bit(43), false}};
+  const Case cases[] = {{false, 0, true}, {true, 0, false}, {false, kFlagNoStartQuestion, false}};
   for (const Case& c : cases) {
     test::RunWithTexts texts = SequenceTexts();
     texts.TestRun.AutomaticMode = c.Automatic;
@@ -85,16 +83,40 @@ TEST(InstallOverPreviousInstallation, TheQuestionNamesTheVersionsAndTheLocation)
     std::vector<std::string> Texts;
   };
   const Case cases[] = {
-      {Bit(2), "1.0", "", {"3 previous\r\nC:\\Old\r\n\r\n7 over it?"}},
-      {Bit(2) | Bit(36), "1.4", "", {"4 same\r\nC:\\Old\r\n\r\n7 over it?"}},
-      {Bit(2) | Bit(36), "1.0", "", {"5 older\r\nC:\\Old\r\n\r\n7 over it?"}},
-      {Bit(2) | Bit(36), "2.0", "", {"6 newer\r\nC:\\Old\r\n\r\n7 over it?"}},
-      {Bit(2) | Bit(36), "", "", {"3 previous\r\nC:\\Old\r\n\r\n7 over it?"}},
-      {Bit(2) | Bit(44), "1.0", "1.2", {"3 previous\r\nC:\\Old\r\n\r\n7 over it?", "72 too old"}},
-      {Bit(2) | Bit(44), "1.2", "1.2", {"3 previous\r\nC:\\Old\r\n\r\n7 over it?"}},
-      {Bit(2) | Bit(44), "1.2", "", {"3 previous\r\nC:\\Old\r\n\r\n7 over it?", "72 too old"}},
-      {Bit(2) | Bit(44), "", "", {"3 previous\r\nC:\\Old\r\n\r\n7 over it?"}},
-      {Bit(2) | Bit(28), "1.0", "", {}},
+      {kFlagUninstall, "1.0", "", {"3 previous\r\nC:\\Old\r\n\r\n7 over it?"}},
+      {kFlagUninstall | kFlagCompareInstalledVersion,
+       "1.4",
+       "",
+       {"4 same\r\nC:\\Old\r\n\r\n7 over it?"}},
+      {kFlagUninstall | kFlagCompareInstalledVersion,
+       "1.0",
+       "",
+       {"5 older\r\nC:\\Old\r\n\r\n7 over it?"}},
+      {kFlagUninstall | kFlagCompareInstalledVersion,
+       "2.0",
+       "",
+       {"6 newer\r\nC:\\Old\r\n\r\n7 over it?"}},
+      {kFlagUninstall | kFlagCompareInstalledVersion,
+       "",
+       "",
+       {"3 previous\r\nC:\\Old\r\n\r\n7 over it?"}},
+      {kFlagUninstall | kFlagWarnBelowMinimumUpgrade,
+       "1.0",
+       "1.2",
+       {"3 previous\r\nC:\\Old\r\n\r\n7 over it?", "72 too old"}},
+      {kFlagUninstall | kFlagWarnBelowMinimumUpgrade,
+       "1.2",
+       "1.2",
+       {"3 previous\r\nC:\\Old\r\n\r\n7 over it?"}},
+      {kFlagUninstall | kFlagWarnBelowMinimumUpgrade,
+       "1.2",
+       "",
+       {"3 previous\r\nC:\\Old\r\n\r\n7 over it?", "72 too old"}},
+      {kFlagUninstall | kFlagWarnBelowMinimumUpgrade,
+       "",
+       "",
+       {"3 previous\r\nC:\\Old\r\n\r\n7 over it?"}},
+      {kFlagUninstall | kFlagNoReinstallQuestion, "1.0", "", {}},
   };
   for (const Case& c : cases) {
     test::RunWithTexts texts = SequenceTexts();
@@ -130,7 +152,7 @@ TEST(InstallOverPreviousInstallationDeathTest, RefusedEvenInAutomaticMode) {
       {
         test::RunWithTexts texts = SequenceTexts();
         texts.TestRun.AutomaticMode = true;
-        texts.TestRun.ProductFlags = Bit(0) | Bit(2);
+        texts.TestRun.ProductFlags = kFlagRefuseReinstall | kFlagUninstall;
         StderrUi ui;
         ScopedSeams seams(Seams{.Ui = &ui});
         InstallState state;
@@ -144,7 +166,7 @@ TEST(InstallOverPreviousInstallationDeathTest, AnythingButOkToTheOldVersionEndsT
   EXPECT_EXIT(
       {
         test::RunWithTexts texts = SequenceTexts();
-        texts.TestRun.ProductFlags = Bit(2) | Bit(44);
+        texts.TestRun.ProductFlags = kFlagUninstall | kFlagWarnBelowMinimumUpgrade;
         ScriptedUi answers;
         answers.Answers.push_back(IDYES);
         answers.Answers.push_back(IDCANCEL);
@@ -167,11 +189,11 @@ TEST(WantsRestart, AskedOrNotAsTheFlagsSay) {
   };
   const Case cases[] = {
       {0, false, IDYES, false, false},
-      {Bit(14), false, IDYES, true, true},
-      {Bit(14), false, IDNO, true, false},
-      {Bit(14), true, IDNO, false, true},
-      {Bit(14) | Bit(41), true, IDNO, true, false},
-      {Bit(14) | Bit(41), true, IDYES, true, true},
+      {kFlagRestartRequired, false, IDYES, true, true},
+      {kFlagRestartRequired, false, IDNO, true, false},
+      {kFlagRestartRequired, true, IDNO, false, true},
+      {kFlagRestartRequired | kFlagAskRestartInAutomaticMode, true, IDNO, true, false},
+      {kFlagRestartRequired | kFlagAskRestartInAutomaticMode, true, IDYES, true, true},
   };
   for (const Case& c : cases) {
     test::RunWithTexts texts = SequenceTexts();
@@ -207,17 +229,29 @@ TEST(AcceptInstallDirectory, RefusalsAndQuestions) {
       {"  ", 0, {}, false, false, {}},
       {"C:\\a|b", 0, {}, false, false, {"14 invalid\r\nC:\\a|b"}},
       {"relative", 0, {}, false, false, {"14 invalid\r\nrelative"}},
-      {"\\\\server\\share", Bit(37), {}, false, false, {"66 network"}},
+      {"\\\\server\\share", kFlagRefuseNetworkPaths, {}, false, false, {"66 network"}},
       {"q:\\Product", 0, {}, false, false, {"16 drive Q:"}},
       {"C:\\", 0, {}, false, true, {"17 root"}},
-      {program_files + "\\", 0, {}, false, true,
-       {"18 into " + std::string(program_files.c_str())}},
+      {program_files + "\\", 0, {}, false, true, {"18 into " + std::string(program_files.c_str())}},
       {" " + existing + " ", 0, {}, true, true, {}},
-      {existing, Bit(31), {IDYES}, true, true, {"22 exists " + std::string(existing.c_str())}},
-      {scratch / "New", Bit(31), {IDNO}, false, false,
+      {existing,
+       kFlagConfirmDirectory,
+       {IDYES},
+       true,
+       true,
+       {"22 exists " + std::string(existing.c_str())}},
+      {scratch / "New",
+       kFlagConfirmDirectory,
+       {IDNO},
+       false,
+       false,
        {"23 create " + std::string((scratch / "New").c_str())}},
       {scratch / "New\\Deeper", 0, {}, true, true, {}},
-      {existing + "\\Below", Bit(31), {IDYES}, true, true,
+      {existing + "\\Below",
+       kFlagConfirmDirectory,
+       {IDYES},
+       true,
+       true,
        {"23 create " + std::string((existing + "\\Below").c_str())}},
   };
   for (const Case& c : cases) {

@@ -30,7 +30,7 @@ class InstallerSettingsHooks : public SettingsHooks {
 
   void EarlySettingsRead(const ArchiveSettings& settings) override {
     run_.ProductFlags = settings.ProductFlags;
-    if (settings.ProductFlags & kFlagAutomatic) run_.AutomaticMode = true;
+    if (Has(settings.ProductFlags, kFlagAutomatic)) run_.AutomaticMode = true;
     run_.MainWindow = RaiseInstallerBackground(settings, run_.Instance);
   }
   // The texts take effect at once, so that a damage found after them (a wrong end marker) is
@@ -111,7 +111,7 @@ void ReadHeaderAndSettings(Run& run, InstallerArchive& archive) {
 void BuildUninstaller(ByteSource& file, InstallerArchive& archive) {
   const ArchiveSettings& settings = archive.Settings;
   UninstallerImageInput input;
-  input.TestStubChecksum = (settings.ProductFlags & kFlagTestStubChecksum) != 0;
+  input.TestStubChecksum = Has(settings.ProductFlags, kFlagTestStubChecksum);
   input.StubChecksum = archive.Header.StubChecksum;
   input.PatchOffset = settings.UninstallerPatchOffset;
   input.Patch = &settings.UninstallerPatch;

@@ -5,17 +5,16 @@
 #include "archive/corrupt_text.h"
 #include "core/fatal.h"
 #include "core/run_win32.h"
+#include "core/string_ids.h"
 
 namespace qelu {
 
-namespace {
-constexpr int kCorruptInstallerText = 13;
-}  // namespace
+namespace {}  // namespace
 
 void StopCorruptArchive(ArchiveCode code) {
   // String 13 declares one "%d", the code's number; the English fallback stands in for an empty
   // one.
-  String text = LocalizedText(kCorruptInstallerText, {ArchiveCodeNumber(code)});
+  String text = LocalizedText(kCorruptInstaller, {ArchiveCodeNumber(code)});
   if (text.IsEmpty()) text = CorruptArchiveText(nullptr, code);
   FatalWithText(text.c_str());
 }

@@ -7,7 +7,7 @@
 
 namespace qelu {
 
-// The corrupt-installer text (localized string 13, or the English fallback) with code.
+// The corrupt-installer text (kCorruptInstaller, or the English fallback) with code.
 [[noreturn]] void StopCorruptArchive(ArchiveCode code);
 
 // Returns when result is kOk. Otherwise ends the run: kNoArchiveSection with the "no installation

@@ -2,16 +2,12 @@
 
 #include "archive/disk_file_source_win32.h"
 #include "core/run_win32.h"
+#include "core/string_ids.h"
 #include "core/user_interface_win32.h"
 #include "ui/progress_dialog_win32.h"
 
 namespace qelu {
 namespace {
-
-// Localized string ids of the question.
-constexpr int kInsertVolume = 26;
-constexpr int kNextVolumeCaption = 27;
-constexpr int kVolumeNotFound = 30;
 
 // An open volume file as the source its bytes are read from.
 class VolumeFile : public ByteSource {

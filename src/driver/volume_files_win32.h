@@ -14,8 +14,8 @@ class VolumeFiles : public VolumeAccess {
   void ShowProgress(int percent) override;
 };
 
-// The question's text: string 30 and an empty line first after a miss, then string 26 filled with
-// the volume's number and drive letter (left out for a path without one).
+// The question's text: kVolumeNotFound and an empty line first after a miss, then kInsertVolume
+// filled with the volume's number and drive letter (left out for a path without one).
 String VolumeQuestionText(const VolumeRequest& request);
 
 }  // namespace qelu

@@ -116,10 +116,10 @@ HWND CreateMainWindow(HINSTANCE instance) {
 }
 
 HWND RaiseInstallerBackground(const ArchiveSettings& settings, HINSTANCE instance) {
-  if (settings.ProductFlags & kFlagNoBackground) return nullptr;
+  if (Has(settings.ProductFlags, kFlagNoBackground)) return nullptr;
   BackgroundAppearance& appearance = Background();
   appearance.TaskbarText = settings.TaskbarText;
-  appearance.CoverScreen = (settings.ProductFlags & kFlagCoverScreen) != 0;
+  appearance.CoverScreen = Has(settings.ProductFlags, kFlagCoverScreen);
   return CreateMainWindow(instance);
 }
 
@@ -151,11 +151,11 @@ void TakeStoredAppearance(const RegistryKey& key, uint64_t product_flags,
   appearance.TitlePosition = static_cast<uint8_t>(key.ReadInteger("TitlePosition", 0, 0));
   appearance.TitleFont = key.ReadText("TitleFont", "", 0);
   appearance.TaskbarText = key.ReadText("TaskbarText", "", 0);
-  appearance.CoverScreen = (product_flags & kFlagCoverScreen) != 0;
+  appearance.CoverScreen = Has(product_flags, kFlagCoverScreen);
   appearance.Bitmap = PackedBitmap();
   appearance.StretchMode = 0;
   appearance.BitmapSize = 0;
-  if (!(product_flags & kFlagBackgroundBitmap)) return;
+  if (!Has(product_flags, kFlagBackgroundBitmap)) return;
   appearance.StretchMode = static_cast<uint8_t>(key.ReadInteger("StretchMode", 0, 0));
   appearance.BitmapSize = static_cast<uint32_t>(key.ReadInteger("BitmapSize", 0, 0));
   DiskFile file;
@@ -177,7 +177,7 @@ void SetDisplayTitle(const String& title) {
 bool SaveBackgroundBitmap(const String& directory) {
   const PackedBitmap& bitmap = Background().Bitmap;
   Run* run = CurrentRun();
-  if (!bitmap.Present() || !run || !(run->ProductFlags & kFlagBackgroundBitmap)) return false;
+  if (!bitmap.Present() || !run || !Has(run->ProductFlags, kFlagBackgroundBitmap)) return false;
   const String path = JoinPath(directory, kBackgroundBitmapFileName);
   const String bytes = BitmapFileBytes(bitmap);
   DiskFile file;

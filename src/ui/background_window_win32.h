@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/product_flags.h"
 #include "core/string.h"
 #include "ui/background_geometry.h"
 #include "ui/packed_bitmap.h"
@@ -16,9 +17,6 @@ namespace qelu {
 
 class RegistryKey;
 struct ArchiveSettings;
-
-inline constexpr uint64_t kFlagBackgroundBitmap = uint64_t{1} << 15;
-inline constexpr uint64_t kFlagCoverScreen = uint64_t{1} << 40;
 
 inline constexpr char kBackgroundWindowClass[] = "QEL Window Class";
 inline constexpr char kBackgroundWindowFailure[] =

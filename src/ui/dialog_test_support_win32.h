@@ -10,6 +10,8 @@
 #include "archive/string_table.h"
 #include "core/run_win32.h"
 #include "core/scripted_ui_test_support_win32.h"
+#include "core/string_ids.h"
+#include "ui/dialog_ids.h"
 #include "ui/localized_text.h"
 
 namespace qelu {

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "core/run_win32.h"
+#include "core/string_ids.h"
+#include "ui/dialog_ids.h"
 #include "ui/folder_browser_win32.h"
 #include "ui/modal_dialog_win32.h"
 #include "ui/placement_win32.h"
@@ -10,38 +12,33 @@
 namespace qelu {
 namespace {
 
-constexpr int kLabel = 1009;
-constexpr int kDirectoryEdit = 1015;
-constexpr int kBrowseButton = 1013;
-constexpr int kForwardButton = 1001;
-constexpr int kCancelButton = 1003;
 constexpr int kDirectoryLimit = 259;
 
 INT_PTR CALLBACK DirectoryProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
   if (message == WM_INITDIALOG) {
-    SetDialogTexts(dialog, {{kLabel, 11},
-                            {kForwardButton, 48},
-                            {kCancelButton, 49},
-                            {kBrowseButton, 52},
-                            {kDialogCaption, 24}});
-    SendDlgItemMessageA(dialog, kDirectoryEdit, EM_LIMITTEXT, kDirectoryLimit, 0);
-    SetDlgItemTextA(dialog, kDirectoryEdit, CurrentRun()->InstallDir.c_str());
+    SetDialogTexts(dialog, {{IDC_LABEL, kDirectoryPrompt},
+                            {IDC_FORWARD_BUTTON, kForwardButtonText},
+                            {IDC_CANCEL_BUTTON, kCancelButtonText},
+                            {IDC_BROWSE_BUTTON, kBrowseButtonText},
+                            {kDialogCaption, kDirectoryCaption}});
+    SendDlgItemMessageA(dialog, IDC_DIRECTORY_EDIT, EM_LIMITTEXT, kDirectoryLimit, 0);
+    SetDlgItemTextA(dialog, IDC_DIRECTORY_EDIT, CurrentRun()->InstallDir.c_str());
     CenterOnScreen(dialog);
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
   switch (LOWORD(wparam)) {
-    case kForwardButton:
-      CurrentRun()->InstallDir = DialogItemText(dialog, kDirectoryEdit);
+    case IDC_FORWARD_BUTTON:
+      CurrentRun()->InstallDir = DialogItemText(dialog, IDC_DIRECTORY_EDIT);
       EndDialog(dialog, IDOK);
       break;
-    case kCancelButton:
+    case IDC_CANCEL_BUTTON:
       EndDialog(dialog, 0);
       break;
-    case kBrowseButton: {
+    case IDC_BROWSE_BUTTON: {
       String folder;
-      if (BrowseForFolder(dialog, DialogItemText(dialog, kDirectoryEdit), folder)) {
-        SetDlgItemTextA(dialog, kDirectoryEdit, folder.c_str());
+      if (BrowseForFolder(dialog, DialogItemText(dialog, IDC_DIRECTORY_EDIT), folder)) {
+        SetDlgItemTextA(dialog, IDC_DIRECTORY_EDIT, folder.c_str());
       }
       break;
     }

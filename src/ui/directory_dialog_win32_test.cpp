@@ -11,25 +11,23 @@
 namespace qelu {
 namespace {
 
-constexpr int kEdit = 1015;
-
 TEST(DirectoryDialog, ShowsTheDirectoryAndTakesTheEditedOne) {
   DialogTestRun test;
   test.Run.InstallDir = "C:\\Program Files\\Widget";
   test.Ui.Ui.Plays.push_back([&](HWND dialog) {
-    EXPECT_EQ(Caption(dialog), test.Expected(24, 0));
-    EXPECT_EQ(ItemText(dialog, 1009), test.Expected(11, 0));
-    EXPECT_EQ(ItemText(dialog, 1001), test.Expected(48, 0));
-    EXPECT_EQ(ItemText(dialog, 1003), test.Expected(49, 0));
-    EXPECT_EQ(ItemText(dialog, 1013), test.Expected(52, 0));
-    EXPECT_EQ(ItemText(dialog, kEdit), "C:\\Program Files\\Widget");
+    EXPECT_EQ(Caption(dialog), test.Expected(kDirectoryCaption, 0));
+    EXPECT_EQ(ItemText(dialog, IDC_LABEL), test.Expected(kDirectoryPrompt, 0));
+    EXPECT_EQ(ItemText(dialog, IDC_FORWARD_BUTTON), test.Expected(kForwardButtonText, 0));
+    EXPECT_EQ(ItemText(dialog, IDC_CANCEL_BUTTON), test.Expected(kCancelButtonText, 0));
+    EXPECT_EQ(ItemText(dialog, IDC_BROWSE_BUTTON), test.Expected(kBrowseButtonText, 0));
+    EXPECT_EQ(ItemText(dialog, IDC_DIRECTORY_EDIT), "C:\\Program Files\\Widget");
     PressEscapeAndClose(dialog);
     EXPECT_TRUE(IsWindowVisible(dialog));
-    SetDlgItemTextA(dialog, kEdit, "");
-    Type(dialog, kEdit, "D:\\" + std::string(300, 'd'));
-    EXPECT_EQ(GetWindowTextLengthA(GetDlgItem(dialog, kEdit)), 259);
-    SetDlgItemTextA(dialog, kEdit, "D:\\Apps\\Widget");
-    Press(dialog, 1001);
+    SetDlgItemTextA(dialog, IDC_DIRECTORY_EDIT, "");
+    Type(dialog, IDC_DIRECTORY_EDIT, "D:\\" + std::string(300, 'd'));
+    EXPECT_EQ(GetWindowTextLengthA(GetDlgItem(dialog, IDC_DIRECTORY_EDIT)), 259);
+    SetDlgItemTextA(dialog, IDC_DIRECTORY_EDIT, "D:\\Apps\\Widget");
+    Press(dialog, IDC_FORWARD_BUTTON);
   });
   EXPECT_TRUE(RunDirectoryDialog());
   EXPECT_EQ(test.Run.InstallDir, "D:\\Apps\\Widget");
@@ -42,8 +40,8 @@ TEST(DirectoryDialog, CancelOrNoDialogKeepsTheDirectory) {
     test.Run.InstallDir = "C:\\Widget";
     if (shown) {
       test.Ui.Ui.Plays.push_back([](HWND dialog) {
-        SetDlgItemTextA(dialog, kEdit, "D:\\Other");
-        Press(dialog, 1003);
+        SetDlgItemTextA(dialog, IDC_DIRECTORY_EDIT, "D:\\Other");
+        Press(dialog, IDC_CANCEL_BUTTON);
       });
     } else {
       test.Ui.Ui.DialogResults.push_back(-1);
@@ -61,19 +59,19 @@ TEST(DirectoryDialog, BrowseStartsFromTheFieldAndFillsItWithTheChosenFolder) {
   HWND shown_dialog = nullptr;
   test.Ui.Ui.Plays.push_back([&](HWND dialog) {
     shown_dialog = dialog;
-    Press(dialog, 1013);
-    EXPECT_EQ(ItemText(dialog, kEdit), chosen);
+    Press(dialog, IDC_BROWSE_BUTTON);
+    EXPECT_EQ(ItemText(dialog, IDC_DIRECTORY_EDIT), chosen);
     // The browser closed without a folder leaves the field as it is.
-    Press(dialog, 1013);
-    EXPECT_EQ(ItemText(dialog, kEdit), chosen);
-    Press(dialog, 1001);
+    Press(dialog, IDC_BROWSE_BUTTON);
+    EXPECT_EQ(ItemText(dialog, IDC_DIRECTORY_EDIT), chosen);
+    Press(dialog, IDC_FORWARD_BUTTON);
   });
   EXPECT_TRUE(RunDirectoryDialog());
   EXPECT_EQ(test.Run.InstallDir, chosen.c_str());
   ASSERT_EQ(test.Ui.Ui.Browses.size(), 2u);
   const RecordedBrowse& first = test.Ui.Ui.Browses[0];
   EXPECT_EQ(first.Owner, shown_dialog);
-  EXPECT_EQ(first.Title, test.Expected(11, 0));
+  EXPECT_EQ(first.Title, test.Expected(kDirectoryPrompt, 0));
   EXPECT_EQ(first.Start, "C:\\Widget");
   EXPECT_EQ(first.Flags, static_cast<UINT>(BIF_RETURNONLYFSDIRS));
   EXPECT_TRUE(first.HasRoot);

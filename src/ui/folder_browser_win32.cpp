@@ -3,13 +3,12 @@
 #include <shlobj.h>
 
 #include "core/run_win32.h"
+#include "core/string_ids.h"
 #include "core/user_interface_win32.h"
 #include "ui/placement_win32.h"
 
 namespace qelu {
 namespace {
-
-constexpr int kTitleId = 11;
 
 // Item lists from the shell are freed through the shell's allocator.
 void FreeItemList(LPITEMIDLIST list) {
@@ -34,7 +33,7 @@ int CALLBACK BrowserCallback(HWND browser, UINT message, LPARAM, LPARAM start) {
 bool BrowseForFolder(HWND owner, const String& start, String& folder) {
   LPITEMIDLIST drives = nullptr;
   if (FAILED(SHGetSpecialFolderLocation(owner, CSIDL_DRIVES, &drives)) || !drives) return false;
-  String title = LocalizedText(kTitleId);
+  String title = LocalizedText(kDirectoryPrompt);
   char display_name[MAX_PATH] = "";
   BROWSEINFOA info = {};
   info.hwndOwner = owner;

@@ -7,9 +7,9 @@
 
 namespace qelu {
 
-// Shows the browser owned by owner, titled with string id 11 and started at start; true with the
-// chosen folder in folder when one was chosen and has a file-system path. Nothing is shown when the
-// drives' folder is unavailable.
+// Shows the browser owned by owner, titled with kDirectoryPrompt and started at start; true with
+// the chosen folder in folder when one was chosen and has a file-system path. Nothing is shown when
+// the drives' folder is unavailable.
 bool BrowseForFolder(HWND owner, const String& start, String& folder);
 
 }  // namespace qelu

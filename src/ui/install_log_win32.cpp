@@ -9,21 +9,12 @@
 #include "core/process_win32.h"
 #include "core/run_win32.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "core/user_interface_win32.h"
 #include "ui/install_log_text.h"
 
 namespace qelu {
 namespace {
-
-// ProductFlags bits of the log (kFlagUninstall brings the "Install type" line).
-constexpr uint64_t kFlagAlwaysWriteLog = uint64_t{1} << 6;
-constexpr uint64_t kFlagNoCompletionMessage = uint64_t{1} << 22;
-
-// Localized string ids.
-constexpr int kViewLogQuestion = 40;  // declares "%s": the log's path
-constexpr int kViewLogCaption = 41;
-constexpr int kFinishedMessage = 42;
-constexpr int kFinishedCaption = 43;
 
 void ShowLogToUser(const String& log_path) {
   if (auto show = CurrentSeams().ShowDocument) {
@@ -49,7 +40,7 @@ void FinishInstallLog(const String& display_version, bool replaced_previous, boo
   bool open_log = false;
   if (give_summary) {
     if (nothing_failed) {
-      if (!run.AutomaticMode && !(run.ProductFlags & kFlagNoCompletionMessage)) {
+      if (!run.AutomaticMode && !Has(run.ProductFlags, kFlagNoCompletionMessage)) {
         Ui().ShowMessageBox(BoxOwner(), LocalizedText(kFinishedMessage).c_str(),
                             LocalizedText(kFinishedCaption).c_str(), MB_ICONINFORMATION);
       }
@@ -62,11 +53,11 @@ void FinishInstallLog(const String& display_version, bool replaced_previous, boo
                               MB_ICONINFORMATION | MB_YESNO) == IDYES;
     }
   }
-  if (!(run.ProductFlags & kFlagAlwaysWriteLog) && nothing_failed) return;
+  if (!Has(run.ProductFlags, kFlagAlwaysWriteLog) && nothing_failed) return;
 
   InstallLogFacts facts;
   facts.ProductName = run.ProductName;
-  facts.WithInstallType = (run.ProductFlags & kFlagUninstall) != 0;
+  facts.WithInstallType = Has(run.ProductFlags, kFlagUninstall);
   facts.Reinstall = replaced_previous;
   facts.InstallDir = run.InstallDir;
   facts.DisplayVersion = display_version;

@@ -9,10 +9,10 @@ namespace qelu {
 String InstallLogPath();
 
 // Tells the user how the installation went (give_summary), appends the run's block to Install.LOG
-// when ProductFlags bit 6 asks for it or something failed, and opens the log when the user asked.
-// failure_report is the run's FailureReport; an empty one gains the "finished" text (string 43)
-// when the summary is given. replaced_previous: this run installs over an earlier installation.
-// A log that cannot be written is passed over in silence.
+// when kFlagAlwaysWriteLog asks for it or something failed, and opens the log when the user asked.
+// failure_report is the run's FailureReport; an empty one gains the "finished" text
+// (kFinishedCaption) when the summary is given. replaced_previous: this run installs over an
+// earlier installation. A log that cannot be written is passed over in silence.
 void FinishInstallLog(const String& display_version, bool replaced_previous, bool give_summary,
                       String& failure_report);
 

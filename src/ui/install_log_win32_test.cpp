@@ -17,9 +17,6 @@
 namespace qelu {
 namespace {
 
-constexpr uint64_t kAlwaysWriteLog = uint64_t{1} << 6;
-constexpr uint64_t kNoCompletionMessage = uint64_t{1} << 22;
-
 // Records the documents opened for the user instead of starting a viewer.
 class RecordedDocuments {
  public:
@@ -109,7 +106,7 @@ TEST_F(InstallLogTest, SummaryQuestionLogAndViewer) {
        false},
       {"finished quietly",
        false,
-       kNoCompletionMessage,
+       kFlagNoCompletionMessage,
        true,
        "",
        IDOK,
@@ -119,7 +116,7 @@ TEST_F(InstallLogTest, SummaryQuestionLogAndViewer) {
        false},
       {"finished automatically, log asked for",
        true,
-       kAlwaysWriteLog,
+       kFlagAlwaysWriteLog,
        true,
        "",
        IDOK,
@@ -127,7 +124,16 @@ TEST_F(InstallLogTest, SummaryQuestionLogAndViewer) {
        "Setup complete\r\n\r\n",
        header + "Setup complete\r\n\r\n",
        false},
-      {"finished without summary", false, kAlwaysWriteLog, false, "", IDOK, {}, "", header, false},
+      {"finished without summary",
+       false,
+       kFlagAlwaysWriteLog,
+       false,
+       "",
+       IDOK,
+       {},
+       "",
+       header,
+       false},
       {"failures, log declined",
        false,
        0,
@@ -185,7 +191,7 @@ TEST_F(InstallLogTest, SummaryQuestionLogAndViewer) {
 
 TEST_F(InstallLogTest, EachInstallationAddsItsBlock) {
   MakeUninstallDir();
-  run_.ProductFlags = kAlwaysWriteLog | kFlagUninstall;
+  run_.ProductFlags = kFlagAlwaysWriteLog | kFlagUninstall;
   run_.AutomaticMode = true;
   run_.InstallLog = "Deleted file: C:\\old.dll\r\n";
   String first;

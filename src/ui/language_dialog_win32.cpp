@@ -5,18 +5,13 @@
 #include <algorithm>
 
 #include "core/run_win32.h"
+#include "core/string_ids.h"
+#include "ui/dialog_ids.h"
 #include "ui/modal_dialog_win32.h"
 #include "ui/placement_win32.h"
 
 namespace qelu {
 namespace {
-
-constexpr int kLanguageList = 1017;
-constexpr int kOkButton = 1001;
-constexpr int kCancelButton = 1003;
-constexpr int kTitleId = 0;
-// ProductFlags bit: the language dialog leaves the background title as it is.
-constexpr uint64_t kFlagKeepTitleWhileChoosing = uint64_t{1} << 42;
 
 struct LanguageChoice {
   StringTable* Table;
@@ -25,7 +20,7 @@ struct LanguageChoice {
 };
 
 void SetTitle(TitleSink title) {
-  if (title) title(LocalizedText(kTitleId));
+  if (title) title(LocalizedText(kProductTitle));
 }
 
 // So that the background window paints the new title.
@@ -34,25 +29,26 @@ void RepaintBackground() {
 }
 
 void RefreshTexts(HWND dialog, const LanguageChoice& choice) {
-  if (!(CurrentRun()->ProductFlags & kFlagKeepTitleWhileChoosing)) SetTitle(choice.Title);
+  if (!Has(CurrentRun()->ProductFlags, kFlagKeepTitleWhileChoosing)) SetTitle(choice.Title);
   // The caption keeps the template's own text: it must be readable before a language is chosen.
-  SetDialogTexts(dialog, {{kOkButton, 48}, {kCancelButton, 49}});
+  SetDialogTexts(
+      dialog, {{IDC_FORWARD_BUTTON, kForwardButtonText}, {IDC_CANCEL_BUTTON, kCancelButtonText}});
   RepaintBackground();
 }
 
 int SelectedEntry(HWND dialog) {
-  return static_cast<int>(SendDlgItemMessageA(dialog, kLanguageList, LB_GETCURSEL, 0, 0));
+  return static_cast<int>(SendDlgItemMessageA(dialog, IDC_LANGUAGE_LIST, LB_GETCURSEL, 0, 0));
 }
 
 void Preselect(HWND dialog, const String& user_language) {
   // LB_SELECTSTRING takes the first entry that begins with the text, letter case ignored.
   for (const char* prefix : {user_language.c_str(), "English"}) {
-    if (SendDlgItemMessageA(dialog, kLanguageList, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+    if (SendDlgItemMessageA(dialog, IDC_LANGUAGE_LIST, LB_SELECTSTRING, static_cast<WPARAM>(-1),
                             reinterpret_cast<LPARAM>(prefix)) != LB_ERR) {
       return;
     }
   }
-  SendDlgItemMessageA(dialog, kLanguageList, LB_SETCURSEL, 0, 0);
+  SendDlgItemMessageA(dialog, IDC_LANGUAGE_LIST, LB_SETCURSEL, 0, 0);
 }
 
 INT_PTR CALLBACK LanguageProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -61,7 +57,7 @@ INT_PTR CALLBACK LanguageProcedure(HWND dialog, UINT message, WPARAM wparam, LPA
     const auto& choice = *reinterpret_cast<const LanguageChoice*>(lparam);
     const Vector<String>& names = choice.Table->LanguageNames;
     for (int i = 0; i < static_cast<int>(names.Count()); ++i) {
-      SendDlgItemMessageA(dialog, kLanguageList, LB_ADDSTRING, 0,
+      SendDlgItemMessageA(dialog, IDC_LANGUAGE_LIST, LB_ADDSTRING, 0,
                           reinterpret_cast<LPARAM>(names[i].c_str()));
     }
     Preselect(dialog, *choice.UserLanguage);
@@ -76,23 +72,23 @@ INT_PTR CALLBACK LanguageProcedure(HWND dialog, UINT message, WPARAM wparam, LPA
   if (!choice) return FALSE;
   StringTable& table = *choice->Table;
   switch (LOWORD(wparam)) {
-    case kLanguageList:
+    case IDC_LANGUAGE_LIST:
       if (HIWORD(wparam) == LBN_SELCHANGE) {
         table.CurrentLanguage = SelectedEntry(dialog);
         if (table.CurrentLanguage >= 0 && table.CurrentLanguage < table.LanguageCount()) {
           RefreshTexts(dialog, *choice);
         }
       } else if (HIWORD(wparam) == LBN_DBLCLK) {
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kOkButton, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, kOkButton)));
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_FORWARD_BUTTON, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_FORWARD_BUTTON)));
       }
       break;
-    case kOkButton:
+    case IDC_FORWARD_BUTTON:
       table.CurrentLanguage = std::clamp(SelectedEntry(dialog), 0, table.LanguageCount() - 1);
-      EndDialog(dialog, kOkButton);
+      EndDialog(dialog, IDC_FORWARD_BUTTON);
       break;
-    case kCancelButton:
-      EndDialog(dialog, kCancelButton);
+    case IDC_CANCEL_BUTTON:
+      EndDialog(dialog, IDC_CANCEL_BUTTON);
       break;
   }
   return FALSE;
@@ -118,7 +114,7 @@ String LanguageWord(const char* locale_language) {
 bool RunLanguageDialog(StringTable& table, const String& user_language, TitleSink title) {
   LanguageChoice choice{&table, &user_language, title};
   return RunModalDialog("LanguageDlg", LanguageProcedure, reinterpret_cast<LPARAM>(&choice)) ==
-         kOkButton;
+         IDC_FORWARD_BUTTON;
 }
 
 bool ChooseLanguage(StringTable& table, TitleSink title) {

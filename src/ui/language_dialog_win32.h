@@ -6,7 +6,7 @@
 
 namespace qelu {
 
-// Where the chosen language's product title (string id 0) goes: the background window's title.
+// Where the chosen language's product title (kProductTitle) goes: the background window's title.
 using TitleSink = void (*)(const String& title);
 
 // Lets the user choose the language of table unless it has one language or the run is automatic,

@@ -10,20 +10,19 @@
 namespace qelu {
 namespace {
 
-constexpr uint64_t kFlagKeepTitleWhileChoosing = uint64_t{1} << 42;
-
 // The titles handed to the background window, in order.
 std::vector<std::string> titles;
 void NoteTitle(const String& title) { titles.emplace_back(title.c_str()); }
 
 int Selected(HWND dialog) {
-  return static_cast<int>(SendDlgItemMessageA(dialog, 1017, LB_GETCURSEL, 0, 0));
+  return static_cast<int>(SendDlgItemMessageA(dialog, IDC_LANGUAGE_LIST, LB_GETCURSEL, 0, 0));
 }
 
 void Select(HWND dialog, int entry, WORD notification) {
-  HWND list = GetDlgItem(dialog, 1017);
+  HWND list = GetDlgItem(dialog, IDC_LANGUAGE_LIST);
   SendMessageA(list, LB_SETCURSEL, entry, 0);
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1017, notification), reinterpret_cast<LPARAM>(list));
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_LANGUAGE_LIST, notification),
+               reinterpret_cast<LPARAM>(list));
 }
 
 TEST(LanguageWord, BareWordOfTheLocaleLanguage) {
@@ -65,20 +64,20 @@ TEST(LanguageDialog, PreselectsFromTheUserLanguageAndShowsItsTexts) {
       shown_caption = Caption(dialog);
       shown_selection = Selected(dialog);
       shown_language = test.Table.CurrentLanguage;
-      ok_text = ItemText(dialog, 1001);
-      cancel_text = ItemText(dialog, 1003);
-      EXPECT_EQ(SendDlgItemMessageA(dialog, 1017, LB_GETCOUNT, 0, 0),
+      ok_text = ItemText(dialog, IDC_FORWARD_BUTTON);
+      cancel_text = ItemText(dialog, IDC_CANCEL_BUTTON);
+      EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_LANGUAGE_LIST, LB_GETCOUNT, 0, 0),
                 static_cast<LRESULT>(c.Names.size()));
-      Press(dialog, 1001);
+      Press(dialog, IDC_FORWARD_BUTTON);
     });
     EXPECT_TRUE(RunLanguageDialog(test.Table, String(c.UserLanguage), NoteTitle));
     EXPECT_EQ(test.Ui.Ui.Dialogs, std::vector<std::string>{"LanguageDlg"});
     EXPECT_EQ(shown_caption, "Choose Your Language");
     EXPECT_EQ(shown_selection, c.Expected);
     EXPECT_EQ(shown_language, c.Expected);
-    EXPECT_EQ(ok_text, test.Expected(48, c.Expected));
-    EXPECT_EQ(cancel_text, test.Expected(49, c.Expected));
-    EXPECT_EQ(titles, std::vector<std::string>{test.Expected(0, c.Expected)});
+    EXPECT_EQ(ok_text, test.Expected(kForwardButtonText, c.Expected));
+    EXPECT_EQ(cancel_text, test.Expected(kCancelButtonText, c.Expected));
+    EXPECT_EQ(titles, std::vector<std::string>{test.Expected(kProductTitle, c.Expected)});
     EXPECT_EQ(test.Table.CurrentLanguage, c.Expected);
   }
 }
@@ -90,17 +89,18 @@ TEST(LanguageDialog, ASelectionChangesEveryTextAndEscapeDoesNothing) {
   test.Ui.Ui.Plays.push_back([&](HWND dialog) {
     Select(dialog, 2, LBN_SELCHANGE);
     EXPECT_EQ(test.Table.CurrentLanguage, 2);
-    EXPECT_EQ(ItemText(dialog, 1001), test.Expected(48, 2));
-    EXPECT_EQ(ItemText(dialog, 1003), test.Expected(49, 2));
+    EXPECT_EQ(ItemText(dialog, IDC_FORWARD_BUTTON), test.Expected(kForwardButtonText, 2));
+    EXPECT_EQ(ItemText(dialog, IDC_CANCEL_BUTTON), test.Expected(kCancelButtonText, 2));
     EXPECT_EQ(Caption(dialog), "Choose Your Language");
     PressEscapeAndClose(dialog);
     EXPECT_TRUE(IsWindowVisible(dialog));
-    Press(dialog, 1003);
+    Press(dialog, IDC_CANCEL_BUTTON);
     cancelled = !IsWindowVisible(dialog);
   });
   EXPECT_FALSE(RunLanguageDialog(test.Table, String("English"), NoteTitle));
   EXPECT_TRUE(cancelled);
-  EXPECT_EQ(titles, (std::vector<std::string>{test.Expected(0, 1), test.Expected(0, 2)}));
+  EXPECT_EQ(titles, (std::vector<std::string>{test.Expected(kProductTitle, 1),
+                                              test.Expected(kProductTitle, 2)}));
 }
 
 TEST(LanguageDialog, DoubleClickChoosesAndTheTitleStaysWhenTheArchiveSaysSo) {
@@ -132,7 +132,7 @@ TEST(ChooseLanguage, NoDialogWithOneLanguageOrInAutomaticMode) {
     EXPECT_TRUE(ChooseLanguage(test.Table, NoteTitle));
     EXPECT_TRUE(test.Ui.Ui.Dialogs.empty());
     EXPECT_EQ(test.Table.CurrentLanguage, c.Loaded);
-    EXPECT_EQ(titles, std::vector<std::string>{test.Expected(0, c.Loaded)});
+    EXPECT_EQ(titles, std::vector<std::string>{test.Expected(kProductTitle, c.Loaded)});
   }
 }
 
@@ -141,16 +141,16 @@ TEST(ChooseLanguage, TheChosenLanguageGivesTheTitle) {
   titles.clear();
   test.Ui.Ui.Plays.push_back([&](HWND dialog) {
     Select(dialog, 2, LBN_SELCHANGE);
-    Press(dialog, 1001);
+    Press(dialog, IDC_FORWARD_BUTTON);
   });
   EXPECT_TRUE(ChooseLanguage(test.Table, NoteTitle));
   EXPECT_EQ(test.Table.CurrentLanguage, 2);
   ASSERT_FALSE(titles.empty());
-  EXPECT_EQ(titles.back(), test.Expected(0, 2));
+  EXPECT_EQ(titles.back(), test.Expected(kProductTitle, 2));
 }
 
 TEST(ChooseLanguageDeathTest, CancelOrNoDialogEndsTheRun) {
-  for (INT_PTR result : {INT_PTR{1003}, INT_PTR{-1}}) {
+  for (INT_PTR result : {INT_PTR{IDC_CANCEL_BUTTON}, INT_PTR{-1}}) {
     EXPECT_EXIT(
         {
           DialogTestRun test({"Deutsch", "English"});

@@ -4,37 +4,33 @@
 
 #include <algorithm>
 
+#include "core/string_ids.h"
+#include "ui/dialog_ids.h"
 #include "ui/modal_dialog_win32.h"
 #include "ui/placement_win32.h"
 
 namespace qelu {
 namespace {
 
-constexpr int kLabel = 1009;
-constexpr int kPasswordEdit = 1019;
-constexpr int kOkButton = 1001;
-constexpr int kCancelButton = 1003;
-constexpr int kCaptionId = 75;
-constexpr int kLabelId = 76;
-constexpr int kCancelId = 49;
 // What the edit field takes at least; a longer password must still be typeable in full, or the
 // dialog could never be left with OK.
 constexpr int kTypedLimit = 64;
 
 bool TypedTextMatches(HWND dialog, const String& password) {
-  return DialogItemText(dialog, kPasswordEdit) == password;
+  return DialogItemText(dialog, IDC_PASSWORD_EDIT) == password;
 }
 
 INT_PTR CALLBACK PasswordProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(dialog, DWLP_USER, lparam);
     const auto* password = reinterpret_cast<const String*>(lparam);
-    SetDialogTexts(dialog,
-                   {{kDialogCaption, kCaptionId}, {kLabel, kLabelId}, {kCancelButton, kCancelId}});
+    SetDialogTexts(dialog, {{kDialogCaption, kPasswordCaption},
+                            {IDC_LABEL, kPasswordLabel},
+                            {IDC_CANCEL_BUTTON, kCancelButtonText}});
     // The same word in every language.
-    SetDlgItemTextA(dialog, kOkButton, "OK");
-    EnableWindow(GetDlgItem(dialog, kOkButton), FALSE);
-    SendDlgItemMessageA(dialog, kPasswordEdit, EM_LIMITTEXT,
+    SetDlgItemTextA(dialog, IDC_FORWARD_BUTTON, "OK");
+    EnableWindow(GetDlgItem(dialog, IDC_FORWARD_BUTTON), FALSE);
+    SendDlgItemMessageA(dialog, IDC_PASSWORD_EDIT, EM_LIMITTEXT,
                         std::max(kTypedLimit, password->Length()), 0);
     CenterOnScreen(dialog);
     return TRUE;
@@ -46,12 +42,12 @@ INT_PTR CALLBACK PasswordProcedure(HWND dialog, UINT message, WPARAM wparam, LPA
   if (!password_in_use) return FALSE;
   const String& password = *password_in_use;
   const int control = LOWORD(wparam);
-  if (control == kPasswordEdit && HIWORD(wparam) == EN_CHANGE) {
-    EnableWindow(GetDlgItem(dialog, kOkButton), TypedTextMatches(dialog, password));
-  } else if (control == kOkButton) {
+  if (control == IDC_PASSWORD_EDIT && HIWORD(wparam) == EN_CHANGE) {
+    EnableWindow(GetDlgItem(dialog, IDC_FORWARD_BUTTON), TypedTextMatches(dialog, password));
+  } else if (control == IDC_FORWARD_BUTTON) {
     // A command posted from outside reaches a disabled button, too.
     if (TypedTextMatches(dialog, password)) EndDialog(dialog, 1);
-  } else if (control == kCancelButton) {
+  } else if (control == IDC_CANCEL_BUTTON) {
     EndDialog(dialog, 0);
   }
   return FALSE;

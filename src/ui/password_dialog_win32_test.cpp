@@ -9,8 +9,6 @@
 namespace qelu {
 namespace {
 
-constexpr int kEdit = 1019;
-
 TEST(PasswordDialog, NothingIsAskedWithoutAPassword) {
   DialogTestRun test;
   EXPECT_TRUE(RunPasswordDialog(String()));
@@ -22,11 +20,11 @@ TEST(PasswordDialog, OkOnlyForTheExactPassword) {
   test.Table.CurrentLanguage = 0;
   const String password("Open Sesame");
   test.Ui.Ui.Plays.push_back([&](HWND dialog) {
-    EXPECT_EQ(Caption(dialog), test.Expected(75, 0));
-    EXPECT_EQ(ItemText(dialog, 1009), test.Expected(76, 0));
-    EXPECT_EQ(ItemText(dialog, 1001), "OK");
-    EXPECT_EQ(ItemText(dialog, 1003), test.Expected(49, 0));
-    EXPECT_FALSE(IsEnabled(dialog, 1001));
+    EXPECT_EQ(Caption(dialog), test.Expected(kPasswordCaption, 0));
+    EXPECT_EQ(ItemText(dialog, IDC_LABEL), test.Expected(kPasswordLabel, 0));
+    EXPECT_EQ(ItemText(dialog, IDC_FORWARD_BUTTON), "OK");
+    EXPECT_EQ(ItemText(dialog, IDC_CANCEL_BUTTON), test.Expected(kCancelButtonText, 0));
+    EXPECT_FALSE(IsEnabled(dialog, IDC_FORWARD_BUTTON));
     const struct {
       const char* Typed;
       bool Enabled;
@@ -36,17 +34,17 @@ TEST(PasswordDialog, OkOnlyForTheExactPassword) {
         {"Open Sesame", true},
     };
     for (const auto& c : cases) {
-      SetDlgItemTextA(dialog, kEdit, "");
-      Type(dialog, kEdit, c.Typed);
-      EXPECT_EQ(IsEnabled(dialog, 1001), c.Enabled) << "'" << c.Typed << "'";
+      SetDlgItemTextA(dialog, IDC_PASSWORD_EDIT, "");
+      Type(dialog, IDC_PASSWORD_EDIT, c.Typed);
+      EXPECT_EQ(IsEnabled(dialog, IDC_FORWARD_BUTTON), c.Enabled) << "'" << c.Typed << "'";
       if (!c.Enabled) {
         // Neither a command for the disabled button nor Esc nor the close box leaves the dialog.
-        Press(dialog, 1001);
+        Press(dialog, IDC_FORWARD_BUTTON);
         PressEscapeAndClose(dialog);
         EXPECT_TRUE(IsWindowVisible(dialog)) << c.Typed;
       }
     }
-    Press(dialog, 1001);
+    Press(dialog, IDC_FORWARD_BUTTON);
   });
   EXPECT_TRUE(RunPasswordDialog(password));
   EXPECT_EQ(test.Ui.Ui.Dialogs, std::vector<std::string>{"EnterPassword"});
@@ -63,11 +61,11 @@ TEST(PasswordDialog, TheFieldTakesAtLeast64CharactersAndTheWholePassword) {
     bool enabled = false;
     int kept = 0;
     test.Ui.Ui.Plays.push_back([&](HWND dialog) {
-      Type(dialog, kEdit, password);
-      enabled = IsEnabled(dialog, 1001);
-      Type(dialog, kEdit, std::string(70, 'x'));
-      kept = GetWindowTextLengthA(GetDlgItem(dialog, kEdit));
-      Press(dialog, 1003);
+      Type(dialog, IDC_PASSWORD_EDIT, password);
+      enabled = IsEnabled(dialog, IDC_FORWARD_BUTTON);
+      Type(dialog, IDC_PASSWORD_EDIT, std::string(70, 'x'));
+      kept = GetWindowTextLengthA(GetDlgItem(dialog, IDC_PASSWORD_EDIT));
+      Press(dialog, IDC_CANCEL_BUTTON);
     });
     EXPECT_FALSE(RunPasswordDialog(String(password.c_str())));
     EXPECT_TRUE(enabled) << c.PasswordLength;

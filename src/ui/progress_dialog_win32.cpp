@@ -6,29 +6,25 @@
 // clang-format on
 
 #include "core/run_win32.h"
+#include "core/string_ids.h"
+#include "ui/dialog_ids.h"
 #include "ui/placement_win32.h"
 
 namespace qelu {
 namespace {
-
-constexpr int kLabel = 1009;
-constexpr int kBarFrame = 1007;
-constexpr int kProgressLine = 1011;
-constexpr int kCancelButton = 1003;
-constexpr uint64_t kFlagNoCancel = uint64_t{1} << 21;
 
 // The bar is a child without an id of its own; the dialog procedure is the only place that knows
 // it, and there is one progress dialog per process.
 HWND progress_bar = nullptr;
 
 bool CancelAllowed(const Run& run) {
-  return !run.UninstallMode && !(run.ProductFlags & kFlagNoCancel);
+  return !run.UninstallMode && !Has(run.ProductFlags, kFlagNoCancel);
 }
 
 void CreateBar(HWND dialog) {
   WINDOWPLACEMENT placement = {};
   placement.length = sizeof(placement);
-  if (!GetWindowPlacement(GetDlgItem(dialog, kBarFrame), &placement)) return;
+  if (!GetWindowPlacement(GetDlgItem(dialog, IDC_BAR_FRAME), &placement)) return;
   const RECT& frame = placement.rcNormalPosition;
   // One pixel to spare on the left and top, two on the right and bottom, so no frame line shows.
   progress_bar =
@@ -43,13 +39,17 @@ INT_PTR CALLBACK ProgressProcedure(HWND dialog, UINT message, WPARAM wparam, LPA
     PlaceOnScreen(dialog, static_cast<uint32_t>(lparam));
     CreateBar(dialog);
     // Set before the dialog shows itself, so that it never stands without its caption.
-    SetWindowTextA(dialog, LocalizedText(run.UninstallMode ? 55 : 54).c_str());
-    SetDlgItemTextA(dialog, kLabel, LocalizedText(run.UninstallMode ? 71 : 39).c_str());
-    SetDlgItemTextA(dialog, kCancelButton, LocalizedText(49).c_str());
-    EnableWindow(GetDlgItem(dialog, kCancelButton), CancelAllowed(run));
+    SetWindowTextA(
+        dialog,
+        LocalizedText(run.UninstallMode ? kUninstallingCaption : kInstallingCaption).c_str());
+    SetDlgItemTextA(
+        dialog, IDC_LABEL,
+        LocalizedText(run.UninstallMode ? kUninstallingLabel : kInstallingLabel).c_str());
+    SetDlgItemTextA(dialog, IDC_CANCEL_BUTTON, LocalizedText(kCancelButtonText).c_str());
+    EnableWindow(GetDlgItem(dialog, IDC_CANCEL_BUTTON), CancelAllowed(run));
     return TRUE;
   }
-  if (message == WM_COMMAND && LOWORD(wparam) == kCancelButton && lparam != 0 &&
+  if (message == WM_COMMAND && LOWORD(wparam) == IDC_CANCEL_BUTTON && lparam != 0 &&
       CancelAllowed(run)) {
     AskCancel();
   }
@@ -81,7 +81,7 @@ void CloseProgressDialog() {
 
 bool ShowProgressLine(const String& text) {
   if (HWND dialog = CurrentRun()->ProgressDialogWindow) {
-    SetDlgItemTextA(dialog, kProgressLine, text.c_str());
+    SetDlgItemTextA(dialog, IDC_PROGRESS_LINE, text.c_str());
     UpdateWindow(dialog);
   }
   return PumpMessages();

@@ -11,8 +11,6 @@
 namespace qelu {
 namespace {
 
-constexpr uint64_t kFlagNoCancel = uint64_t{1} << 21;
-
 // Closes the dialog however a test ends.
 struct OpenProgress {
   explicit OpenProgress(uint32_t position) { OpenProgressDialog(position); }
@@ -48,9 +46,10 @@ TEST(ProgressDialog, InstallingAndUninstallingTexts) {
     HWND dialog = test.Run.ProgressDialogWindow;
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(Caption(dialog), test.Expected(c.Caption, 0));
-    EXPECT_EQ(ItemText(dialog, 1009), test.Expected(c.Label, 0));
-    EXPECT_EQ(ItemText(dialog, 1003), test.Expected(49, 0));
-    EXPECT_EQ(IsEnabled(dialog, 1003), c.CancelEnabled) << c.Uninstall << " " << c.Flags;
+    EXPECT_EQ(ItemText(dialog, IDC_LABEL), test.Expected(c.Label, 0));
+    EXPECT_EQ(ItemText(dialog, IDC_CANCEL_BUTTON), test.Expected(kCancelButtonText, 0));
+    EXPECT_EQ(IsEnabled(dialog, IDC_CANCEL_BUTTON), c.CancelEnabled)
+        << c.Uninstall << " " << c.Flags;
     EXPECT_EQ(BoxOwner(), dialog);
   }
 }
@@ -83,18 +82,18 @@ TEST(ProgressDialog, BarCoversTheFrameAndLinesAndPercentShow) {
   HWND bar = FindChildOfClass(dialog, "msctls_progress32");
   ASSERT_NE(bar, nullptr);
   RECT frame, covered;
-  GetWindowRect(GetDlgItem(dialog, 1007), &frame);
+  GetWindowRect(GetDlgItem(dialog, IDC_BAR_FRAME), &frame);
   GetWindowRect(bar, &covered);
   EXPECT_EQ(covered.left, frame.left - 1);
   EXPECT_EQ(covered.top, frame.top - 1);
   EXPECT_EQ(covered.right, frame.right + 2);
   EXPECT_EQ(covered.bottom, frame.bottom + 2);
 
-  SetProgressStep(8, 36);
-  EXPECT_EQ(ItemText(dialog, 1011), test.Expected(8, 0));
+  SetProgressStep(kProgressPreparing, 36);
+  EXPECT_EQ(ItemText(dialog, IDC_PROGRESS_LINE), test.Expected(kProgressPreparing, 0));
   EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 36);
   ShowProgressLine("C:\\Program Files\\Widget\\widget.exe");
-  EXPECT_EQ(ItemText(dialog, 1011), "C:\\Program Files\\Widget\\widget.exe");
+  EXPECT_EQ(ItemText(dialog, IDC_PROGRESS_LINE), "C:\\Program Files\\Widget\\widget.exe");
 }
 
 TEST(ProgressDialog, CancelAsksUnlessTheArchiveForbidsIt) {
@@ -104,13 +103,13 @@ TEST(ProgressDialog, CancelAsksUnlessTheArchiveForbidsIt) {
     test.Ui.Ui.Answers.push_back(IDNO);
     OpenProgress progress(0);
     HWND dialog = test.Run.ProgressDialogWindow;
-    Press(dialog, 1003);
+    Press(dialog, IDC_CANCEL_BUTTON);
     // A command that does not come from the button (an accelerator, a menu) asks nothing.
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1003, 0), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CANCEL_BUTTON, 0), 0);
     if (flags == 0) {
       ASSERT_EQ(test.Ui.Ui.Boxes.size(), 1u);
-      EXPECT_EQ(test.Ui.Ui.Boxes[0].Text, test.Expected(28, 0));
-      EXPECT_EQ(test.Ui.Ui.Boxes[0].Caption, test.Expected(20, 0));
+      EXPECT_EQ(test.Ui.Ui.Boxes[0].Text, test.Expected(kCancelQuestion, 0));
+      EXPECT_EQ(test.Ui.Ui.Boxes[0].Caption, test.Expected(kQuestionCaption, 0));
       EXPECT_EQ(test.Ui.Ui.Boxes[0].Owner, dialog);
     } else {
       EXPECT_TRUE(test.Ui.Ui.Boxes.empty());

@@ -4,17 +4,14 @@
 
 #include "core/file_system_win32.h"
 #include "core/run_win32.h"
+#include "core/string_ids.h"
+#include "ui/dialog_ids.h"
 #include "ui/localized_text.h"
 #include "ui/modal_dialog_win32.h"
 #include "ui/placement_win32.h"
 
 namespace qelu {
 namespace {
-
-constexpr int kAcceptButton = 1001;
-constexpr int kDeclineButton = 1003;
-constexpr int kLabel = 1009;
-constexpr int kTextEdit = 1005;
 
 // One series: its template and the string ids of its fixed texts.
 struct SeriesKind {
@@ -26,8 +23,10 @@ struct SeriesKind {
   int DeclineId;
 };
 
-constexpr SeriesKind kLicense = {"LicenseDlg", 63, 44, 47, 45, 46};
-constexpr SeriesKind kReadme = {"ReadmeDlg", 64, 50, 51, 48, 49};
+constexpr SeriesKind kLicense = {"LicenseDlg",  kLicenseLeadingText, kLicenseCaption,
+                                 kLicenseLabel, kAcceptButtonText,   kDeclineButtonText};
+constexpr SeriesKind kReadme = {"ReadmeDlg",  kReadmeLeadingText, kReadmeCaption,
+                                kReadmeLabel, kForwardButtonText, kCancelButtonText};
 
 struct ShownText {
   const SeriesKind* Kind;
@@ -38,17 +37,17 @@ INT_PTR CALLBACK SeriesProcedure(HWND dialog, UINT message, WPARAM wparam, LPARA
   if (message == WM_INITDIALOG) {
     const auto& shown = *reinterpret_cast<const ShownText*>(lparam);
     const SeriesKind& kind = *shown.Kind;
-    SetDlgItemTextA(dialog, kTextEdit, shown.Text->c_str());
-    SetDialogTexts(dialog, {{kAcceptButton, kind.AcceptId},
-                            {kDeclineButton, kind.DeclineId},
-                            {kLabel, kind.LabelId},
+    SetDlgItemTextA(dialog, IDC_TEXT_EDIT, shown.Text->c_str());
+    SetDialogTexts(dialog, {{IDC_FORWARD_BUTTON, kind.AcceptId},
+                            {IDC_CANCEL_BUTTON, kind.DeclineId},
+                            {IDC_LABEL, kind.LabelId},
                             {kDialogCaption, kind.CaptionId}});
     CenterOnScreen(dialog);
     return TRUE;
   }
   if (message == WM_COMMAND) {
     const int control = LOWORD(wparam);
-    if (control == kAcceptButton || control == kDeclineButton) EndDialog(dialog, control);
+    if (control == IDC_FORWARD_BUTTON || control == IDC_CANCEL_BUTTON) EndDialog(dialog, control);
   }
   return FALSE;
 }
@@ -59,7 +58,7 @@ void ShowText(const SeriesKind& kind, String text) {
   FillProductAndOs(text, &run.ProductName, &WindowsDirectory());
   ShownText shown{&kind, &text};
   if (RunModalDialog(kind.TemplateName, SeriesProcedure, reinterpret_cast<LPARAM>(&shown)) !=
-      kAcceptButton) {
+      IDC_FORWARD_BUTTON) {
     ShutdownAndExit();
   }
 }

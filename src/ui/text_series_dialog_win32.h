@@ -6,11 +6,11 @@
 
 namespace qelu {
 
-// Shows "LicenseDlg" for the text of string id 63 and then each of license_texts, skipping blank
-// texts, with "<product>" and "<os>" filled in. Declining one ends the run at once; true once every
-// text was accepted. Nothing is shown in automatic mode.
+// Shows "LicenseDlg" for the text of kLicenseLeadingText and then each of license_texts, skipping
+// blank texts, with "<product>" and "<os>" filled in. Declining one ends the run at once; true once
+// every text was accepted. Nothing is shown in automatic mode.
 bool RunLicenseSeries(const Vector<String>& license_texts);
-// The same with "ReadmeDlg", string id 64 and readme_texts.
+// The same with "ReadmeDlg", kReadmeLeadingText and readme_texts.
 bool RunReadmeSeries(const Vector<String>& readme_texts);
 
 }  // namespace qelu

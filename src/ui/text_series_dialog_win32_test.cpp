@@ -25,8 +25,9 @@ struct SeenPage {
 // Plays a user who reads each page and then presses button.
 DialogPlay ReadAndPress(std::vector<SeenPage>& seen, int button) {
   return [&seen, button](HWND dialog) {
-    seen.push_back({Caption(dialog), ItemText(dialog, 1009), ItemText(dialog, 1001),
-                    ItemText(dialog, 1003), ItemText(dialog, 1005)});
+    seen.push_back({Caption(dialog), ItemText(dialog, IDC_LABEL),
+                    ItemText(dialog, IDC_FORWARD_BUTTON), ItemText(dialog, IDC_CANCEL_BUTTON),
+                    ItemText(dialog, IDC_TEXT_EDIT)});
     PressEscapeAndClose(dialog);
     EXPECT_TRUE(IsWindowVisible(dialog));
     Press(dialog, button);
@@ -38,14 +39,14 @@ TEST(LicenseSeries, BlankTextsAreSkippedAndPlaceholdersFilled) {
   test.Run.ProductName = "Widget";
   test.SetText(63, 0, "");
   std::vector<SeenPage> seen;
-  test.Ui.Ui.Plays.push_back(ReadAndPress(seen, 1001));
+  test.Ui.Ui.Plays.push_back(ReadAndPress(seen, IDC_FORWARD_BUTTON));
   EXPECT_TRUE(RunLicenseSeries(Texts({" \r\n\t ", "Terms of <PRODUCT>\r\nin <Os>."})));
   EXPECT_EQ(test.Ui.Ui.Dialogs, std::vector<std::string>{"LicenseDlg"});
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].Caption, test.Expected(44, 0));
-  EXPECT_EQ(seen[0].Label, test.Expected(47, 0));
-  EXPECT_EQ(seen[0].Accept, test.Expected(45, 0));
-  EXPECT_EQ(seen[0].Decline, test.Expected(46, 0));
+  EXPECT_EQ(seen[0].Caption, test.Expected(kLicenseCaption, 0));
+  EXPECT_EQ(seen[0].Label, test.Expected(kLicenseLabel, 0));
+  EXPECT_EQ(seen[0].Accept, test.Expected(kAcceptButtonText, 0));
+  EXPECT_EQ(seen[0].Decline, test.Expected(kDeclineButtonText, 0));
   EXPECT_EQ(seen[0].Text, std::string("Terms of Widget\r\nin ") + WindowsDirectory().c_str() + ".");
 }
 
@@ -54,18 +55,18 @@ TEST(ReadmeSeries, TheTextOfId64ComesFirst) {
   test.Run.ProductName = "Widget";
   test.SetText(64, 0, "Read <product> first.");
   std::vector<SeenPage> seen;
-  test.Ui.Ui.Plays.push_back(ReadAndPress(seen, 1001));
-  test.Ui.Ui.Plays.push_back(ReadAndPress(seen, 1001));
+  test.Ui.Ui.Plays.push_back(ReadAndPress(seen, IDC_FORWARD_BUTTON));
+  test.Ui.Ui.Plays.push_back(ReadAndPress(seen, IDC_FORWARD_BUTTON));
   EXPECT_TRUE(RunReadmeSeries(Texts({"", "Notes"})));
   EXPECT_EQ(test.Ui.Ui.Dialogs, (std::vector<std::string>{"ReadmeDlg", "ReadmeDlg"}));
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].Text, "Read Widget first.");
   EXPECT_EQ(seen[1].Text, "Notes");
   for (const SeenPage& page : seen) {
-    EXPECT_EQ(page.Caption, test.Expected(50, 0));
-    EXPECT_EQ(page.Label, test.Expected(51, 0));
-    EXPECT_EQ(page.Accept, test.Expected(48, 0));
-    EXPECT_EQ(page.Decline, test.Expected(49, 0));
+    EXPECT_EQ(page.Caption, test.Expected(kReadmeCaption, 0));
+    EXPECT_EQ(page.Label, test.Expected(kReadmeLabel, 0));
+    EXPECT_EQ(page.Accept, test.Expected(kForwardButtonText, 0));
+    EXPECT_EQ(page.Decline, test.Expected(kCancelButtonText, 0));
   }
 }
 
@@ -96,9 +97,9 @@ TEST(TextSeriesDeathTest, DeclingOrNoDialogEndsTheRunAtOnce) {
     std::vector<INT_PTR> Results;
     const char* Seen;
   } cases[] = {
-      {true, {1001, 1003}, "LicenseDlg=1001\\|LicenseDlg=1003\\|"},
+      {true, {IDC_FORWARD_BUTTON, IDC_CANCEL_BUTTON}, "LicenseDlg=1001\\|LicenseDlg=1003\\|"},
       {true, {-1}, "LicenseDlg=-1\\|"},
-      {false, {1001, 1003}, "ReadmeDlg=1001\\|ReadmeDlg=1003\\|"},
+      {false, {IDC_FORWARD_BUTTON, IDC_CANCEL_BUTTON}, "ReadmeDlg=1001\\|ReadmeDlg=1003\\|"},
   };
   for (const auto& c : cases) {
     EXPECT_EXIT(

@@ -3,10 +3,30 @@
 // there, so that the uninstaller speaks the installation's language without the archive.
 #include <array>
 
+#include "core/string_ids.h"
+
 namespace qelu {
 
-inline constexpr std::array<int, 20> kUninstallStringIdList = {
-    10, 15, 20, 30, 34, 35, 39, 49, 53, 55, 56, 57, 58, 59, 67, 68, 69, 70, 71, 74};
+inline constexpr std::array<int, 20> kUninstallStringIdList = {kUninstallFailureSummary,
+                                                               kUninstallCompletionCaption,
+                                                               kQuestionCaption,
+                                                               kVolumeNotFound,
+                                                               kUninstallCompletionMessage,
+                                                               kSharedFileCaption,
+                                                               kInstallingLabel,
+                                                               kCancelButtonText,
+                                                               kUninstallQuestion,
+                                                               kUninstallingCaption,
+                                                               kFontQuestion,
+                                                               kFontCaption,
+                                                               kFileStaysLeadIn,
+                                                               kSharedFileQuestion,
+                                                               kProgressRemovingFonts,
+                                                               kProgressCleaningUp,
+                                                               kProgressRemovingRegistry,
+                                                               kProgressRemovingAssociations,
+                                                               kUninstallingLabel,
+                                                               kUninstallRestartQuestion};
 
 inline const std::array<int, 20>& UninstallStringIds() { return kUninstallStringIdList; }
 

@@ -3,16 +3,13 @@
 #include "actions/reboot_operations_win32.h"
 #include "core/path.h"
 #include "core/run_win32.h"
+#include "core/string_ids.h"
 #include "core/user_interface_win32.h"
 #include "desktop/directory_variables_win32.h"
 #include "desktop/fonts_win32.h"
 
 namespace qelu {
 namespace {
-
-constexpr uint64_t kFlagAskBeforeEachFont = uint64_t{1} << 4;
-constexpr int kFontQuestion = 56;
-constexpr int kFontCaption = 57;
 
 String TakeQuotedToken(String& text) {
   text.TrimLeft();
@@ -21,7 +18,7 @@ String TakeQuotedToken(String& text) {
 
 bool MayRemoveFont(const String& face_name) {
   const Run& run = *CurrentRun();
-  if (run.AutomaticMode || !(run.ProductFlags & kFlagAskBeforeEachFont)) return true;
+  if (run.AutomaticMode || !Has(run.ProductFlags, kFlagAskBeforeEachFont)) return true;
   return Ui().ShowMessageBox(BoxOwner(), LocalizedText(kFontQuestion, {face_name}).c_str(),
                              LocalizedText(kFontCaption).c_str(),
                              MB_YESNO | MB_ICONQUESTION) == IDYES;

@@ -6,7 +6,7 @@
 namespace qelu {
 
 // font_list holds quoted pairs of face name and file name, as the key's "ProductFonts" carries
-// them. With ProductFlags bit 4 (and not in automatic mode) each font is asked about with text
+// them. With kFlagAskBeforeEachFont (and not in automatic mode) each font is asked about with text
 // 56 first. The font change is announced once when a font went.
 void RemoveProductFonts(String font_list);
 

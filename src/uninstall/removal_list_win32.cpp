@@ -6,6 +6,7 @@
 #include "core/path.h"
 #include "core/registry_win32.h"
 #include "core/run_win32.h"
+#include "core/string_ids.h"
 #include "desktop/directory_variables_win32.h"
 #include "ui/progress_dialog_win32.h"
 #include "uninstall/removal_scope.h"
@@ -13,7 +14,6 @@
 namespace qelu {
 namespace {
 
-constexpr int kFileStaysHeading = 58;
 constexpr int kStartMenuLevels = 20;
 
 // Removes directory when empty and then its parents while they are inside boundary.
@@ -48,7 +48,7 @@ void RemoveListedFiles(const Vector<String>& removals, Vector<String>& directori
       (void)SetProgressPercent(10 + static_cast<int>(80LL * (i + 1) / count));
       (void)ShowProgressLine(line);
       if (FileExists(line) && !RemoveFile(line, 0)) {
-        failures += LocalizedText(kFileStaysHeading);
+        failures += LocalizedText(kFileStaysLeadIn);
         failures += " ";
         failures += line;
         failures += "\r\n";

@@ -8,15 +8,13 @@
 #include "core/disk_file_win32.h"
 #include "core/file_system_win32.h"
 #include "core/run_win32.h"
+#include "core/string_ids.h"
 #include "core/user_interface_win32.h"
 
 namespace qelu {
 namespace {
 
 constexpr char kSharedFilesValue[] = "SharedFiles";
-constexpr uint64_t kFlagAskBeforeSharedFile = uint64_t{1} << 17;
-constexpr int kSharedFileQuestion = 59;
-constexpr int kSharedFileCaption = 35;
 
 // Lowers the count of path by one; true when it reached 0 (or was not above it already).
 bool LowerCount(RegistryKey& counts, const String& path) {
@@ -34,7 +32,7 @@ void Unregister(const SharedFileEntry& entry) {
 
 bool MayDelete(const String& path) {
   const Run& run = *CurrentRun();
-  if (run.AutomaticMode || !(run.ProductFlags & kFlagAskBeforeSharedFile)) return true;
+  if (run.AutomaticMode || !Has(run.ProductFlags, kFlagAskBeforeSharedFile)) return true;
   return Ui().ShowMessageBox(BoxOwner(), LocalizedText(kSharedFileQuestion, {path}).c_str(),
                              LocalizedText(kSharedFileCaption).c_str(),
                              MB_YESNO | MB_ICONQUESTION) == IDYES;

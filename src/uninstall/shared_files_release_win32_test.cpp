@@ -129,7 +129,7 @@ TEST_F(SharedFilesReleaseTest, AskedBeforeDeletingWhenTheProductSaysSo) {
   SetCount(three, 1);
   String shared_files;
   AppendSharedFileEntry(shared_files, three);
-  WriteKey(uint64_t{1} << 17, {{"SharedFiles", TextValue(shared_files)}});
+  WriteKey(kFlagAskBeforeSharedFile, {{"SharedFiles", TextValue(shared_files)}});
   WriteUninstallData("");
   ui_.Ui.Answers = {IDYES, IDNO};
   EXPECT_TRUE(Uninstall());

@@ -3,9 +3,6 @@
 namespace qelu {
 namespace {
 
-// ProductFlags bit: the background picture is kept for the uninstaller.
-constexpr uint64_t kFlagBackgroundBitmap = uint64_t{1} << 15;
-
 // UninstallData value types that are not plain text.
 constexpr uint8_t kExpandableText = 2;
 constexpr uint8_t kNumber = 4;
@@ -109,7 +106,7 @@ Vector<UninstallKeyWrite> UninstallKeyWrites(const ArchiveSettings& settings,
   list.Number("TitlePosition", settings.TitlePosition);
   list.Text("TitleFont", settings.TitleFont);
   list.Text("TaskbarText", settings.TaskbarText);
-  if (facts.ProductFlags & kFlagBackgroundBitmap) {
+  if (Has(facts.ProductFlags, kFlagBackgroundBitmap)) {
     list.Number("BitmapSize", settings.BitmapSize);
     list.Number("StretchMode", settings.StretchMode);
   }

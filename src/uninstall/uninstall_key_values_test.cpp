@@ -81,7 +81,7 @@ UninstallKeyFacts Facts(uint64_t product_flags) {
 
 TEST(UninstallKeyValuesTest, EveryValueInItsOrderWithItsEmptyRule) {
   const FixedClock clock({2026, 12, 13, 15, 4, 5});
-  const uint64_t flags = (uint64_t{1} << 2) | (uint64_t{1} << 15) | (uint64_t{1} << 63);
+  const uint64_t flags = kFlagUninstall | kFlagBackgroundBitmap | (uint64_t{1} << 63);
   EXPECT_EQ(Described(UninstallKeyWrites(FullSettings(), Facts(flags))),
             (std::vector<std::string>{
                 "UninstallString=\"C:\\Qelu App\\Uninst\\uninstall.exe\" /u:\"Qelu Notes\"",

@@ -3,6 +3,7 @@
 #include "archive/archive_settings.h"
 #include "core/path.h"
 #include "core/run_win32.h"
+#include "core/string_ids.h"
 #include "core/user_interface_win32.h"
 #include "desktop/autoexec_path_win32.h"
 #include "ui/background_window_win32.h"
@@ -12,12 +13,6 @@
 
 namespace qelu {
 namespace {
-
-constexpr uint64_t kFlagAutomaticUninstall = uint64_t{1} << 9;
-constexpr uint64_t kFlagRemovePathLine = uint64_t{1} << 12;
-
-constexpr int kConfirmText = 53;
-constexpr int kUninstallCaption = 55;
 
 // The run's values from the key, in the order the installation wrote them; false when the key
 // names no installation directory.
@@ -58,11 +53,11 @@ bool OpenUninstallation(const String& key_name, UninstallerState& state) {
     ShowError(kUninstallKeyCorrupt, {run.ProductName});
     return false;
   }
-  if (run.ProductFlags & kFlagAutomaticUninstall) run.AutomaticMode = true;
-  if (run.ProductFlags & kFlagRemovePathLine) {
+  if (Has(run.ProductFlags, kFlagAutomaticUninstall)) run.AutomaticMode = true;
+  if (Has(run.ProductFlags, kFlagAddToPath)) {
     state.AutoexecDirectory = AutoexecPathDirectory(run.InstallDir);
   }
-  if (!(run.ProductFlags & kFlagNoBackground)) run.MainWindow = CreateMainWindow(run.Instance);
+  if (!Has(run.ProductFlags, kFlagNoBackground)) run.MainWindow = CreateMainWindow(run.Instance);
 
   ReadUninstallData(UninstallDataPath(), state.Data);
   run.Texts = &state.Texts;
@@ -72,8 +67,8 @@ bool OpenUninstallation(const String& key_name, UninstallerState& state) {
 void ConfirmUninstallation() {
   const Run& run = *CurrentRun();
   if (run.AutomaticMode) return;
-  if (Ui().ShowMessageBox(BoxOwner(), LocalizedText(kConfirmText).c_str(),
-                          LocalizedText(kUninstallCaption).c_str(),
+  if (Ui().ShowMessageBox(BoxOwner(), LocalizedText(kUninstallQuestion).c_str(),
+                          LocalizedText(kUninstallingCaption).c_str(),
                           MB_YESNO | MB_ICONQUESTION) != IDYES) {
     ShutdownAndExit();
   }

@@ -18,7 +18,7 @@ inline constexpr char kUninstallKeyCorrupt[] =
 // uninstalled. The run's texts become the saved texts of Uninstall.DAT.
 bool OpenUninstallation(const String& key_name, UninstallerState& state);
 
-// Unless in automatic mode, asks with text 53; any answer but Yes ends the process.
+// Unless in automatic mode, asks with kUninstallQuestion; any answer but Yes ends the process.
 void ConfirmUninstallation();
 
 }  // namespace qelu

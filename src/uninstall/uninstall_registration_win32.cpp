@@ -71,7 +71,7 @@ void RegisterUninstall(const ArchiveSettings& settings, const String& uninstalle
 PreviousInstallation ReadPreviousInstallation(const String& key_name) {
   PreviousInstallation previous;
   const Run* run = CurrentRun();
-  if (!run || !(run->ProductFlags & kFlagUninstall)) return previous;
+  if (!run || !Has(run->ProductFlags, kFlagUninstall)) return previous;
   RegistryKey key;
   if (!OpenUninstallKey(key, key_name, RegOpenOnly)) return previous;
   previous.InstallLocation = key.ReadText("InstallLocation", "", 0);

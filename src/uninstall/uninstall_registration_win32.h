@@ -43,8 +43,8 @@ struct PreviousInstallation {
   String SharedFiles;
 };
 
-// Only for a product that can be uninstalled (the run's ProductFlags bit 2); the key is never
-// created by looking.
+// Only for a product that can be uninstalled (kFlagUninstall in the run's ProductFlags); the key is
+// never created by looking.
 PreviousInstallation ReadPreviousInstallation(const String& key_name);
 
 // A product counts as installed when its key holds an "UninstallString" or a

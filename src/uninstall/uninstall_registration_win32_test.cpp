@@ -82,7 +82,7 @@ class UninstallRegistrationTest : public ::testing::Test {
       : name_(String::Formatted("QeluUninstallTest%lu", GetCurrentProcessId())),
         path_(UninstallKeyPath(name_)),
         in_force_(run_) {
-    run_.ProductFlags = uint64_t{1} << 2;
+    run_.ProductFlags = kFlagUninstall;
     run_.ProductName = "Qelu Notes";
     run_.InstallerPath = "Z:\\media\\setup.exe";
     run_.InstallDir = scratch_.Path();

@@ -24,7 +24,7 @@ struct UninstallerState {
   UninstallDataContents Data;
   // The saved texts of Uninstall.DAT as the run's texts.
   StringTableTexts Texts{Data.Texts, nullptr, nullptr};
-  // One "text 58, path" paragraph per file that stays; empty after a complete removal.
+  // One "kFileStaysLeadIn, path" paragraph per file that stays; empty after a complete removal.
   String Failures;
 };
 

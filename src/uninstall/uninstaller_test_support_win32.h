@@ -41,8 +41,6 @@ inline Value TextValue(const String& text) {
   return value;
 }
 
-inline constexpr uint64_t kTestNoBackground = uint64_t{1} << 29;
-
 class UninstallerTestBase {
  protected:
   UninstallerTestBase()
@@ -71,9 +69,9 @@ class UninstallerTestBase {
                         uninstaller + String(" ") + UninstallCommandArguments(key_name_), 0);
     (void)key.WriteText("DisplayName", "Test Product", 0);
     (void)key.WriteText("InstallLocation", install_dir_, 0);
-    (void)key.WriteText("ProductFlags",
-                        String::FromInteger(static_cast<int64_t>(product_flags | kTestNoBackground)),
-                        0);
+    (void)key.WriteText(
+        "ProductFlags",
+        String::FromInteger(static_cast<int64_t>(product_flags | kFlagNoBackground)), 0);
     for (auto& [name, value] : extra) (void)key.WriteValue(name, value, RegDeleteIfEmpty);
   }
 

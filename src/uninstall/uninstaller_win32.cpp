@@ -1,10 +1,11 @@
 #include "uninstall/uninstaller_win32.h"
 
 #include "actions/reboot_operations_win32.h"
-#include "archive/archive_settings.h"
 #include "actions/restart_windows_win32.h"
+#include "archive/archive_settings.h"
 #include "core/path.h"
 #include "core/run_win32.h"
+#include "core/string_ids.h"
 #include "core/user_interface_win32.h"
 #include "desktop/autoexec_path_win32.h"
 #include "desktop/batch_win32.h"
@@ -24,25 +25,8 @@
 namespace qelu {
 namespace {
 
-constexpr uint64_t kFlagRemovePathLine = uint64_t{1} << 12;
-constexpr uint64_t kFlagHideFirstBatch = uint64_t{1} << 26;
-constexpr uint64_t kFlagHideSecondBatch = uint64_t{1} << 27;
-constexpr uint64_t kFlagOfferRestart = uint64_t{1} << 45;
-
 constexpr unsigned kPhaseMilliseconds = 500;
 constexpr uint32_t kCentred = 0;
-
-enum UninstallTextId : int {
-  kFailureSummary = 10,
-  kCompletionCaption = 15,
-  kWarningCaption = 20,
-  kCompletionMessage = 34,
-  kFontsProgress = 67,
-  kCleanUpProgress = 68,
-  kRegistryProgress = 69,
-  kAssociationsProgress = 70,
-  kRestartQuestion = 74,
-};
 
 // The run's pointers into the state are let go when the uninstallation ends.
 class StateInForce {
@@ -68,12 +52,12 @@ void RunStoredBatch(UninstallerState& state, const char* name, const String& dir
 
 void RemoveFontsAndAssociations(Run& run, UninstallerState& state) {
   if (!state.Data.Associations.IsEmpty()) {
-    SetProgressStep(kAssociationsProgress, 1);
+    SetProgressStep(kProgressRemovingAssociations, 1);
     RestoreAssociations(state.Data.Associations, run.ProductName, run.InstallDir);
     PaceStep(kPhaseMilliseconds);
   }
   if (!state.ProductFonts.IsEmpty()) {
-    SetProgressStep(kFontsProgress, 5);
+    SetProgressStep(kProgressRemovingFonts, 5);
     RemoveProductFonts(state.ProductFonts);
     (void)state.Key.DeleteValue("ProductFonts");
     PaceStep(kPhaseMilliseconds);
@@ -95,7 +79,7 @@ void RemoveFilesAndDirectories(Run& run, UninstallerState& state,
   }
   RemoveListedDirectories(std::move(directories), run.InstallDir, protected_folders);
   PaceStep(kPhaseMilliseconds);
-  SetProgressStep(kCleanUpProgress, 90);
+  SetProgressStep(kProgressCleaningUp, 90);
   (void)RemoveFile(JoinPath(run.UninstallDir, "Install.LOG"), 0);
   // Only what failed is left to list, with the texts and the associations not read this time.
   (void)WriteUninstallData(state.Data.UnreadAssociations);
@@ -106,7 +90,7 @@ void RemoveFilesAndDirectories(Run& run, UninstallerState& state,
 
 void RemoveProductRegistry(UninstallerState& state) {
   PaceStep(kPhaseMilliseconds);
-  SetProgressStep(kRegistryProgress, 95);
+  SetProgressStep(kProgressRemovingRegistry, 95);
   RemoveProductKeys(state.Key.ReadText("ProductRegistry", "", 0));
   (void)state.Key.DeleteValue("ProductRegistry");
   PaceStep(kPhaseMilliseconds);
@@ -115,14 +99,14 @@ void RemoveProductRegistry(UninstallerState& state) {
 // The whole installation directory only when it is a product's own folder: whatever its
 // spelling, a root, a system directory or a special folder would take far more than the product.
 void RemoveWholeInstallDir(const Run& run, const ProtectedFolders& protected_folders) {
-  if (!(run.ProductFlags & kFlagUninstallWholeInstallDir)) return;
+  if (!Has(run.ProductFlags, kFlagUninstallWholeInstallDir)) return;
   if (protected_folders.Contains(run.InstallDir)) return;
   (void)RemoveDirectoryTree(run.InstallDir, 0);
 }
 
 void FinishCompleteRemoval(Run& run, UninstallerState& state) {
   (void)RemoveFile(UninstallDataPath(), 0);
-  if (run.ProductFlags & kFlagRemovePathLine) {
+  if (Has(run.ProductFlags, kFlagAddToPath)) {
     const String message = ModifyAutoexecPath(false, run.InstallDir, state.AutoexecDirectory);
     if (!run.AutomaticMode) ShowErrorText(message);
   }
@@ -130,7 +114,7 @@ void FinishCompleteRemoval(Run& run, UninstallerState& state) {
   String drive_root = DrivePart(run.InstallDir);
   if (drive_root.Length() != 3) drive_root.Clear();
   RunStoredBatch(state, "UninstallBatch2", drive_root,
-                 (run.ProductFlags & kFlagHideSecondBatch) != 0);
+                 Has(run.ProductFlags, kFlagHideUninstallBatch2));
   state.Key.CloseAll();
   (void)RegistryKey::DeleteKeyByPath(HKEY_LOCAL_MACHINE, UninstallKeyPath(state.KeyName), 0);
 }
@@ -138,19 +122,20 @@ void FinishCompleteRemoval(Run& run, UninstallerState& state) {
 bool Conclude(const Run& run, const UninstallerState& state) {
   if (!state.Failures.IsEmpty()) {
     if (!run.AutomaticMode) {
-      Ui().ShowMessageBox(run.MainWindow, LocalizedText(kFailureSummary, {state.Failures}).c_str(),
-                          LocalizedText(kWarningCaption).c_str(), MB_ICONEXCLAMATION);
+      Ui().ShowMessageBox(run.MainWindow,
+                          LocalizedText(kUninstallFailureSummary, {state.Failures}).c_str(),
+                          LocalizedText(kQuestionCaption).c_str(), MB_ICONEXCLAMATION);
     }
     return false;
   }
   if (!run.AutomaticMode) {
-    Ui().ShowMessageBox(BoxOwner(), LocalizedText(kCompletionMessage).c_str(),
-                        LocalizedText(kCompletionCaption).c_str(), MB_ICONINFORMATION);
+    Ui().ShowMessageBox(BoxOwner(), LocalizedText(kUninstallCompletionMessage).c_str(),
+                        LocalizedText(kUninstallCompletionCaption).c_str(), MB_ICONINFORMATION);
   }
-  if (run.ProductFlags & kFlagOfferRestart) {
+  if (Has(run.ProductFlags, kFlagOfferRestart)) {
     if (run.AutomaticMode ||
-        Ui().ShowMessageBox(BoxOwner(), LocalizedText(kRestartQuestion).c_str(),
-                            LocalizedText(kWarningCaption).c_str(),
+        Ui().ShowMessageBox(BoxOwner(), LocalizedText(kUninstallRestartQuestion).c_str(),
+                            LocalizedText(kQuestionCaption).c_str(),
                             MB_YESNO | MB_ICONQUESTION) == IDYES) {
       (void)RestartWindows(kRestartReboot, false);
     }
@@ -169,7 +154,7 @@ bool RunUninstaller(const String& key_name, UninstalledProduct& product) {
   OpenProgressDialog(kCentred);
 
   RunStoredBatch(state, "UninstallBatch1", run.InstallDir,
-                 (run.ProductFlags & kFlagHideFirstBatch) != 0);
+                 Has(run.ProductFlags, kFlagHideUninstallBatch1));
   RemoveFontsAndAssociations(run, state);
   const ProtectedFolders protected_folders;
   RemoveFilesAndDirectories(run, state, protected_folders, product);

@@ -22,8 +22,6 @@ const std::pair<std::string, std::string> kConfirm{kConfirmCaption, kConfirmText
 const std::pair<std::string, std::string> kComplete{"Uninstall Complete",
                                                     "The product was removed."};
 
-constexpr uint64_t kWholeInstallDir = uint64_t{1} << 10;
-
 class UninstallerTest : public UninstallerTestBase, public ::testing::Test {
  protected:
   String In(const char* relative) const { return JoinPath(install_dir_, relative); }
@@ -159,7 +157,7 @@ TEST_F(UninstallerTest, TheFoldersMadeAboveTheInstallDirOutliveAnUnfinishedRun) 
 
 TEST_F(UninstallerTest, AutomaticModeAsksNothing) {
   Put(In("a.txt"));
-  WriteKey(uint64_t{1} << 9);
+  WriteKey(kFlagAutomaticUninstall);
   WriteUninstallData(Std(In("a.txt")) + "\r\n");
   EXPECT_TRUE(Uninstall());
   EXPECT_TRUE(ui_.Ui.Boxes.empty());
@@ -231,7 +229,7 @@ TEST_F(UninstallerTest, TheStartMenuFolderGoesButNeverTheProgramsFolder) {
 TEST_F(UninstallerTest, WholeInstallDirGoesWhenItIsTheProductsFolder) {
   MakeDirectory(In("Unlisted\\Deep"));
   Put(In("Unlisted\\Deep\\file.txt"));
-  WriteKey(kWholeInstallDir);
+  WriteKey(kFlagUninstallWholeInstallDir);
   WriteUninstallData("");
   EXPECT_TRUE(Uninstall());
   EXPECT_FALSE(DirectoryExists(install_dir_));
@@ -244,7 +242,7 @@ TEST_F(UninstallerTest, WholeInstallDirNeverTakesASpecialFolder) {
   Put(marker);
   programs.Uppercase();
   install_dir_ = programs + String("\\");
-  WriteKey(kWholeInstallDir);
+  WriteKey(kFlagUninstallWholeInstallDir);
   EXPECT_TRUE(Uninstall());
   EXPECT_TRUE(FileExists(marker));
   DeleteFileA(marker.c_str());
@@ -255,9 +253,10 @@ TEST_F(UninstallerTest, EachFontIsAskedAboutWhenTheProductSaysSo) {
   const std::string serial = std::to_string(GetCurrentProcessId());
   const std::string kept = "qelukept" + serial + ".ttf", removed = "qelugone" + serial + ".ttf";
   for (const std::string& file : {kept, removed}) Put(JoinPath(fonts, file.c_str()));
-  WriteKey(uint64_t{1} << 4,
-           {{"ProductFonts",
-             TextValue(("\"Qelu Kept\" \"" + kept + "\" \"Qelu Gone\" \"" + removed + "\" ").c_str())}});
+  WriteKey(
+      kFlagAskBeforeEachFont,
+      {{"ProductFonts",
+        TextValue(("\"Qelu Kept\" \"" + kept + "\" \"Qelu Gone\" \"" + removed + "\" ").c_str())}});
   WriteUninstallData("");
   ui_.Ui.Answers = {IDYES, IDNO, IDYES};
 

@@ -10,6 +10,7 @@ from control_ids import NO, YES
 from installers import SELF_REMOVAL_BATCH as BATCH
 from installers import UNINSTALL_KEY, wait_until_gone
 from machine_state import reg_text
+from texts import STRING_ID as ID
 from wine import STUB, windows_path
 
 PRODUCT = "QELU Uninstaller Test"
@@ -18,17 +19,17 @@ KEY = UNINSTALL_KEY + PRODUCT
 UNINSTALLER = INSTALL_DIR + "\\Uninstall\\unins.exe"
 
 TEXTS = {
-    10: "Some parts were not removed:\r\n\r\n%s",
-    15: "Uninstall Complete",
-    20: "Warning",
-    34: f"{PRODUCT} was removed from your computer.",
-    53: f"Do you want to remove {PRODUCT} and all of its components?",
-    55: f"{PRODUCT} Uninstall",
-    58: "Unable to delete:",
-    71: "Removing files...",
+    ID.kUninstallFailureSummary: "Some parts were not removed:\r\n\r\n%s",
+    ID.kUninstallCompletionCaption: "Uninstall Complete",
+    ID.kQuestionCaption: "Warning",
+    ID.kUninstallCompletionMessage: f"{PRODUCT} was removed from your computer.",
+    ID.kUninstallQuestion: f"Do you want to remove {PRODUCT} and all of its components?",
+    ID.kUninstallingCaption: f"{PRODUCT} Uninstall",
+    ID.kFileStaysLeadIn: "Unable to delete:",
+    ID.kUninstallingLabel: "Removing files...",
 }
-CONFIRM = (TEXTS[55], TEXTS[53])
-COMPLETE = (TEXTS[15], TEXTS[34])
+CONFIRM = (TEXTS[ID.kUninstallingCaption], TEXTS[ID.kUninstallQuestion])
+COMPLETE = (TEXTS[ID.kUninstallCompletionCaption], TEXTS[ID.kUninstallCompletionMessage])
 
 
 class Installation:

@@ -75,7 +75,7 @@ std::vector<uint8_t> DataPart(PackProduct& product, const BuildProgress& progres
     progress(files, done, plain.size());
   };
   // An empty data part is never decompressed, so it is stored as it is.
-  if (!(product.Settings.ProductFlags & kFlagCompressedData) || plain.empty()) {
+  if (!Has(product.Settings.ProductFlags, kFlagCompressedData) || plain.empty()) {
     if (plain.size() > INT32_MAX) throw PackError("the data part exceeds 2 GiB");
     report(plain.size());
     return plain;
@@ -116,7 +116,7 @@ std::vector<uint8_t> WriteSettingsBlock(const ArchiveSettings& s) {
   out.U32(s.TopColor);
   out.U32(s.BottomColor);
   out.Blob(s.BackgroundBitmap);
-  if (s.ProductFlags & kFlagMasterProduct) Str(out, s.MasterProductName);
+  if (Has(s.ProductFlags, kFlagMasterProduct)) Str(out, s.MasterProductName);
   Str(out, s.DesktopFolderName);
   out.Blob(s.DesktopFolderIcon);
   for (const String* text : {&s.PreInstallBatch, &s.PostInstallBatch, &s.ExitBatch,
@@ -129,7 +129,7 @@ std::vector<uint8_t> WriteSettingsBlock(const ArchiveSettings& s) {
   out.U32(s.VolumeId);
   Str(out, s.MinimumUpgradeVersion);
   Str(out, s.Password);
-  if (s.ProductFlags & kFlagUninstall) {
+  if (Has(s.ProductFlags, kFlagUninstall)) {
     out.U32(s.UninstallerPatchOffset);
     if (s.UninstallerPatchOffset != 0) {
       out.U32(s.UninstallerPatchLength);

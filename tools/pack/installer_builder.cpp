@@ -27,7 +27,7 @@ Installer BuildInstaller(PackProduct product, std::span<const uint8_t> stub,
   const uint32_t patch_length = product.Settings.UninstallerPatchLength;
   Installer installer = LayOutInstaller(std::move(product), stub, progress);
   // The uninstaller image is the installer up to the section; a patch must land inside it.
-  if ((flags & kFlagUninstall) && patch_offset != 0 &&
+  if (Has(flags, kFlagUninstall) && patch_offset != 0 &&
       uint64_t{patch_offset} + patch_length > installer.SectionOffset) {
     throw ManifestError("$.uninstall.patch", "does not fit the uninstaller of this stub (" +
                                                  std::to_string(installer.SectionOffset) +

@@ -87,7 +87,7 @@ OpenedInstaller ReadInstaller(const std::filesystem::path& path) {
 
   // The stub's own bytes, as the installer tests them before it goes on.
   UninstallerImageInput image_input;
-  image_input.TestStubChecksum = (product.Settings.ProductFlags & kFlagTestStubChecksum) != 0;
+  image_input.TestStubChecksum = Has(product.Settings.ProductFlags, kFlagTestStubChecksum);
   image_input.StubChecksum = in.Header.StubChecksum;
   String image;
   Check(BuildUninstallerImage(source, in.Section, image_input, &image));

@@ -18,8 +18,7 @@ inline constexpr uint32_t kDefaultStretchMode = 2;  // whole multiples of the pi
 inline constexpr char kDefaultUninstallerName[] = "Uninstall.exe";
 inline constexpr char kDefaultVolumeBaseName[] = "disk";
 
-// Option bits that have no name in the archive's own headers.
-inline constexpr uint64_t kFlagBackgroundBitmap = uint64_t{1} << 15;
+// Flag bits that have no name in the archive's own headers.
 inline constexpr uint32_t kDeleteAtRestart = 0x2;
 inline constexpr uint32_t kAssociationDefaultVerb = 0x1;
 // FileAttributes that leave the written file's attributes as they are.

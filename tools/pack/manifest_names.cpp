@@ -1,52 +1,20 @@
 #include "manifest_names.h"
 
+#include <array>
+
+#include "core/product_flags.h"
+
 namespace qelu::pack {
 namespace {
 
-constexpr uint64_t Bit(int n) { return uint64_t{1} << n; }
-
-constexpr NamedValue kOptions[] = {
-    {Bit(0), "refuse_if_installed"},
-    {Bit(1), "uninstaller_start_menu_shortcut"},
-    {Bit(2), "uninstall"},
-    {Bit(4), "uninstall_asks_before_fonts"},
-    {Bit(5), "compress_data"},
-    {Bit(6), "always_write_log"},
-    {Bit(7), "choose_directory"},
-    {Bit(8), "automatic"},
-    {Bit(9), "uninstall_automatic"},
-    {Bit(10), "uninstall_removes_install_dir"},
-    {Bit(11), "replace_new_files_at_restart"},
-    {Bit(12), "add_to_path"},
-    {Bit(14), "restart_required"},
-    {Bit(15), "use_background_bitmap"},
-    {Bit(17), "uninstall_asks_before_shared_files"},
-    {Bit(18), "verify_files"},
-    {Bit(19), "clear_attributes_on_retry"},
-    {Bit(20), "log_each_file"},
-    {Bit(21), "no_cancel"},
-    {Bit(22), "no_completion_message"},
-    {Bit(23), "hide_pre_install_batch"},
-    {Bit(24), "hide_post_install_batch"},
-    {Bit(25), "hide_exit_batch"},
-    {Bit(26), "hide_uninstall_batch1"},
-    {Bit(27), "hide_uninstall_batch2"},
-    {Bit(28), "no_reinstall_question"},
-    {Bit(29), "no_background_window"},
-    {Bit(31), "confirm_directory"},
-    {Bit(32), "check_stub_checksum"},
-    {Bit(33), "uninstaller_desktop_shortcut"},
-    {Bit(35), "errors_in_automatic_mode"},
-    {Bit(36), "compare_installed_version"},
-    {Bit(37), "refuse_network_directories"},
-    {Bit(38), "uninstaller_shortcut_in_uninstall_dir"},
-    {Bit(40), "cover_screen"},
-    {Bit(41), "ask_restart_in_automatic_mode"},
-    {Bit(42), "language_keeps_title"},
-    {Bit(43), "no_start_question"},
-    {Bit(44), "warn_below_minimum_upgrade_version"},
-    {Bit(45), "uninstall_offers_restart"},
-};
+// The manifest's option names are the flag table's, in its order.
+constexpr auto kOptions = [] {
+  std::array<NamedValue, std::size(kProductFlagNames)> options{};
+  for (size_t i = 0; i < options.size(); ++i) {
+    options[i] = {kProductFlagNames[i].Flag, kProductFlagNames[i].ManifestName};
+  }
+  return options;
+}();
 
 constexpr NamedValue kSystems[] = {
     {1, "other"}, {2, "win32s"},    {4, "win95"},   {8, "win98"},     {16, "winme"}, {32, "nt3"},

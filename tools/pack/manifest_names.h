@@ -5,8 +5,8 @@
 
 namespace qelu::pack {
 
-// ProductFlags, one name per bit that changes what the installer or the uninstaller does. Bit 16
-// (master product) is not here: it is set exactly when the manifest names a master product.
+// ProductFlags, one name per bit that changes what the installer or the uninstaller does.
+// kFlagMasterProduct is not here: it is set exactly when the manifest names a master product.
 extern const NameTable kOptionNames;
 // OsClass values of ExcludedSystems.
 extern const NameTable kSystemNames;

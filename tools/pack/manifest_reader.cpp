@@ -214,7 +214,7 @@ void ReadUninstall(JsonObject& manifest, const std::filesystem::path& base, Arch
   s.UninstallBatch1 = ToString(uninstall.Text("batch1"));
   s.UninstallBatch2 = ToString(uninstall.Text("batch2"));
   if (std::optional<JsonValue> patch = uninstall.Get("patch")) {
-    if (!(s.ProductFlags & kFlagUninstall)) patch->Fail("needs the option \"uninstall\"");
+    if (!Has(s.ProductFlags, kFlagUninstall)) patch->Fail("needs the option \"uninstall\"");
     JsonObject fields(*patch);
     s.UninstallerPatchOffset =
         static_cast<uint32_t>(fields.Require("offset").Integer(1, INT32_MAX));

@@ -58,7 +58,9 @@ Json Product(const ArchiveSettings& s) {
       {"shared_dir", Utf8(s.SharedDirName)},
       {"start_menu_folder", Utf8(s.ProductStartMenu)},
   };
-  if (s.ProductFlags & kFlagMasterProduct) product["master_product"] = Utf8(s.MasterProductName);
+  if (Has(s.ProductFlags, kFlagMasterProduct)) {
+    product["master_product"] = Utf8(s.MasterProductName);
+  }
   product["minimum_upgrade_version"] = Utf8(s.MinimumUpgradeVersion);
   product["password"] = Utf8(s.Password);
   product["excluded_systems"] = NamedBits(kSystemNames, s.ExcludedSystems);
@@ -67,7 +69,7 @@ Json Product(const ArchiveSettings& s) {
 
 Json Options(uint64_t flags) {
   Json options = Json::object();
-  for (const NamedValue& option : kOptionNames) options[option.Name] = (flags & option.Value) != 0;
+  for (const NamedValue& option : kOptionNames) options[option.Name] = Has(flags, option.Value);
   if (const uint64_t unnamed = flags & ~(NamedBitsMask(kOptionNames) | kFlagMasterProduct)) {
     options[kUnnamedBitsKey] = BitsText(unnamed);
   }
@@ -108,7 +110,7 @@ Json Uninstall(const ArchiveSettings& s) {
       {"key_name", Utf8(s.UninstallKeyName)}, {"file_time", DateTimeJson(s.UninstallerFileTime)},
       {"batch1", Utf8(s.UninstallBatch1)},    {"batch2", Utf8(s.UninstallBatch2)},
   };
-  if ((s.ProductFlags & kFlagUninstall) && s.UninstallerPatchOffset != 0) {
+  if (Has(s.ProductFlags, kFlagUninstall) && s.UninstallerPatchOffset != 0) {
     Json patch = Hex(s.UninstallerPatch);
     patch["offset"] = s.UninstallerPatchOffset;
     uninstall["patch"] = patch;
