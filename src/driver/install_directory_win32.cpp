@@ -2,7 +2,6 @@
 
 #include "core/file_system_win32.h"
 #include "core/path_identity_win32.h"
-#include "core/user_interface_win32.h"
 #include "desktop/directory_variables_win32.h"
 #include "driver/install_directory.h"
 #include "ui/directory_dialog_win32.h"
@@ -59,11 +58,6 @@ void ShowRefusal(DirectoryRefusal refusal, const String& directory, const String
   }
 }
 
-bool Ask(const String& text, int caption_id, UINT flags, int wanted) {
-  const String caption = LocalizedText(caption_id);
-  return Ui().ShowMessageBox(BoxOwner(), text.c_str(), caption.c_str(), flags) == wanted;
-}
-
 // Enough room for the files, or the user wants to go on without it.
 bool DiskSpaceWillDo(const String& directory, const ArchiveHeader& header) {
   const char letter = DriveLetter(directory);
@@ -74,7 +68,7 @@ bool DiskSpaceWillDo(const String& directory, const ArchiveHeader& header) {
   const String text =
       LocalizedText(kLowDiskSpace, {String::ByteCountText(needed), letter,
                                     String::ByteCountText(static_cast<int64_t>(free_bytes))});
-  return Ask(text, kQuestionCaption, MB_YESNO | MB_ICONERROR, IDYES);
+  return AskLocalized(text, kQuestionCaption, MB_YESNO | MB_ICONERROR) == IDYES;
 }
 
 bool CanCreateFileIn(const String& directory) {
@@ -86,8 +80,7 @@ bool CanCreateFileIn(const String& directory) {
 
 }  // namespace
 
-bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header) {
-  String& directory = run.InstallDir;
+bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header, String& directory) {
   directory.Trim();
   DirectoryRules rules;
   rules.RefuseNetworkPaths = (run.ProductFlags & kRefuseNetworkPaths) != 0;
@@ -110,7 +103,7 @@ bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header) {
   WaitCursorOff();
   if (may_ask && (run.ProductFlags & kConfirmDirectory)) {
     const String text = LocalizedText(exists ? kFolderExists : kFolderMissing, {directory});
-    if (!Ask(text, kFolderCaption, MB_YESNO | MB_ICONQUESTION, IDYES)) return false;
+    if (AskLocalized(text, kFolderCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
   }
   if (!exists && !CreateDirectoryChain(directory, &run.MadeInstallFolders)) {
     const String error = LastErrorText();
@@ -126,14 +119,16 @@ bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header) {
   return true;
 }
 
-void ChooseInstallDirectory(Run& run, const ArchiveHeader& header) {
+String ChooseInstallDirectory(Run& run, const ArchiveHeader& header, String directory) {
   do {
-    if (!RunDirectoryDialog()) ShutdownAndExit();
-  } while (!AcceptInstallDirectory(run, header));
+    if (!RunDirectoryDialog(directory)) ShutdownAndExit();
+  } while (!AcceptInstallDirectory(run, header, directory));
+  return directory;
 }
 
-void RequireInstallDirectory(Run& run, const ArchiveHeader& header) {
-  if (!AcceptInstallDirectory(run, header)) ShutdownAndExit();
+String RequireInstallDirectory(Run& run, const ArchiveHeader& header, String directory) {
+  if (!AcceptInstallDirectory(run, header, directory)) ShutdownAndExit();
+  return directory;
 }
 
 }  // namespace qelu

@@ -13,7 +13,6 @@
 #include "core/file_system_win32.h"
 #include "core/path.h"
 #include "core/process_win32.h"
-#include "core/user_interface_win32.h"
 #include "core/windows_version_win32.h"
 #include "desktop/autoexec_path_win32.h"
 #include "desktop/batch_win32.h"
@@ -72,24 +71,17 @@ constexpr int kBelowMinimumUpgrade = 72;
 
 bool Has(const Run& run, uint64_t bit) { return (run.ProductFlags & bit) != 0; }
 
-int AskBox(HWND owner, const String& text, int caption_id, UINT flags) {
-  const String caption = LocalizedText(caption_id);
-  return Ui().ShowMessageBox(owner, text.c_str(), caption.c_str(), flags);
-}
-
 // The installation directory when no previous installation decides it: the default one unless the
 // command line named one. An automatic run judges it without a question, since nobody is there to
 // see a root or the program-files directory filled; the dialog judges it when the archive asks for
 // it; otherwise it is created without a word (a failure shows later, when files cannot be written).
-void SettleInstallDirectory(Run& run, const InstallerArchive& archive) {
-  if (run.InstallDir.IsEmpty()) run.InstallDir = archive.Settings.DefaultInstallDir;
-  if (run.AutomaticMode) {
-    RequireInstallDirectory(run, archive.Header);
-  } else if (Has(run, kChooseDirectory)) {
-    ChooseInstallDirectory(run, archive.Header);
-  } else {
-    (void)CreateDirectoryChain(run.InstallDir, &run.MadeInstallFolders);
-  }
+String SettledInstallDirectory(Run& run, const InstallerArchive& archive) {
+  const String& directory =
+      run.InstallDir.IsEmpty() ? archive.Settings.DefaultInstallDir : run.InstallDir;
+  if (run.AutomaticMode) return RequireInstallDirectory(run, archive.Header, directory);
+  if (Has(run, kChooseDirectory)) return ChooseInstallDirectory(run, archive.Header, directory);
+  (void)CreateDirectoryChain(directory, &run.MadeInstallFolders);
+  return directory;
 }
 
 // The data part gathered, tested and, when compressed, expanded, each step on the progress bar.
@@ -124,12 +116,12 @@ void InstallTheFiles(Run& run, const InstallerArchive& archive, InstallState& st
 
 // The uninstaller next to the uninstall data, and the product's entry in the list of installed
 // programs.
-void RegisterForUninstall(const InstallerArchive& archive, const InstallState& state) {
+void RegisterForUninstall(Run& run, const InstallerArchive& archive, const InstallState& state) {
   UninstallKeyTexts texts;
   texts.SharedFiles = state.SharedFiles;
   texts.ProductFonts = state.Lists.ProductFonts;
   texts.DisplayTitle = Background().DisplayTitle;
-  RegisterUninstall(archive.Settings, archive.UninstallerImage, texts,
+  RegisterUninstall(run, archive.Settings, archive.UninstallerImage, texts,
                     WriteInstalledFileOfCurrentRun);
 }
 
@@ -139,7 +131,7 @@ void RegisterForUninstall(const InstallerArchive& archive, const InstallState& s
 void ListFoldersMadeAboveInstallDir(Run& run, bool reinstall) {
   if (reinstall) {
     UninstallDataContents previous;
-    ReadUninstallData(UninstallDataPath(), previous);
+    ReadUninstallData(UninstallDataPath(run), previous);
     for (const String& line : previous.Removals) {
       if (line.FirstIs('~')) run.MadeInstallFolders.Add(line.Middle(1));
     }
@@ -180,7 +172,7 @@ void RequireMasterProduct(const Run& run, ArchiveSettings& settings) {
 void LookForPreviousInstallation(const Run& run, const ArchiveSettings& settings,
                                  InstallState& state) {
   if (!(run.ProductFlags & kFlagUninstall)) return;
-  PreviousInstallation previous = ReadPreviousInstallation(settings.UninstallKeyName);
+  PreviousInstallation previous = ReadPreviousInstallation(run, settings.UninstallKeyName);
   state.PreviousLocation = previous.InstallLocation;
   state.PreviousVersion = previous.DisplayVersion;
   state.SharedFiles = previous.SharedFiles;
@@ -190,14 +182,14 @@ void LookForPreviousInstallation(const Run& run, const ArchiveSettings& settings
 
 void AskStartQuestion(Run& run) {
   if (run.AutomaticMode || Has(run, kNoStartQuestion)) return;
-  if (AskBox(run.MainWindow, LocalizedText(kStartQuestion), kStartCaption,
-             MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+  if (AskLocalized(LocalizedText(kStartQuestion), kStartCaption, MB_YESNO | MB_ICONINFORMATION,
+                   run.MainWindow) != IDYES) {
     ShutdownAndExit();
   }
 }
 
-void InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
-                                     InstallState& state) {
+String InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
+                                       InstallState& state) {
   if (Has(run, kRefuseReinstall)) {
     run.AutomaticMode = false;
     ShowErrorText(LocalizedText(kAlreadyInstalled));
@@ -211,18 +203,18 @@ void InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
     text.Append(state.PreviousLocation);
     text.Append("\r\n\r\n");
     text.Append(LocalizedText(kReinstallQuestionEnd));
-    if (AskBox(BoxOwner(), text, kReinstallCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (AskLocalized(text, kReinstallCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
       ShutdownAndExit();
     }
     if (Has(run, kWarnBelowMinimumUpgrade) &&
         IsBelowMinimumUpgrade(state.PreviousVersion, settings.MinimumUpgradeVersion) &&
-        AskBox(BoxOwner(), LocalizedText(kBelowMinimumUpgrade), kQuestionCaption,
-               MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+        AskLocalized(LocalizedText(kBelowMinimumUpgrade), kQuestionCaption,
+                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
       ShutdownAndExit();
     }
   }
-  run.InstallDir = state.PreviousLocation;
   state.Reinstall = true;
+  return state.PreviousLocation;
 }
 
 bool WantsRestart(const Run& run) {
@@ -235,8 +227,8 @@ bool WantsRestart(const Run& run) {
     case RestartChoice::kAsk:
       break;
   }
-  return AskBox(BoxOwner(), LocalizedText(kRestartQuestion), kQuestionCaption,
-                MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return AskLocalized(LocalizedText(kRestartQuestion), kQuestionCaption,
+                      MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void RunInstallation(Run& run, InstallerFile& file) {
@@ -251,25 +243,24 @@ void RunInstallation(Run& run, InstallerFile& file) {
   const unsigned step_delay = settings.StepDelay;
   BuildUninstaller(source, archive);
 
-  ChooseLanguage(settings.Strings, SetDisplayTitle);
+  ChooseLanguage(run, settings.Strings, SetDisplayTitle);
   RefuseExcludedWindows(settings);
   RequireMasterProduct(run, settings);
   LookForPreviousInstallation(run, settings, state);
   AskStartQuestion(run);
   if (!RunPasswordDialog(settings.Password)) ShutdownAndExit();
-  if (!RunLicenseSeries(settings.LicenseTexts) || !RunReadmeSeries(settings.ReadmeTexts)) {
+  if (!RunLicenseSeries(run, settings.LicenseTexts) ||
+      !RunReadmeSeries(run, settings.ReadmeTexts)) {
     ShutdownAndExit();
   }
-  if ((run.ProductFlags & kFlagUninstall) && state.PreviousFound) {
-    InstallOverPreviousInstallation(run, settings, state);
-  } else {
-    SettleInstallDirectory(run, archive);
-  }
+  run.InstallDir = (run.ProductFlags & kFlagUninstall) && state.PreviousFound
+                       ? InstallOverPreviousInstallation(run, settings, state)
+                       : SettledInstallDirectory(run, archive);
   run.UninstallDir = JoinPath(run.InstallDir, settings.UninstallSubdir);
 
-  RunBatch(run.InstallDir, Has(run, kHidePreInstallBatch),
+  RunBatch(run, run.InstallDir, Has(run, kHidePreInstallBatch),
            BatchText(settings.PreInstallBatch, run.PreInstallBatchExtra));
-  OpenProgressDialog(settings.ProgressPosition);
+  OpenProgressDialog(run, settings.ProgressPosition);
   SetProgressStep(kProgressPreparing, 2);
   ReadTheDataPart(source, archive);
   if (!settings.UninstallSubdir.IsEmpty()) (void)CreateDirectoryChain(run.UninstallDir);
@@ -279,7 +270,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   state.Lists = FilePhaseLists();
   InstallTheFiles(run, archive, state);
   if (run.ProductFlags & kFlagUninstall) {
-    CountSharedFiles(state.Lists.SharedFileList, state.Reinstall, state.SharedFiles);
+    CountSharedFiles(run, state.Lists.SharedFileList, state.Reinstall, state.SharedFiles);
   }
   RegisterComServers(state.Lists, run.InstallLog);
   PaceStep(step_delay);
@@ -287,20 +278,20 @@ void RunInstallation(Run& run, InstallerFile& file) {
   state.ShortcutsMade = RunShortcutPhase(run, settings, state.Lists.Shortcuts);
   SetProgressPercent(95);
   PaceStep(step_delay);
-  (void)SaveBackgroundBitmap(run.UninstallDir);
-  CreateProductKeys(settings);
-  const String associations = RegisterFileAssociations(settings);
+  (void)SaveBackgroundBitmap(run, run.UninstallDir);
+  CreateProductKeys(run, settings);
+  const String associations = RegisterFileAssociations(run, settings);
   if (Has(run, kAddToPath)) {
     run.FailureReport += ModifyAutoexecPath(true, run.InstallDir,
                                             AutoexecPathDirectory(run.InstallDir));
   }
-  if (run.ProductFlags & kFlagUninstall) RegisterForUninstall(archive, state);
+  if (run.ProductFlags & kFlagUninstall) RegisterForUninstall(run, archive, state);
   PaceStep(step_delay);
   SetProgressStep(kProgressFinishing, 100);
-  if ((run.ProductFlags & kFlagUninstall) && !WriteUninstallData(associations)) {
-    AppendFailureReport(run.FailureReport, UninstallDataPath().c_str());
+  if ((run.ProductFlags & kFlagUninstall) && !WriteUninstallData(run, associations)) {
+    AppendFailureReport(run.FailureReport, UninstallDataPath(run).c_str());
   }
-  RunBatch(run.InstallDir, Has(run, kHidePostInstallBatch),
+  RunBatch(run, run.InstallDir, Has(run, kHidePostInstallBatch),
            BatchText(settings.PostInstallBatch, run.PostInstallBatchExtra));
   if (state.ShortcutsMade) {
     DirectoryVariables& folders = SystemDirectoryVariables();
@@ -308,15 +299,15 @@ void RunInstallation(Run& run, InstallerFile& file) {
                                                             : folders.DesktopDir());
   }
   PaceStep(step_delay);
-  CloseProgressDialog();
+  CloseProgressDialog(run);
   if (!run.RunOnExit.IsEmpty()) {
     run.InstallLog.AppendFormat("Launch on exit: %s\r\n", run.RunOnExit.c_str());
   }
   // Taken before the closing summary, which puts its "finished" text into an empty report.
   const bool failed = !run.FailureReport.IsEmpty();
-  FinishInstallLog(settings.DisplayVersion, state.Reinstall, true, run.FailureReport);
+  FinishInstallLog(run, settings.DisplayVersion, state.Reinstall, true, run.FailureReport);
   const bool restart = WantsRestart(run);
-  RunBatch(run.InstallDir, Has(run, kHideExitBatch),
+  RunBatch(run, run.InstallDir, Has(run, kHideExitBatch),
            BatchText(settings.ExitBatch, run.ExitBatchExtra));
   RemoveEmptyDirectories(run, settings);
   if (restart) {

@@ -44,9 +44,9 @@ void AskStartQuestion(Run& run);
 // Over a previous installation: refused with string 9 under ProductFlags bit 0 (shown even in
 // automatic mode); otherwise asked (strings 2 to 7) unless the run is automatic or bit 28 leaves
 // it out, then warned about an old version under bit 44 (string 72). Any answer but Yes or OK ends
-// the run. Afterwards the run installs into the previous location.
-void InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
-                                     InstallState& state);
+// the run. Returns the installation directory: the previous location.
+String InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
+                                       InstallState& state);
 
 // The restart wanted at the end (ProductFlags bit 14): without a question in automatic mode unless
 // bit 41 asks for one, else the question of string 37.

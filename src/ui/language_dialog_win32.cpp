@@ -29,15 +29,16 @@ void SetTitle(TitleSink title) {
 }
 
 // So that the background window paints the new title.
-void RepaintBackground() {
-  if (HWND window = CurrentRun()->MainWindow) InvalidateRect(window, nullptr, TRUE);
+void RepaintBackground(const Run& run) {
+  if (HWND window = run.MainWindow) InvalidateRect(window, nullptr, TRUE);
 }
 
 void RefreshTexts(HWND dialog, const LanguageChoice& choice) {
-  if (!(CurrentRun()->ProductFlags & kFlagKeepTitleWhileChoosing)) SetTitle(choice.Title);
+  const Run& run = *CurrentRun();
+  if (!(run.ProductFlags & kFlagKeepTitleWhileChoosing)) SetTitle(choice.Title);
   // The caption keeps the template's own text: it must be readable before a language is chosen.
   SetDialogTexts(dialog, {{kOkButton, 48}, {kCancelButton, 49}});
-  RepaintBackground();
+  RepaintBackground(run);
 }
 
 int SelectedEntry(HWND dialog) {
@@ -121,12 +122,12 @@ bool RunLanguageDialog(StringTable& table, const String& user_language, TitleSin
          kOkButton;
 }
 
-bool ChooseLanguage(StringTable& table, TitleSink title) {
-  if (table.LanguageCount() > 1 && !CurrentRun()->AutomaticMode) {
+bool ChooseLanguage(const Run& run, StringTable& table, TitleSink title) {
+  if (table.LanguageCount() > 1 && !run.AutomaticMode) {
     if (!RunLanguageDialog(table, UserLanguageWord(), title)) ShutdownAndExit();
   }
   SetTitle(title);
-  RepaintBackground();
+  RepaintBackground(run);
   return true;
 }
 

@@ -15,8 +15,8 @@ constexpr uint64_t kFlagNoCancel = uint64_t{1} << 21;
 
 // Closes the dialog however a test ends.
 struct OpenProgress {
-  explicit OpenProgress(uint32_t position) { OpenProgressDialog(position); }
-  ~OpenProgress() { CloseProgressDialog(); }
+  explicit OpenProgress(uint32_t position) { OpenProgressDialog(*CurrentRun(), position); }
+  ~OpenProgress() { CloseProgressDialog(*CurrentRun()); }
 };
 
 RECT WindowRect(HWND window) {

@@ -3,7 +3,6 @@
 #include "archive/archive_settings.h"
 #include "core/path.h"
 #include "core/run_win32.h"
-#include "core/user_interface_win32.h"
 #include "desktop/autoexec_path_win32.h"
 #include "ui/background_window_win32.h"
 #include "uninstall/removal_scope.h"
@@ -41,8 +40,7 @@ bool ReadStoredValues(Run& run, UninstallerState& state) {
 
 }  // namespace
 
-bool OpenUninstallation(const String& key_name, UninstallerState& state) {
-  Run& run = *CurrentRun();
+bool OpenUninstallation(Run& run, const String& key_name, UninstallerState& state) {
   state.KeyName = key_name;
   const String key_path = UninstallKeyPath(key_name);
   if (key_name.IsBlank() || !RegistryKey::KeyExists(HKEY_LOCAL_MACHINE, key_path.c_str())) {
@@ -64,17 +62,15 @@ bool OpenUninstallation(const String& key_name, UninstallerState& state) {
   }
   if (!(run.ProductFlags & kFlagNoBackground)) run.MainWindow = CreateMainWindow(run.Instance);
 
-  ReadUninstallData(UninstallDataPath(), state.Data);
+  ReadUninstallData(UninstallDataPath(run), state.Data);
   run.Texts = &state.Texts;
   return true;
 }
 
-void ConfirmUninstallation() {
-  const Run& run = *CurrentRun();
+void ConfirmUninstallation(const RunValues& run) {
   if (run.AutomaticMode) return;
-  if (Ui().ShowMessageBox(BoxOwner(), LocalizedText(kConfirmText).c_str(),
-                          LocalizedText(kUninstallCaption).c_str(),
-                          MB_YESNO | MB_ICONQUESTION) != IDYES) {
+  if (AskLocalized(LocalizedText(kConfirmText), kUninstallCaption, MB_YESNO | MB_ICONQUESTION) !=
+      IDYES) {
     ShutdownAndExit();
   }
 }

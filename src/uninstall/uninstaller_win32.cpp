@@ -5,7 +5,6 @@
 #include "actions/restart_windows_win32.h"
 #include "core/path.h"
 #include "core/run_win32.h"
-#include "core/user_interface_win32.h"
 #include "desktop/autoexec_path_win32.h"
 #include "desktop/batch_win32.h"
 #include "ui/progress_dialog_win32.h"
@@ -59,10 +58,10 @@ class StateInForce {
   Run& run_;
 };
 
-void RunStoredBatch(UninstallerState& state, const char* name, const String& directory,
+void RunStoredBatch(Run& run, UninstallerState& state, const char* name, const String& directory,
                     bool hide) {
   const String commands = state.Key.ReadText(name, "", 0);
-  if (!commands.IsEmpty()) RunBatch(directory, hide, commands);
+  if (!commands.IsEmpty()) RunBatch(run, directory, hide, commands);
   (void)state.Key.DeleteValue(name);
 }
 
@@ -74,7 +73,7 @@ void RemoveFontsAndAssociations(Run& run, UninstallerState& state) {
   }
   if (!state.ProductFonts.IsEmpty()) {
     SetProgressStep(kFontsProgress, 5);
-    RemoveProductFonts(state.ProductFonts);
+    RemoveProductFonts(run, state.ProductFonts);
     (void)state.Key.DeleteValue("ProductFonts");
     PaceStep(kPhaseMilliseconds);
   }
@@ -98,7 +97,7 @@ void RemoveFilesAndDirectories(Run& run, UninstallerState& state,
   SetProgressStep(kCleanUpProgress, 90);
   (void)RemoveFile(JoinPath(run.UninstallDir, "Install.LOG"), 0);
   // Only what failed is left to list, with the texts and the associations not read this time.
-  (void)WriteUninstallData(state.Data.UnreadAssociations);
+  (void)WriteUninstallData(run, state.Data.UnreadAssociations);
   ResetUninstallList();
   RemoveStartMenuFolder(state.Key.ReadText("ProductStartMenu", "", 0), state.ShortcutMode,
                         protected_folders);
@@ -121,7 +120,7 @@ void RemoveWholeInstallDir(const Run& run, const ProtectedFolders& protected_fol
 }
 
 void FinishCompleteRemoval(Run& run, UninstallerState& state) {
-  (void)RemoveFile(UninstallDataPath(), 0);
+  (void)RemoveFile(UninstallDataPath(run), 0);
   if (run.ProductFlags & kFlagRemovePathLine) {
     const String message = ModifyAutoexecPath(false, run.InstallDir, state.AutoexecDirectory);
     if (!run.AutomaticMode) ShowErrorText(message);
@@ -129,7 +128,7 @@ void FinishCompleteRemoval(Run& run, UninstallerState& state) {
   // The drive's root: the installation directory is gone by now.
   String drive_root = DrivePart(run.InstallDir);
   if (drive_root.Length() != 3) drive_root.Clear();
-  RunStoredBatch(state, "UninstallBatch2", drive_root,
+  RunStoredBatch(run, state, "UninstallBatch2", drive_root,
                  (run.ProductFlags & kFlagHideSecondBatch) != 0);
   state.Key.CloseAll();
   (void)RegistryKey::DeleteKeyByPath(HKEY_LOCAL_MACHINE, UninstallKeyPath(state.KeyName), 0);
@@ -138,20 +137,18 @@ void FinishCompleteRemoval(Run& run, UninstallerState& state) {
 bool Conclude(const Run& run, const UninstallerState& state) {
   if (!state.Failures.IsEmpty()) {
     if (!run.AutomaticMode) {
-      Ui().ShowMessageBox(run.MainWindow, LocalizedText(kFailureSummary, {state.Failures}).c_str(),
-                          LocalizedText(kWarningCaption).c_str(), MB_ICONEXCLAMATION);
+      AskLocalized(LocalizedText(kFailureSummary, {state.Failures}), kWarningCaption,
+                   MB_ICONEXCLAMATION, run.MainWindow);
     }
     return false;
   }
   if (!run.AutomaticMode) {
-    Ui().ShowMessageBox(BoxOwner(), LocalizedText(kCompletionMessage).c_str(),
-                        LocalizedText(kCompletionCaption).c_str(), MB_ICONINFORMATION);
+    AskLocalized(LocalizedText(kCompletionMessage), kCompletionCaption, MB_ICONINFORMATION);
   }
   if (run.ProductFlags & kFlagOfferRestart) {
     if (run.AutomaticMode ||
-        Ui().ShowMessageBox(BoxOwner(), LocalizedText(kRestartQuestion).c_str(),
-                            LocalizedText(kWarningCaption).c_str(),
-                            MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        AskLocalized(LocalizedText(kRestartQuestion), kWarningCaption,
+                     MB_YESNO | MB_ICONQUESTION) == IDYES) {
       (void)RestartWindows(kRestartReboot, false);
     }
   }
@@ -160,26 +157,25 @@ bool Conclude(const Run& run, const UninstallerState& state) {
 
 }  // namespace
 
-bool RunUninstaller(const String& key_name, UninstalledProduct& product) {
-  Run& run = *CurrentRun();
+bool RunUninstaller(Run& run, const String& key_name, UninstalledProduct& product) {
   UninstallerState state;
   StateInForce in_force(run);
-  if (!OpenUninstallation(key_name, state)) return false;
-  ConfirmUninstallation();
-  OpenProgressDialog(kCentred);
+  if (!OpenUninstallation(run, key_name, state)) return false;
+  ConfirmUninstallation(run);
+  OpenProgressDialog(run, kCentred);
 
-  RunStoredBatch(state, "UninstallBatch1", run.InstallDir,
+  RunStoredBatch(run, state, "UninstallBatch1", run.InstallDir,
                  (run.ProductFlags & kFlagHideFirstBatch) != 0);
   RemoveFontsAndAssociations(run, state);
   const ProtectedFolders protected_folders;
   RemoveFilesAndDirectories(run, state, protected_folders, product);
-  ReleaseSharedFiles(state.Key, state.SharedDir, protected_folders, state.Failures);
+  ReleaseSharedFiles(run, state.Key, state.SharedDir, protected_folders, state.Failures);
   RemoveProductRegistry(state);
   RemoveWholeInstallDir(run, protected_folders);
   if (state.Failures.IsEmpty()) FinishCompleteRemoval(run, state);
 
   state.Key.CloseAll();
-  CloseProgressDialog();
+  CloseProgressDialog(run);
   product.InstallDir = run.InstallDir;
   product.UninstallSubdir = state.UninstallSubdir;
   product.UninstallerPath = state.UninstallerPath;
