@@ -5,8 +5,9 @@
 //
 // The entry point builds one Run and hands it to each phase. It is also the run in force, for what
 // cannot be handed one: Win32 callbacks (window and dialog procedures, the fatal sink) and the
-// helpers below, which they call. A test builds its own Run and installs it with ScopedRun. Every layer leans on these helpers, so they
-// live at the bottom; what they need from above (the chosen language's texts) is handed in.
+// helpers below, which they call. A test builds its own Run and installs it with ScopedRun. Every
+// layer leans on these helpers, so they live at the bottom; what they need from above (the chosen
+// language's texts) is handed in.
 #include <windows.h>
 
 #include <cstdint>

@@ -31,10 +31,9 @@ void CreateBar(HWND dialog, HINSTANCE instance) {
   if (!GetWindowPlacement(GetDlgItem(dialog, kBarFrame), &placement)) return;
   const RECT& frame = placement.rcNormalPosition;
   // One pixel to spare on the left and top, two on the right and bottom, so no frame line shows.
-  progress_bar =
-      CreateWindowExA(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE, frame.left - 1,
-                      frame.top - 1, frame.right - frame.left + 3, frame.bottom - frame.top + 3,
-                      dialog, nullptr, instance, nullptr);
+  progress_bar = CreateWindowExA(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE, frame.left - 1,
+                                 frame.top - 1, frame.right - frame.left + 3,
+                                 frame.bottom - frame.top + 3, dialog, nullptr, instance, nullptr);
 }
 
 INT_PTR CALLBACK ProgressProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -146,9 +146,8 @@ bool Conclude(const Run& run, const UninstallerState& state) {
     AskLocalized(LocalizedText(kCompletionMessage), kCompletionCaption, MB_ICONINFORMATION);
   }
   if (run.ProductFlags & kFlagOfferRestart) {
-    if (run.AutomaticMode ||
-        AskLocalized(LocalizedText(kRestartQuestion), kWarningCaption,
-                     MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (run.AutomaticMode || AskLocalized(LocalizedText(kRestartQuestion), kWarningCaption,
+                                          MB_YESNO | MB_ICONQUESTION) == IDYES) {
       (void)RestartWindows(kRestartReboot, false);
     }
   }

@@ -70,7 +70,8 @@ int Main(HINSTANCE instance, int argc, char** argv) {
   }
   if (strcmp(request, "license") == 0)
     return RunLicenseSeries(run, TextsOf(argc - 2, argv + 2)) ? 30 : 31;
-  if (strcmp(request, "readme") == 0) return RunReadmeSeries(run, TextsOf(argc - 2, argv + 2)) ? 30 : 31;
+  if (strcmp(request, "readme") == 0)
+    return RunReadmeSeries(run, TextsOf(argc - 2, argv + 2)) ? 30 : 31;
   return kUnknownRequest;
 }
 
