@@ -62,8 +62,7 @@ void DeleteListedFile(Run& run, const String& path, uint32_t options) {
     run.ProductFlags |= kFlagRestartRequired;
     return;
   }
-  run.FailureReport.AppendFormat("Failed to register '%s' for deletion: %s\r\n", path.c_str(),
-                                 LastErrorText().c_str());
+  ReportFailure(run, "Failed to register '%s' for deletion: %s\r\n", {path, LastErrorText()});
 }
 
 }  // namespace

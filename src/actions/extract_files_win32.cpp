@@ -77,9 +77,8 @@ bool PrepareDirectory(Run& run, const String& path, bool listed) {
   if (directory.Compare(run.InstallDir, Case::kIgnore) == 0) return true;
   if (!CreateDirectoryChain(directory)) {
     const String error = LastErrorText();
-    run.FailureReport.AppendFormat("%s %s\r\n%s\r\nNot installed: %s\r\n\r\n",
-                                   LocalizedText(kCreateFailureLeadIn).c_str(), directory.c_str(),
-                                   error.c_str(), path.c_str());
+    ReportFailure(run, "%s %s\r\n%s\r\nNot installed: %s\r\n\r\n",
+                  {LocalizedText(kCreateFailureLeadIn), directory, error, path});
     return false;
   }
   if (listed) AddUninstallEntry(directory, UninstallEntryKind::Directory);

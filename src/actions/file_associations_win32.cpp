@@ -115,33 +115,30 @@ bool RegisterType(const String& type_name, bool describe, const FileAssociation&
 
 }  // namespace
 
-String MakeFileAssociations(const ArchiveSettings& settings) {
+String MakeFileAssociations(Run& run, const ArchiveSettings& settings) {
   String list;
-  Run* run = CurrentRun();
-  if (!run) return list;
-  const String backup_name = AssociationBackupName(run->ProductName);
+  const String backup_name = AssociationBackupName(run.ProductName);
   const String language = ChosenLanguageName(settings.Strings);
   for (const FileAssociation& association : settings.FileAssociations) {
     if (!AssociationApplies(association, language)) continue;
     const String extension = DottedExtension(association.Extension);
     String type_name = association.TypeName;
     const TypeSettlement settlement =
-        SettleTypeName(extension, type_name, backup_name, run->FailureReport);
+        SettleTypeName(extension, type_name, backup_name, run.FailureReport);
     if (settlement == TypeSettlement::kFailed) continue;
     const bool command_written =
         RegisterType(type_name, settlement == TypeSettlement::kOwn, association, backup_name);
     AppendAssociationLine(list, extension, type_name, association.Verb);
     if (!command_written) {
-      run->FailureReport.AppendFormat("Failed to associate file type:  \"%s\".\r\n\r\n",
-                                      extension.c_str());
+      ReportFailure(run, "Failed to associate file type:  \"%s\".\r\n\r\n", {extension});
     }
   }
   return list;
 }
 
-String RegisterFileAssociations(const ArchiveSettings& settings) {
+String RegisterFileAssociations(Run& run, const ArchiveSettings& settings) {
   if (settings.FileAssociations.Count() == 0) return String();
-  String list = MakeFileAssociations(settings);
+  String list = MakeFileAssociations(run, settings);
   (void)NotifyAssociationsChanged();
   return list;
 }

@@ -72,7 +72,8 @@ class FileAssociationsTest : public ::testing::Test {
     for (const FileAssociation& association : associations) {
       settings_.FileAssociations.Add(association);
     }
-    return notify ? RegisterFileAssociations(settings_) : MakeFileAssociations(settings_);
+    return notify ? RegisterFileAssociations(run_, settings_)
+                  : MakeFileAssociations(run_, settings_);
   }
 
   qelu::Run run_;

@@ -5,17 +5,16 @@
 
 namespace qelu {
 
-void CreateProductKeys(const ArchiveSettings& settings) {
-  Run* run = CurrentRun();
+void CreateProductKeys(Run& run, const ArchiveSettings& settings) {
   const String& name = settings.ProductRegistry;
-  if (!run || name.IsEmpty()) return;
+  if (name.IsEmpty()) return;
   bool made = true;
   for (const bool per_user : {false, true}) {
     RegistryKey key;
     if (key.OpenProductKey(name.c_str(), per_user, 0) == RegistryOpenResult::kFailed) made = false;
   }
   if (!made) {
-    run->FailureReport.AppendFormat("Error creating registry keys:\r\n%s\r\n\r\n", name.c_str());
+    ReportFailure(run, "Error creating registry keys:\r\n%s\r\n\r\n", {name});
   }
 }
 

@@ -32,7 +32,7 @@ class ProductKeysTest : public ::testing::Test {
 
 TEST_F(ProductKeysTest, KeyIsMadeUnderBothRootsAndLeftEmpty) {
   settings_.ProductRegistry = kProduct;
-  CreateProductKeys(settings_);
+  CreateProductKeys(run_, settings_);
   for (const bool per_user : {false, true}) {
     RegistryKey key;
     ASSERT_EQ(key.OpenProductKey(kProduct, per_user, RegOpenOnly), RegistryOpenResult::kOpened)
@@ -40,7 +40,7 @@ TEST_F(ProductKeysTest, KeyIsMadeUnderBothRootsAndLeftEmpty) {
     EXPECT_TRUE(key.IsEmpty()) << per_user;
   }
   // A second installation finds them there.
-  CreateProductKeys(settings_);
+  CreateProductKeys(run_, settings_);
   EXPECT_STREQ(run_.FailureReport.c_str(), "");
 }
 
@@ -48,7 +48,7 @@ TEST_F(ProductKeysTest, KeyThatCannotBeMadeIsReported) {
   // A key name beyond the registry's 255 characters cannot be made.
   const std::string name = std::string(kMaker) + "\\" + std::string(300, 'Q');
   settings_.ProductRegistry = name.c_str();
-  CreateProductKeys(settings_);
+  CreateProductKeys(run_, settings_);
   EXPECT_EQ(std::string(run_.FailureReport.c_str()),
             "Error creating registry keys:\r\n" + name + "\r\n\r\n");
 }

@@ -25,13 +25,12 @@ void TakeBackCounts(RegistryKey& key, String previous) {
 
 }  // namespace
 
-void CountSharedFiles(const Vector<String>& shared_file_list, bool reinstall,
+void CountSharedFiles(Run& run, const Vector<String>& shared_file_list, bool reinstall,
                       String& shared_files) {
-  Run* run = CurrentRun();
-  if (!run || !Has(run->ProductFlags, kFlagUninstall)) return;
+  if (!Has(run.ProductFlags, kFlagUninstall)) return;
   RegistryKey key;
   if (key.OpenOrCreate(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0) == RegistryOpenResult::kFailed) {
-    run->FailureReport +=
+    run.FailureReport +=
         "Registry error: unable to increment shared file reference counts.\r\n\r\n";
     return;
   }

@@ -3,6 +3,7 @@
 // installs such a file adds one, each one removed takes one away, and only the last one deletes
 // the file.
 #include "core/containers.h"
+#include "core/run_win32.h"
 #include "core/string.h"
 
 namespace qelu {
@@ -15,6 +16,7 @@ inline constexpr char kSharedDllsKey[] = "Software\\Microsoft\\Windows\\CurrentV
 // shared_file_list (paths with their markers). A reinstallation first takes back the counts of the
 // previous text, so that installing a product over itself leaves every count where it was. When
 // the key cannot be opened the run's failure report says so and the text stays as it came.
-void CountSharedFiles(const Vector<String>& shared_file_list, bool reinstall, String& shared_files);
+void CountSharedFiles(Run& run, const Vector<String>& shared_file_list, bool reinstall,
+                      String& shared_files);
 
 }  // namespace qelu

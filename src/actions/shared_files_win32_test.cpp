@@ -75,11 +75,11 @@ class SharedFilesTest : public ::testing::Test {
 TEST_F(SharedFilesTest, TwoProductsSharingAFileEachAddOne) {
   const std::string tlb = std::string("c.tlb") + kSharedTypeLibraryMarker;
   String first;
-  CountSharedFiles(List({"a.dll^", "b.dll", tlb, "d.dll "}), false, first);
+  CountSharedFiles(run_, List({"a.dll^", "b.dll", tlb, "d.dll "}), false, first);
   EXPECT_EQ(std::string(first.c_str()), Quoted("a.dll^") + ";" + Quoted("b.dll") + ";" +
                                             Quoted(tlb.c_str()) + ";" + Quoted("d.dll "));
   String second;
-  CountSharedFiles(List({"a.dll^", "a.dll^"}), false, second);
+  CountSharedFiles(run_, List({"a.dll^", "a.dll^"}), false, second);
   EXPECT_EQ(std::string(second.c_str()), Quoted("a.dll^") + ";" + Quoted("a.dll^"));
   EXPECT_EQ(Count("a.dll"), 3);
   EXPECT_EQ(Count("b.dll"), 1);
@@ -96,7 +96,7 @@ TEST_F(SharedFilesTest, AReinstallationTakesBackThePreviousCountsFirst) {
   const std::string tlb = std::string("c.tlb") + kSharedTypeLibraryMarker;
   SetCount("c.tlb", 2);
   String text((Quoted("a.dll^") + ";" + Quoted("b.dll") + ";" + Quoted(tlb.c_str())).c_str());
-  CountSharedFiles(List({"a.dll^", "b.dll", "d.dll"}), true, text);
+  CountSharedFiles(run_, List({"a.dll^", "b.dll", "d.dll"}), true, text);
   EXPECT_EQ(Count("a.dll"), 1);  // deleted at 1, then written as 1
   EXPECT_EQ(Count("b.dll"), 4);
   EXPECT_EQ(Count("c.tlb"), 1);
@@ -108,7 +108,7 @@ TEST_F(SharedFilesTest, AReinstallationTakesBackThePreviousCountsFirst) {
 TEST_F(SharedFilesTest, WithoutReinstallationThePreviousTextIsOnlyReplaced) {
   SetCount("b.dll", 4);
   String text(Quoted("b.dll").c_str());
-  CountSharedFiles(List({"b.dll"}), false, text);
+  CountSharedFiles(run_, List({"b.dll"}), false, text);
   EXPECT_EQ(Count("b.dll"), 5);
   EXPECT_EQ(std::string(text.c_str()), Quoted("b.dll"));
 }
@@ -116,7 +116,7 @@ TEST_F(SharedFilesTest, WithoutReinstallationThePreviousTextIsOnlyReplaced) {
 TEST_F(SharedFilesTest, AProductThatCannotBeUninstalledCountsNothing) {
   run_.ProductFlags = 0;
   String text("\"kept\"");
-  CountSharedFiles(List({"a.dll"}), true, text);
+  CountSharedFiles(run_, List({"a.dll"}), true, text);
   EXPECT_EQ(Count("a.dll"), -1);
   EXPECT_STREQ(text.c_str(), "\"kept\"");
 }

@@ -103,18 +103,25 @@ void ShowErrorText(const String& text) {
 }
 
 void AskCancel() {
-  String question = LocalizedText(kCancelQuestion);
-  String caption = LocalizedText(kQuestionCaption);
-  if (Ui().ShowMessageBox(BoxOwner(), question.c_str(), caption.c_str(),
-                          MB_ICONQUESTION | MB_YESNO) == IDYES) {
+  if (AskLocalized(LocalizedText(kCancelQuestion), kQuestionCaption, MB_ICONQUESTION | MB_YESNO) ==
+      IDYES) {
     ShutdownAndExit();
   }
+}
+
+int AskLocalized(const String& text, int caption_id, UINT flags, HWND owner) {
+  const String caption = LocalizedText(caption_id);
+  return Ui().ShowMessageBox(owner, text.c_str(), caption.c_str(), flags);
 }
 
 void AppendFailureReport(String& report, const char* path) {
   // Taken first: looking up the localized text must not change the error it reports.
   String error = LastErrorText();
   AppendFilledText(report, "%s %s\r\n%s\r\n", {LocalizedText(kWriteFailureLeadIn), path, error});
+}
+
+void ReportFailure(RunRecords& record, const char* format, FillValues values) {
+  AppendFilledText(record.FailureReport, format, values);
 }
 
 String LastErrorText() { return SystemErrorText(GetLastError()); }

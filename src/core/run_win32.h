@@ -3,10 +3,11 @@
 // every phase leans on (the error box, the cancel question, the message pump, pacing, the wait
 // cursor and the single way the process ends).
 //
-// The entry point builds one Run and makes it the run in force; the helpers below work on the run
-// in force because Win32 callbacks (window procedures, the fatal sink) cannot be handed one. A test
-// builds its own Run and installs it with ScopedRun. Every layer leans on these helpers, so they
-// live at the bottom; what they need from above (the chosen language's texts) is handed in.
+// The entry point builds one Run and hands it to each phase. It is also the run in force, for what
+// cannot be handed one: Win32 callbacks (window and dialog procedures, the fatal sink) and the
+// helpers below, which they call. A test builds its own Run and installs it with ScopedRun. Every
+// layer leans on these helpers, so they live at the bottom; what they need from above (the chosen
+// language's texts) is handed in.
 #include <windows.h>
 
 #include <cstdint>
@@ -22,20 +23,15 @@
 
 namespace qelu {
 
-struct Run : CommandLineValues {
+// What the run is told: the command line, the option word and the directories. A phase that only
+// reads them takes a const RunValues.
+struct RunValues : CommandLineValues {
   // The fixed name of the program, shown in the registry's fatal message.
   const char* ApplicationName = "";
   // The installer's path as the process command line names it (stored as "InstallSource").
   String InstallerPath;
   // The 64-bit option word of the archive, or of the Uninstall key for the uninstaller.
   uint64_t ProductFlags = 0;
-  HWND MainWindow = nullptr;            // the background window
-  HWND ProgressDialogWindow = nullptr;  // the modeless progress dialog while it exists
-  HINSTANCE Instance = nullptr;         // as passed to the entry point
-  DWORD PaceMark = 0;                   // GetTickCount at the start of the current progress phase
-  // The chosen language's texts, handed in once the archive's string table is read.
-  TextSource* Texts = nullptr;
-
   // The directory of the uninstall data, %UninstallDir% (InstallDir is a command-line value that
   // the install sequence completes).
   String UninstallDir;
@@ -44,6 +40,10 @@ struct Run : CommandLineValues {
   // variables see it as soon as it is settled, while the settings are still being read (a default
   // installation directory may name it).
   const String* SharedDir = nullptr;
+};
+
+// What the run records on its way.
+struct RunRecords {
   // The running account of what was done and the paragraphs about what failed; both end up in
   // Install.LOG, and a failure paragraph also keeps the exit program from starting.
   String InstallLog;
@@ -53,6 +53,15 @@ struct Run : CommandLineValues {
   // The folders made for InstallDir, outermost first; the installation lists those above it, so
   // that they go with the product while the folders that were already there stay.
   Vector<String> MadeInstallFolders;
+};
+
+struct Run : RunValues, RunRecords {
+  HWND MainWindow = nullptr;            // the background window
+  HWND ProgressDialogWindow = nullptr;  // the modeless progress dialog while it exists
+  HINSTANCE Instance = nullptr;         // as passed to the entry point
+  DWORD PaceMark = 0;                   // GetTickCount at the start of the current progress phase
+  // The chosen language's texts, handed in once the archive's string table is read.
+  TextSource* Texts = nullptr;
 };
 
 // The run in force, or null before the entry point made one.
@@ -113,9 +122,16 @@ void ShowErrorText(const String& text);
 // Asks whether to cancel (kCancelQuestion and kQuestionCaption); Yes ends the process, No returns.
 void AskCancel();
 
+// A box with text (already in the chosen language) under the localized caption caption_id, owned
+// by owner; returns the button that closed it.
+int AskLocalized(const String& text, int caption_id, UINT flags, HWND owner = BoxOwner());
+
 // Appends one failure paragraph to report: kWriteFailureLeadIn, the path, and the text of the
 // thread's last system error.
 void AppendFailureReport(String& report, const char* path);
+// Appends one failure paragraph, format filled with values (core/text_fill.h), to the record's
+// FailureReport.
+void ReportFailure(RunRecords& record, const char* format, FillValues values);
 
 // The system's text for the thread's last error; empty when there is none.
 String LastErrorText();

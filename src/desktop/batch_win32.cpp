@@ -59,17 +59,16 @@ std::vector<BatchVariable> CurrentVariables(const String& directory) {
 
 }  // namespace
 
-void RunBatch(const String& directory, bool hide, const String& commands) {
+void RunBatch(Run& run, const String& directory, bool hide, const String& commands) {
   if (commands.IsBlank()) return;
   const String path = JoinPath(directory, "QELUBAT.BAT");
-  Run* run = CurrentRun();
-  const bool unattended = hide || (run && run->AutomaticMode);
+  const bool unattended = hide || run.AutomaticMode;
   const BatchInterpreter interpreter =
       IsNtFamily() ? BatchInterpreter::kCmd : BatchInterpreter::kCommandCom;
   String log;
   const String text =
       BatchText(CurrentVariables(directory), commands, unattended, interpreter, log);
-  if (run) run->InstallLog.Append(log);
+  run.InstallLog.Append(log);
   if (!WriteWholeFile(path, text)) return;
   // Set whichever way the batch is named: the command line decides whether it is read.
   SetEnvironmentVariableA(kBatchPathVariable, path.c_str());

@@ -23,7 +23,7 @@ TEST(RunBatchTest, UnattendedBatchSetsExactValuesInItsDirectory) {
   run.AutomaticMode = true;
   ScopedRun scoped(run);
 
-  RunBatch(directory, false, String("cd > cwd.txt\nset InstallDir> env.txt\n @ Pause \n"));
+  RunBatch(run, directory, false, String("cd > cwd.txt\nset InstallDir> env.txt\n @ Pause \n"));
 
   EXPECT_EQ(ReadRaw(JoinPath(directory, "cwd.txt")), std::string(directory.c_str()) + "\r\n");
   EXPECT_EQ(ReadRaw(JoinPath(directory, "env.txt")),
@@ -81,7 +81,7 @@ TEST(RunBatchTest, BatchInANetworkFolderRuns) {
 
   // Wine's cmd cannot write into a network folder: the batch reports into a local one.
   ScratchDirectory local;
-  RunBatch(directory, false,
+  RunBatch(run, directory, false,
            String::Formatted("set InstallDir> \"%s\"\n", (local / "env.txt").c_str()));
 
   EXPECT_EQ(ReadRaw(local / "env.txt"), "InstallDir=" + std::string(directory.c_str()) + "\r\n");
@@ -103,7 +103,7 @@ TEST(RunBatchOnThisSystem, ValueTheInterpreterCannotTakeIsLeftOutAndLogged) {
   run.SharedDir = &shared;
   ScopedRun scoped(run);
 
-  RunBatch(scratch.Path(), true, String("set SharedDir> shared.txt\n"));
+  RunBatch(run, scratch.Path(), true, String("set SharedDir> shared.txt\n"));
 
   const std::string written = ReadRaw(scratch / "shared.txt");
   if (IsNtFamily()) {
@@ -123,7 +123,7 @@ TEST(RunBatchTest, BlankCommandsWriteNothing) {
   ScratchDirectory scratch;
   qelu::Run run;
   ScopedRun scoped(run);
-  RunBatch(scratch.Path(), true, String(" \r\n\t\n"));
+  RunBatch(run, scratch.Path(), true, String(" \r\n\t\n"));
   EXPECT_EQ(GetFileAttributesA((scratch / "QELUBAT.BAT").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 

@@ -3,7 +3,6 @@
 #include "core/file_system_win32.h"
 #include "core/path_identity_win32.h"
 #include "core/string_ids.h"
-#include "core/user_interface_win32.h"
 #include "desktop/directory_variables_win32.h"
 #include "driver/install_directory.h"
 #include "ui/directory_dialog_win32.h"
@@ -42,11 +41,6 @@ void ShowRefusal(DirectoryRefusal refusal, const String& directory, const String
   }
 }
 
-bool Ask(const String& text, int caption_id, UINT flags, int wanted) {
-  const String caption = LocalizedText(caption_id);
-  return Ui().ShowMessageBox(BoxOwner(), text.c_str(), caption.c_str(), flags) == wanted;
-}
-
 // Enough room for the files, or the user wants to go on without it.
 bool DiskSpaceWillDo(const String& directory, const ArchiveHeader& header) {
   const char letter = DriveLetter(directory);
@@ -57,7 +51,7 @@ bool DiskSpaceWillDo(const String& directory, const ArchiveHeader& header) {
   const String text =
       LocalizedText(kLowDiskSpace, {String::ByteCountText(needed), letter,
                                     String::ByteCountText(static_cast<int64_t>(free_bytes))});
-  return Ask(text, kQuestionCaption, MB_YESNO | MB_ICONERROR, IDYES);
+  return AskLocalized(text, kQuestionCaption, MB_YESNO | MB_ICONERROR) == IDYES;
 }
 
 bool CanCreateFileIn(const String& directory) {
@@ -69,8 +63,7 @@ bool CanCreateFileIn(const String& directory) {
 
 }  // namespace
 
-bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header) {
-  String& directory = run.InstallDir;
+bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header, String& directory) {
   directory.Trim();
   DirectoryRules rules;
   rules.RefuseNetworkPaths = Has(run.ProductFlags, kFlagRefuseNetworkPaths);
@@ -93,7 +86,7 @@ bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header) {
   WaitCursorOff();
   if (may_ask && Has(run.ProductFlags, kFlagConfirmDirectory)) {
     const String text = LocalizedText(exists ? kFolderExists : kFolderMissing, {directory});
-    if (!Ask(text, kDirectoryCaption, MB_YESNO | MB_ICONQUESTION, IDYES)) return false;
+    if (AskLocalized(text, kDirectoryCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
   }
   if (!exists && !CreateDirectoryChain(directory, &run.MadeInstallFolders)) {
     const String error = LastErrorText();
@@ -110,14 +103,16 @@ bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header) {
   return true;
 }
 
-void ChooseInstallDirectory(Run& run, const ArchiveHeader& header) {
+String ChooseInstallDirectory(Run& run, const ArchiveHeader& header, String directory) {
   do {
-    if (!RunDirectoryDialog()) ShutdownAndExit();
-  } while (!AcceptInstallDirectory(run, header));
+    if (!RunDirectoryDialog(directory)) ShutdownAndExit();
+  } while (!AcceptInstallDirectory(run, header, directory));
+  return directory;
 }
 
-void RequireInstallDirectory(Run& run, const ArchiveHeader& header) {
-  if (!AcceptInstallDirectory(run, header)) ShutdownAndExit();
+String RequireInstallDirectory(Run& run, const ArchiveHeader& header, String directory) {
+  if (!AcceptInstallDirectory(run, header, directory)) ShutdownAndExit();
+  return directory;
 }
 
 }  // namespace qelu

@@ -14,7 +14,6 @@
 #include "core/path.h"
 #include "core/process_win32.h"
 #include "core/string_ids.h"
-#include "core/user_interface_win32.h"
 #include "core/windows_version_win32.h"
 #include "desktop/autoexec_path_win32.h"
 #include "desktop/batch_win32.h"
@@ -40,24 +39,19 @@
 namespace qelu {
 namespace {
 
-int AskBox(HWND owner, const String& text, int caption_id, UINT flags) {
-  const String caption = LocalizedText(caption_id);
-  return Ui().ShowMessageBox(owner, text.c_str(), caption.c_str(), flags);
-}
 
 // The installation directory when no previous installation decides it: the default one unless the
 // command line named one. An automatic run judges it without a question, since nobody is there to
 // see a root or the program-files directory filled; the dialog judges it when the archive asks for
 // it; otherwise it is created without a word (a failure shows later, when files cannot be written).
-void SettleInstallDirectory(Run& run, const InstallerArchive& archive) {
-  if (run.InstallDir.IsEmpty()) run.InstallDir = archive.Settings.DefaultInstallDir;
-  if (run.AutomaticMode) {
-    RequireInstallDirectory(run, archive.Header);
-  } else if (Has(run.ProductFlags, kFlagChooseDirectory)) {
-    ChooseInstallDirectory(run, archive.Header);
-  } else {
-    (void)CreateDirectoryChain(run.InstallDir, &run.MadeInstallFolders);
-  }
+String SettledInstallDirectory(Run& run, const InstallerArchive& archive) {
+  const String& directory =
+      run.InstallDir.IsEmpty() ? archive.Settings.DefaultInstallDir : run.InstallDir;
+  if (run.AutomaticMode) return RequireInstallDirectory(run, archive.Header, directory);
+  if (Has(run.ProductFlags, kFlagChooseDirectory))
+    return ChooseInstallDirectory(run, archive.Header, directory);
+  (void)CreateDirectoryChain(directory, &run.MadeInstallFolders);
+  return directory;
 }
 
 // The data part gathered, tested and, when compressed, expanded, each step on the progress bar.
@@ -92,12 +86,12 @@ void InstallTheFiles(Run& run, const InstallerArchive& archive, InstallState& st
 
 // The uninstaller next to the uninstall data, and the product's entry in the list of installed
 // programs.
-void RegisterForUninstall(const InstallerArchive& archive, const InstallState& state) {
+void RegisterForUninstall(Run& run, const InstallerArchive& archive, const InstallState& state) {
   UninstallKeyTexts texts;
   texts.SharedFiles = state.SharedFiles;
   texts.ProductFonts = state.Lists.ProductFonts;
   texts.DisplayTitle = Background().DisplayTitle;
-  RegisterUninstall(archive.Settings, archive.UninstallerImage, texts,
+  RegisterUninstall(run, archive.Settings, archive.UninstallerImage, texts,
                     WriteInstalledFileOfCurrentRun);
 }
 
@@ -107,7 +101,7 @@ void RegisterForUninstall(const InstallerArchive& archive, const InstallState& s
 void ListFoldersMadeAboveInstallDir(Run& run, bool reinstall) {
   if (reinstall) {
     UninstallDataContents previous;
-    ReadUninstallData(UninstallDataPath(), previous);
+    ReadUninstallData(UninstallDataPath(run), previous);
     for (const String& line : previous.Removals) {
       if (line.FirstIs('~')) run.MadeInstallFolders.Add(line.Middle(1));
     }
@@ -148,7 +142,7 @@ void RequireMasterProduct(const Run& run, ArchiveSettings& settings) {
 void LookForPreviousInstallation(const Run& run, const ArchiveSettings& settings,
                                  InstallState& state) {
   if (!Has(run.ProductFlags, kFlagUninstall)) return;
-  PreviousInstallation previous = ReadPreviousInstallation(settings.UninstallKeyName);
+  PreviousInstallation previous = ReadPreviousInstallation(run, settings.UninstallKeyName);
   state.PreviousLocation = previous.InstallLocation;
   state.PreviousVersion = previous.DisplayVersion;
   state.SharedFiles = previous.SharedFiles;
@@ -158,14 +152,14 @@ void LookForPreviousInstallation(const Run& run, const ArchiveSettings& settings
 
 void AskStartQuestion(Run& run) {
   if (run.AutomaticMode || Has(run.ProductFlags, kFlagNoStartQuestion)) return;
-  if (AskBox(run.MainWindow, LocalizedText(kStartQuestion), kStartCaption,
-             MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+  if (AskLocalized(LocalizedText(kStartQuestion), kStartCaption, MB_YESNO | MB_ICONINFORMATION,
+                   run.MainWindow) != IDYES) {
     ShutdownAndExit();
   }
 }
 
-void InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
-                                     InstallState& state) {
+String InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
+                                       InstallState& state) {
   if (Has(run.ProductFlags, kFlagRefuseReinstall)) {
     run.AutomaticMode = false;
     ShowErrorText(LocalizedText(kAlreadyInstalled));
@@ -180,18 +174,18 @@ void InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
     text.Append(state.PreviousLocation);
     text.Append("\r\n\r\n");
     text.Append(LocalizedText(kReinstallQuestionEnd));
-    if (AskBox(BoxOwner(), text, kReinstallCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (AskLocalized(text, kReinstallCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
       ShutdownAndExit();
     }
     if (Has(run.ProductFlags, kFlagWarnBelowMinimumUpgrade) &&
         IsBelowMinimumUpgrade(state.PreviousVersion, settings.MinimumUpgradeVersion) &&
-        AskBox(BoxOwner(), LocalizedText(kBelowMinimumUpgrade), kQuestionCaption,
-               MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+        AskLocalized(LocalizedText(kBelowMinimumUpgrade), kQuestionCaption,
+                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
       ShutdownAndExit();
     }
   }
-  run.InstallDir = state.PreviousLocation;
   state.Reinstall = true;
+  return state.PreviousLocation;
 }
 
 bool WantsRestart(const Run& run) {
@@ -204,8 +198,8 @@ bool WantsRestart(const Run& run) {
     case RestartChoice::kAsk:
       break;
   }
-  return AskBox(BoxOwner(), LocalizedText(kRestartQuestion), kQuestionCaption,
-                MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return AskLocalized(LocalizedText(kRestartQuestion), kQuestionCaption,
+                      MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void RunInstallation(Run& run, InstallerFile& file) {
@@ -220,25 +214,24 @@ void RunInstallation(Run& run, InstallerFile& file) {
   const unsigned step_delay = settings.StepDelay;
   BuildUninstaller(source, archive);
 
-  ChooseLanguage(settings.Strings, SetDisplayTitle);
+  ChooseLanguage(run, settings.Strings, SetDisplayTitle);
   RefuseExcludedWindows(settings);
   RequireMasterProduct(run, settings);
   LookForPreviousInstallation(run, settings, state);
   AskStartQuestion(run);
   if (!RunPasswordDialog(settings.Password)) ShutdownAndExit();
-  if (!RunLicenseSeries(settings.LicenseTexts) || !RunReadmeSeries(settings.ReadmeTexts)) {
+  if (!RunLicenseSeries(run, settings.LicenseTexts) ||
+      !RunReadmeSeries(run, settings.ReadmeTexts)) {
     ShutdownAndExit();
   }
-  if (Has(run.ProductFlags, kFlagUninstall) && state.PreviousFound) {
-    InstallOverPreviousInstallation(run, settings, state);
-  } else {
-    SettleInstallDirectory(run, archive);
-  }
+  run.InstallDir = Has(run.ProductFlags, kFlagUninstall) && state.PreviousFound
+                       ? InstallOverPreviousInstallation(run, settings, state)
+                       : SettledInstallDirectory(run, archive);
   run.UninstallDir = JoinPath(run.InstallDir, settings.UninstallSubdir);
 
-  RunBatch(run.InstallDir, Has(run.ProductFlags, kFlagHidePreInstallBatch),
+  RunBatch(run, run.InstallDir, Has(run.ProductFlags, kFlagHidePreInstallBatch),
            BatchText(settings.PreInstallBatch, run.PreInstallBatchExtra));
-  OpenProgressDialog(settings.ProgressPosition);
+  OpenProgressDialog(run, settings.ProgressPosition);
   SetProgressStep(kProgressPreparing, 2);
   ReadTheDataPart(source, archive);
   if (!settings.UninstallSubdir.IsEmpty()) (void)CreateDirectoryChain(run.UninstallDir);
@@ -248,7 +241,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   state.Lists = FilePhaseLists();
   InstallTheFiles(run, archive, state);
   if (Has(run.ProductFlags, kFlagUninstall)) {
-    CountSharedFiles(state.Lists.SharedFileList, state.Reinstall, state.SharedFiles);
+    CountSharedFiles(run, state.Lists.SharedFileList, state.Reinstall, state.SharedFiles);
   }
   RegisterComServers(state.Lists, run.InstallLog);
   PaceStep(step_delay);
@@ -256,20 +249,20 @@ void RunInstallation(Run& run, InstallerFile& file) {
   state.ShortcutsMade = RunShortcutPhase(run, settings, state.Lists.Shortcuts);
   SetProgressPercent(95);
   PaceStep(step_delay);
-  (void)SaveBackgroundBitmap(run.UninstallDir);
-  CreateProductKeys(settings);
-  const String associations = RegisterFileAssociations(settings);
+  (void)SaveBackgroundBitmap(run, run.UninstallDir);
+  CreateProductKeys(run, settings);
+  const String associations = RegisterFileAssociations(run, settings);
   if (Has(run.ProductFlags, kFlagAddToPath)) {
     run.FailureReport += ModifyAutoexecPath(true, run.InstallDir,
                                             AutoexecPathDirectory(run.InstallDir));
   }
-  if (Has(run.ProductFlags, kFlagUninstall)) RegisterForUninstall(archive, state);
+  if (Has(run.ProductFlags, kFlagUninstall)) RegisterForUninstall(run, archive, state);
   PaceStep(step_delay);
   SetProgressStep(kProgressFinishing, 100);
-  if (Has(run.ProductFlags, kFlagUninstall) && !WriteUninstallData(associations)) {
-    AppendFailureReport(run.FailureReport, UninstallDataPath().c_str());
+  if (Has(run.ProductFlags, kFlagUninstall) && !WriteUninstallData(run, associations)) {
+    AppendFailureReport(run.FailureReport, UninstallDataPath(run).c_str());
   }
-  RunBatch(run.InstallDir, Has(run.ProductFlags, kFlagHidePostInstallBatch),
+  RunBatch(run, run.InstallDir, Has(run.ProductFlags, kFlagHidePostInstallBatch),
            BatchText(settings.PostInstallBatch, run.PostInstallBatchExtra));
   if (state.ShortcutsMade) {
     DirectoryVariables& folders = SystemDirectoryVariables();
@@ -277,15 +270,15 @@ void RunInstallation(Run& run, InstallerFile& file) {
                                                             : folders.DesktopDir());
   }
   PaceStep(step_delay);
-  CloseProgressDialog();
+  CloseProgressDialog(run);
   if (!run.RunOnExit.IsEmpty()) {
     run.InstallLog.AppendFormat("Launch on exit: %s\r\n", run.RunOnExit.c_str());
   }
   // Taken before the closing summary, which puts its "finished" text into an empty report.
   const bool failed = !run.FailureReport.IsEmpty();
-  FinishInstallLog(settings.DisplayVersion, state.Reinstall, true, run.FailureReport);
+  FinishInstallLog(run, settings.DisplayVersion, state.Reinstall, true, run.FailureReport);
   const bool restart = WantsRestart(run);
-  RunBatch(run.InstallDir, Has(run.ProductFlags, kFlagHideExitBatch),
+  RunBatch(run, run.InstallDir, Has(run.ProductFlags, kFlagHideExitBatch),
            BatchText(settings.ExitBatch, run.ExitBatchExtra));
   RemoveEmptyDirectories(run, settings);
   if (restart) {

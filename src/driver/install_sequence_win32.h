@@ -45,9 +45,9 @@ void AskStartQuestion(Run& run);
 // even in automatic mode); otherwise asked (kReinstallCaption to kReinstallQuestionEnd) unless the
 // run is automatic or kFlagNoReinstallQuestion leaves it out, then warned about an old version
 // under kFlagWarnBelowMinimumUpgrade (kBelowMinimumUpgrade). Any answer but Yes or OK ends the run.
-// Afterwards the run installs into the previous location.
-void InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
-                                     InstallState& state);
+// Returns the installation directory: the previous location.
+String InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings,
+                                       InstallState& state);
 
 // The restart wanted at the end (kFlagRestartRequired): without a question in automatic mode unless
 // kFlagAskRestartInAutomaticMode asks for one, else the question of kRestartQuestion.

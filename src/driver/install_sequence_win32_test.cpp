@@ -129,7 +129,7 @@ TEST(InstallOverPreviousInstallation, TheQuestionNamesTheVersionsAndTheLocation)
     state.PreviousLocation = "C:\\Old";
     state.PreviousVersion = c.Previous;
     ScopedScriptedUi ui;
-    InstallOverPreviousInstallation(texts.TestRun, settings, state);
+    const String directory = InstallOverPreviousInstallation(texts.TestRun, settings, state);
     std::vector<std::string> shown;
     for (const RecordedBox& box : ui.Ui.Boxes) shown.push_back(box.Text);
     EXPECT_EQ(shown, c.Texts) << c.Flags << " " << c.Previous;
@@ -142,7 +142,7 @@ TEST(InstallOverPreviousInstallation, TheQuestionNamesTheVersionsAndTheLocation)
       EXPECT_EQ(ui.Ui.Boxes[1].Flags, UINT{MB_OKCANCEL | MB_ICONQUESTION});
     }
     // The previous location wins over the command line's directory.
-    EXPECT_EQ(texts.TestRun.InstallDir, "C:\\Old");
+    EXPECT_EQ(directory, "C:\\Old");
     EXPECT_TRUE(state.Reinstall);
   }
 }
@@ -257,16 +257,17 @@ TEST(AcceptInstallDirectory, RefusalsAndQuestions) {
   for (const Case& c : cases) {
     test::RunWithTexts texts = SequenceTexts();
     texts.TestRun.ProductFlags = c.Flags;
-    texts.TestRun.InstallDir = c.Directory;
+    String directory = c.Directory;
     ScopedScriptedUi ui;
     ui.Ui.Answers.assign(c.Answers.begin(), c.Answers.end());
-    EXPECT_EQ(AcceptInstallDirectory(texts.TestRun, ArchiveHeader()), c.Accepted) << c.Directory.c_str();
+    EXPECT_EQ(AcceptInstallDirectory(texts.TestRun, ArchiveHeader(), directory), c.Accepted)
+        << c.Directory.c_str();
     std::vector<std::string> shown;
     for (const RecordedBox& box : ui.Ui.Boxes) shown.push_back(box.Text);
     EXPECT_EQ(shown, c.Texts) << c.Directory.c_str();
     String trimmed = c.Directory;
     trimmed.Trim();
-    EXPECT_EQ(texts.TestRun.InstallDir, trimmed);
+    EXPECT_EQ(directory, trimmed);
     // A network path is never looked at: the test machine has no such server.
     if (trimmed.IsEmpty() || trimmed.StartsWith("\\\\")) continue;
     EXPECT_EQ(DirectoryExists(trimmed), c.ExistsAfter) << c.Directory.c_str();
@@ -282,10 +283,10 @@ TEST(AcceptInstallDirectory, TooLittleSpaceAsksWhetherToGoOn) {
   const String needed = String::ByteCountText(int64_t{1} << 47);
   for (int answer : {IDNO, IDYES}) {
     test::RunWithTexts texts = SequenceTexts();
-    texts.TestRun.InstallDir = scratch / "Product";
+    String directory = scratch / "Product";
     ScopedScriptedUi ui;
     ui.Ui.Answers = {answer};
-    EXPECT_EQ(AcceptInstallDirectory(texts.TestRun, header), answer == IDYES);
+    EXPECT_EQ(AcceptInstallDirectory(texts.TestRun, header, directory), answer == IDYES);
     ASSERT_EQ(ui.Ui.Boxes.size(), 1u);
     const std::string text = ui.Ui.Boxes[0].Text;
     const std::string start = "19 needs " + std::string(needed.c_str()) + " on ";
@@ -301,11 +302,11 @@ TEST(AcceptInstallDirectory, ADirectoryThatCannotBeCreatedSaysWhy) {
   const String file = scratch / "file.txt";
   CloseHandle(CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
   test::RunWithTexts texts = SequenceTexts();
-  texts.TestRun.InstallDir = file + "\\Product";
+  String directory = file + "\\Product";
   ScopedScriptedUi ui;
-  EXPECT_FALSE(AcceptInstallDirectory(texts.TestRun, ArchiveHeader()));
+  EXPECT_FALSE(AcceptInstallDirectory(texts.TestRun, ArchiveHeader(), directory));
   ASSERT_EQ(ui.Ui.Boxes.size(), 1u);
-  const std::string start = "25 could not create\r\n" + std::string(texts.TestRun.InstallDir.c_str());
+  const std::string start = "25 could not create\r\n" + std::string(directory.c_str());
   EXPECT_EQ(ui.Ui.Boxes[0].Text.substr(0, start.size()), start);
   EXPECT_EQ(ui.Ui.Boxes[0].Caption, "21 error caption");
 }
@@ -316,7 +317,6 @@ TEST(ChooseInstallDirectory, TheDialogAgainUntilADirectoryIsAccepted) {
   ScratchDirectory scratch;
   const String chosen = scratch / "Chosen";
   test::RunWithTexts texts = SequenceTexts();
-  texts.TestRun.InstallDir = "C:\\Default";
   ScopedScriptedUi ui;
   std::vector<std::string> shown;
   for (const String& answer : {String("   "), String("C:\\"), chosen}) {
@@ -328,11 +328,11 @@ TEST(ChooseInstallDirectory, TheDialogAgainUntilADirectoryIsAccepted) {
       SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), 0);
     });
   }
-  ChooseInstallDirectory(texts.TestRun, ArchiveHeader());
+  const String accepted = ChooseInstallDirectory(texts.TestRun, ArchiveHeader(), "C:\\Default");
   EXPECT_EQ(shown, (std::vector<std::string>{"C:\\Default", "", "C:\\"}));
   ASSERT_EQ(ui.Ui.Boxes.size(), 1u);
   EXPECT_EQ(ui.Ui.Boxes[0].Text, "17 root");
-  EXPECT_EQ(texts.TestRun.InstallDir, chosen);
+  EXPECT_EQ(accepted, chosen);
   EXPECT_TRUE(DirectoryExists(chosen));
 }
 
@@ -342,7 +342,7 @@ TEST(ChooseInstallDirectoryDeathTest, CancelEndsTheRun) {
         test::RunWithTexts texts = SequenceTexts();
         ScopedScriptedUi ui;
         ui.Ui.DialogResults = {0};
-        ChooseInstallDirectory(texts.TestRun, ArchiveHeader());
+        (void)ChooseInstallDirectory(texts.TestRun, ArchiveHeader(), String());
         std::_Exit(7);
       },
       testing::ExitedWithCode(1), "");

@@ -24,7 +24,7 @@ EarlyStart early_start __attribute__((init_priority(101)));
 // The uninstaller of UninstallTarget; only a complete removal deletes the uninstaller too.
 [[noreturn]] void TakeUninstallRoad(Run& run) {
   UninstalledProduct product;
-  if (RunUninstaller(run.UninstallTarget, product)) (void)StartSelfRemoval(product);
+  if (RunUninstaller(run, run.UninstallTarget, product)) (void)StartSelfRemoval(product);
   ShutdownAndExit();
 }
 

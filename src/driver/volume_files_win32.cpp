@@ -3,7 +3,6 @@
 #include "archive/disk_file_source_win32.h"
 #include "core/run_win32.h"
 #include "core/string_ids.h"
-#include "core/user_interface_win32.h"
 #include "ui/progress_dialog_win32.h"
 
 namespace qelu {
@@ -31,10 +30,8 @@ std::unique_ptr<ByteSource> VolumeFiles::Open(const String& path) {
 }
 
 bool VolumeFiles::AskForVolume(const VolumeRequest& request) {
-  const String text = VolumeQuestionText(request);
-  const String caption = LocalizedText(kNextVolumeCaption);
-  if (Ui().ShowMessageBox(BoxOwner(), text.c_str(), caption.c_str(),
-                          MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+  if (AskLocalized(VolumeQuestionText(request), kNextVolumeCaption,
+                   MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
     AskCancel();
   }
   return true;

@@ -174,15 +174,14 @@ void SetDisplayTitle(const String& title) {
   }
 }
 
-bool SaveBackgroundBitmap(const String& directory) {
+bool SaveBackgroundBitmap(Run& run, const String& directory) {
   const PackedBitmap& bitmap = Background().Bitmap;
-  Run* run = CurrentRun();
-  if (!bitmap.Present() || !run || !Has(run->ProductFlags, kFlagBackgroundBitmap)) return false;
+  if (!bitmap.Present() || !Has(run.ProductFlags, kFlagBackgroundBitmap)) return false;
   const String path = JoinPath(directory, kBackgroundBitmapFileName);
   const String bytes = BitmapFileBytes(bitmap);
   DiskFile file;
   if (file.Open(path, kOpenForReplacing) != FileOk || !file.Write(bytes.c_str(), bytes.Length())) {
-    AppendFailureReport(run->FailureReport, path.c_str());
+    AppendFailureReport(run.FailureReport, path.c_str());
     return false;
   }
   file.Close();

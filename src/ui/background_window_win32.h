@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/product_flags.h"
+#include "core/run_win32.h"
 #include "core/string.h"
 #include "ui/background_geometry.h"
 #include "ui/packed_bitmap.h"
@@ -58,13 +59,13 @@ void TakeArchiveAppearance(const ArchiveSettings& settings);
 void TakeStoredAppearance(const RegistryKey& key, uint64_t product_flags,
                           const String& uninstall_dir);
 
-// Sets the title and repaints the run's MainWindow.
+// Sets the title and repaints the run's MainWindow (a title sink, so it finds the run in force).
 void SetDisplayTitle(const String& title);
 
 // When the run's ProductFlags keep the picture for the uninstaller and one is loaded: saves it as
 // "Installer Background.BMP" in directory and lists it for removal by the uninstaller; a failure
 // becomes a paragraph of the run's failure report. Returns whether the file was written.
-bool SaveBackgroundBitmap(const String& directory);
+bool SaveBackgroundBitmap(Run& run, const String& directory);
 
 // Painting, for the window procedure and its tests. rect holds GetClientRect's values.
 void FillGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom);

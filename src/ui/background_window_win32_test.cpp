@@ -508,7 +508,7 @@ TEST_F(StoredAppearanceTest, TheSavedPictureAndStoredValuesPaintTheUninstaller) 
       test::Picture24(5, 2, [](int x, int) { return x < 2 ? kRed : kGreen; });
   ASSERT_TRUE(LoadPackedBitmap(block.data(), block.size(), &Background().Bitmap));
   run_.ProductFlags = kFlagBackgroundBitmap;
-  ASSERT_TRUE(SaveBackgroundBitmap(dir_.Path()));
+  ASSERT_TRUE(SaveBackgroundBitmap(run_, dir_.Path()));
   const String saved = dir_ / "Installer Background.BMP";
   EXPECT_NE(run_.Removals.Text().Find(saved.c_str()), -1);
   DiskFile file;
@@ -559,16 +559,16 @@ TEST_F(StoredAppearanceTest, TheSavedPictureAndStoredValuesPaintTheUninstaller) 
 
 TEST_F(StoredAppearanceTest, NoFileWithoutAPictureOrTheFlagAndAFailedSaveIsReported) {
   run_.ProductFlags = kFlagBackgroundBitmap;
-  EXPECT_FALSE(SaveBackgroundBitmap(dir_.Path()));
+  EXPECT_FALSE(SaveBackgroundBitmap(run_, dir_.Path()));
   const std::vector<uint8_t> block = test::Picture24(1, 1, [](int, int) { return kRed; });
   ASSERT_TRUE(LoadPackedBitmap(block.data(), block.size(), &Background().Bitmap));
   run_.ProductFlags = 0;
-  EXPECT_FALSE(SaveBackgroundBitmap(dir_.Path()));
+  EXPECT_FALSE(SaveBackgroundBitmap(run_, dir_.Path()));
   EXPECT_EQ(GetFileAttributesA((dir_ / "Installer Background.BMP").c_str()),
             INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(run_.Removals.Text().IsEmpty());
   run_.ProductFlags = kFlagBackgroundBitmap;
-  EXPECT_FALSE(SaveBackgroundBitmap(dir_ / "missing folder"));
+  EXPECT_FALSE(SaveBackgroundBitmap(run_, dir_ / "missing folder"));
   EXPECT_NE(run_.FailureReport.Find("missing folder"), -1);
 }
 

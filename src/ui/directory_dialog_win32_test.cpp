@@ -13,7 +13,7 @@ namespace {
 
 TEST(DirectoryDialog, ShowsTheDirectoryAndTakesTheEditedOne) {
   DialogTestRun test;
-  test.Run.InstallDir = "C:\\Program Files\\Widget";
+  String directory = "C:\\Program Files\\Widget";
   test.Ui.Ui.Plays.push_back([&](HWND dialog) {
     EXPECT_EQ(Caption(dialog), test.Expected(kDirectoryCaption, 0));
     EXPECT_EQ(ItemText(dialog, IDC_LABEL), test.Expected(kDirectoryPrompt, 0));
@@ -29,15 +29,15 @@ TEST(DirectoryDialog, ShowsTheDirectoryAndTakesTheEditedOne) {
     SetDlgItemTextA(dialog, IDC_DIRECTORY_EDIT, "D:\\Apps\\Widget");
     Press(dialog, IDC_FORWARD_BUTTON);
   });
-  EXPECT_TRUE(RunDirectoryDialog());
-  EXPECT_EQ(test.Run.InstallDir, "D:\\Apps\\Widget");
+  EXPECT_TRUE(RunDirectoryDialog(directory));
+  EXPECT_EQ(directory, "D:\\Apps\\Widget");
   EXPECT_EQ(test.Ui.Ui.Dialogs, std::vector<std::string>{"ChooseDirDlg"});
 }
 
 TEST(DirectoryDialog, CancelOrNoDialogKeepsTheDirectory) {
   for (bool shown : {true, false}) {
     DialogTestRun test;
-    test.Run.InstallDir = "C:\\Widget";
+    String directory = "C:\\Widget";
     if (shown) {
       test.Ui.Ui.Plays.push_back([](HWND dialog) {
         SetDlgItemTextA(dialog, IDC_DIRECTORY_EDIT, "D:\\Other");
@@ -46,14 +46,14 @@ TEST(DirectoryDialog, CancelOrNoDialogKeepsTheDirectory) {
     } else {
       test.Ui.Ui.DialogResults.push_back(-1);
     }
-    EXPECT_FALSE(RunDirectoryDialog()) << shown;
-    EXPECT_EQ(test.Run.InstallDir, "C:\\Widget");
+    EXPECT_FALSE(RunDirectoryDialog(directory)) << shown;
+    EXPECT_EQ(directory, "C:\\Widget");
   }
 }
 
 TEST(DirectoryDialog, BrowseStartsFromTheFieldAndFillsItWithTheChosenFolder) {
   DialogTestRun test;
-  test.Run.InstallDir = "C:\\Widget";
+  String directory = "C:\\Widget";
   const std::string chosen = WindowsDirectory().c_str();
   test.Ui.Ui.BrowsedFolders.push_back(chosen);
   HWND shown_dialog = nullptr;
@@ -66,8 +66,8 @@ TEST(DirectoryDialog, BrowseStartsFromTheFieldAndFillsItWithTheChosenFolder) {
     EXPECT_EQ(ItemText(dialog, IDC_DIRECTORY_EDIT), chosen);
     Press(dialog, IDC_FORWARD_BUTTON);
   });
-  EXPECT_TRUE(RunDirectoryDialog());
-  EXPECT_EQ(test.Run.InstallDir, chosen.c_str());
+  EXPECT_TRUE(RunDirectoryDialog(directory));
+  EXPECT_EQ(directory, chosen.c_str());
   ASSERT_EQ(test.Ui.Ui.Browses.size(), 2u);
   const RecordedBrowse& first = test.Ui.Ui.Browses[0];
   EXPECT_EQ(first.Owner, shown_dialog);

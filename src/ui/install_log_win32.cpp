@@ -10,7 +10,6 @@
 #include "core/run_win32.h"
 #include "core/seams.h"
 #include "core/string_ids.h"
-#include "core/user_interface_win32.h"
 #include "ui/install_log_text.h"
 
 namespace qelu {
@@ -26,30 +25,22 @@ void ShowLogToUser(const String& log_path) {
 
 }  // namespace
 
-String InstallLogPath() {
-  const Run* run = CurrentRun();
-  return JoinPath(run ? run->UninstallDir : String(), kInstallLogName);
-}
+String InstallLogPath(const RunValues& run) { return JoinPath(run.UninstallDir, kInstallLogName); }
 
-void FinishInstallLog(const String& display_version, bool replaced_previous, bool give_summary,
-                      String& failure_report) {
-  static const Run kNoRun;
-  const Run& run = CurrentRun() ? *CurrentRun() : kNoRun;
-  const String log_path = InstallLogPath();
+void FinishInstallLog(const Run& run, const String& display_version, bool replaced_previous,
+                      bool give_summary, String& failure_report) {
+  const String log_path = InstallLogPath(run);
   const bool nothing_failed = failure_report.IsEmpty();
   bool open_log = false;
   if (give_summary) {
     if (nothing_failed) {
       if (!run.AutomaticMode && !Has(run.ProductFlags, kFlagNoCompletionMessage)) {
-        Ui().ShowMessageBox(BoxOwner(), LocalizedText(kFinishedMessage).c_str(),
-                            LocalizedText(kFinishedCaption).c_str(), MB_ICONINFORMATION);
+        AskLocalized(LocalizedText(kFinishedMessage), kFinishedCaption, MB_ICONINFORMATION);
       }
       failure_report += LocalizedText(kFinishedCaption);
       failure_report += "\r\n\r\n";
     } else if (!run.AutomaticMode) {
-      open_log =
-          Ui().ShowMessageBox(BoxOwner(), LocalizedText(kViewLogQuestion, {log_path}).c_str(),
-                              LocalizedText(kViewLogCaption).c_str(),
+      open_log = AskLocalized(LocalizedText(kViewLogQuestion, {log_path}), kViewLogCaption,
                               MB_ICONINFORMATION | MB_YESNO) == IDYES;
     }
   }

@@ -67,7 +67,7 @@ class InstallLogTest : public testing::Test {
 };
 
 TEST_F(InstallLogTest, InstallLogPathIsInTheUninstallDirectory) {
-  EXPECT_EQ(Std(InstallLogPath()), LogPath());
+  EXPECT_EQ(Std(InstallLogPath(run_)), LogPath());
 }
 
 TEST_F(InstallLogTest, SummaryQuestionLogAndViewer) {
@@ -175,7 +175,7 @@ TEST_F(InstallLogTest, SummaryQuestionLogAndViewer) {
     run_.AutomaticMode = c.Automatic;
     run_.ProductFlags = c.Flags;
     String report = c.Failures;
-    FinishInstallLog("2.0", false, c.Summary, report);
+    FinishInstallLog(run_, "2.0", false, c.Summary, report);
     ASSERT_EQ(ui_.Ui.Boxes.size(), c.Boxes.size());
     for (size_t i = 0; i < c.Boxes.size(); ++i) {
       EXPECT_EQ(ui_.Ui.Boxes[i].Text, c.Boxes[i].Text);
@@ -195,12 +195,12 @@ TEST_F(InstallLogTest, EachInstallationAddsItsBlock) {
   run_.AutomaticMode = true;
   run_.InstallLog = "Deleted file: C:\\old.dll\r\n";
   String first;
-  FinishInstallLog("", false, true, first);
+  FinishInstallLog(run_, "", false, true, first);
 
   FixedClock later({2024, 3, 10, 9, 0, 0});
   run_.InstallLog.Clear();
   String second = "Failed to register 'C:\\a.dll' for deletion: denied\r\n";
-  FinishInstallLog(" ", true, true, second);
+  FinishInstallLog(run_, " ", true, true, second);
 
   const std::string location = "Install location: " + Std(run_.InstallDir) + "\r\n";
   EXPECT_EQ(Log(),
@@ -228,7 +228,7 @@ TEST_F(InstallLogTest, ALogThatCannotBeWrittenIsNeitherRetriedNorOpened) {
   RecordedPauses pauses;
   ui_.Ui.Answers = {IDYES};
   String report = "Failed.\r\n\r\n";
-  FinishInstallLog("", false, true, report);
+  FinishInstallLog(run_, "", false, true, report);
   EXPECT_EQ(ui_.Ui.Boxes.size(), 1u);
   EXPECT_EQ(Log(), "<missing>");
   EXPECT_TRUE(pauses.Pauses.empty());

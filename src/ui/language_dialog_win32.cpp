@@ -24,16 +24,17 @@ void SetTitle(TitleSink title) {
 }
 
 // So that the background window paints the new title.
-void RepaintBackground() {
-  if (HWND window = CurrentRun()->MainWindow) InvalidateRect(window, nullptr, TRUE);
+void RepaintBackground(const Run& run) {
+  if (HWND window = run.MainWindow) InvalidateRect(window, nullptr, TRUE);
 }
 
 void RefreshTexts(HWND dialog, const LanguageChoice& choice) {
-  if (!Has(CurrentRun()->ProductFlags, kFlagKeepTitleWhileChoosing)) SetTitle(choice.Title);
+  const Run& run = *CurrentRun();
+  if (!Has(run.ProductFlags, kFlagKeepTitleWhileChoosing)) SetTitle(choice.Title);
   // The caption keeps the template's own text: it must be readable before a language is chosen.
   SetDialogTexts(
       dialog, {{IDC_FORWARD_BUTTON, kForwardButtonText}, {IDC_CANCEL_BUTTON, kCancelButtonText}});
-  RepaintBackground();
+  RepaintBackground(run);
 }
 
 int SelectedEntry(HWND dialog) {
@@ -117,12 +118,12 @@ bool RunLanguageDialog(StringTable& table, const String& user_language, TitleSin
          IDC_FORWARD_BUTTON;
 }
 
-bool ChooseLanguage(StringTable& table, TitleSink title) {
-  if (table.LanguageCount() > 1 && !CurrentRun()->AutomaticMode) {
+bool ChooseLanguage(const Run& run, StringTable& table, TitleSink title) {
+  if (table.LanguageCount() > 1 && !run.AutomaticMode) {
     if (!RunLanguageDialog(table, UserLanguageWord(), title)) ShutdownAndExit();
   }
   SetTitle(title);
-  RepaintBackground();
+  RepaintBackground(run);
   return true;
 }
 

@@ -129,7 +129,7 @@ TEST(ChooseLanguage, NoDialogWithOneLanguageOrInAutomaticMode) {
     test.Run.AutomaticMode = c.Automatic;
     test.Table.CurrentLanguage = c.Loaded;
     titles.clear();
-    EXPECT_TRUE(ChooseLanguage(test.Table, NoteTitle));
+    EXPECT_TRUE(ChooseLanguage(test.Run, test.Table, NoteTitle));
     EXPECT_TRUE(test.Ui.Ui.Dialogs.empty());
     EXPECT_EQ(test.Table.CurrentLanguage, c.Loaded);
     EXPECT_EQ(titles, std::vector<std::string>{test.Expected(kProductTitle, c.Loaded)});
@@ -143,7 +143,7 @@ TEST(ChooseLanguage, TheChosenLanguageGivesTheTitle) {
     Select(dialog, 2, LBN_SELCHANGE);
     Press(dialog, IDC_FORWARD_BUTTON);
   });
-  EXPECT_TRUE(ChooseLanguage(test.Table, NoteTitle));
+  EXPECT_TRUE(ChooseLanguage(test.Run, test.Table, NoteTitle));
   EXPECT_EQ(test.Table.CurrentLanguage, 2);
   ASSERT_FALSE(titles.empty());
   EXPECT_EQ(titles.back(), test.Expected(kProductTitle, 2));
@@ -155,7 +155,7 @@ TEST(ChooseLanguageDeathTest, CancelOrNoDialogEndsTheRun) {
         {
           DialogTestRun test({"Deutsch", "English"});
           test.Ui.Ui.DialogResults.push_back(result);
-          ChooseLanguage(test.Table, nullptr);
+          ChooseLanguage(test.Run, test.Table, nullptr);
           std::_Exit(7);
         },
         testing::ExitedWithCode(1), "")

@@ -21,23 +21,22 @@ bool CancelAllowed(const Run& run) {
   return !run.UninstallMode && !Has(run.ProductFlags, kFlagNoCancel);
 }
 
-void CreateBar(HWND dialog) {
+void CreateBar(HWND dialog, HINSTANCE instance) {
   WINDOWPLACEMENT placement = {};
   placement.length = sizeof(placement);
   if (!GetWindowPlacement(GetDlgItem(dialog, IDC_BAR_FRAME), &placement)) return;
   const RECT& frame = placement.rcNormalPosition;
   // One pixel to spare on the left and top, two on the right and bottom, so no frame line shows.
-  progress_bar =
-      CreateWindowExA(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE, frame.left - 1,
-                      frame.top - 1, frame.right - frame.left + 3, frame.bottom - frame.top + 3,
-                      dialog, nullptr, CurrentRun()->Instance, nullptr);
+  progress_bar = CreateWindowExA(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE, frame.left - 1,
+                                 frame.top - 1, frame.right - frame.left + 3,
+                                 frame.bottom - frame.top + 3, dialog, nullptr, instance, nullptr);
 }
 
 INT_PTR CALLBACK ProgressProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   Run& run = *CurrentRun();
   if (message == WM_INITDIALOG) {
     PlaceOnScreen(dialog, static_cast<uint32_t>(lparam));
-    CreateBar(dialog);
+    CreateBar(dialog, run.Instance);
     // Set before the dialog shows itself, so that it never stands without its caption.
     SetWindowTextA(
         dialog,
@@ -58,8 +57,7 @@ INT_PTR CALLBACK ProgressProcedure(HWND dialog, UINT message, WPARAM wparam, LPA
 
 }  // namespace
 
-void OpenProgressDialog(uint32_t position) {
-  Run& run = *CurrentRun();
+void OpenProgressDialog(Run& run, uint32_t position) {
   // The bar's window class exists only once comctl32 was asked for it; nothing else of it is
   // imported, so without this call the library may not even be loaded.
   InitCommonControls();
@@ -70,8 +68,7 @@ void OpenProgressDialog(uint32_t position) {
   PumpMessages();
 }
 
-void CloseProgressDialog() {
-  Run& run = *CurrentRun();
+void CloseProgressDialog(Run& run) {
   if (HWND dialog = run.ProgressDialogWindow) {
     run.ProgressDialogWindow = nullptr;
     progress_bar = nullptr;

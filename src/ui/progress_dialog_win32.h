@@ -5,15 +5,16 @@
 // is opened, after it is closed, or in tests) the progress calls only pump messages.
 #include <cstdint>
 
+#include "core/run_win32.h"
 #include "core/string.h"
 
 namespace qelu {
 
 // Creates the dialog at position (see PlaceOnScreen) as the run's ProgressDialogWindow; its caption
 // and label are those of an installation or, in uninstall mode, of an uninstallation.
-void OpenProgressDialog(uint32_t position);
+void OpenProgressDialog(Run& run, uint32_t position);
 // Destroys it; message boxes are then owned by the background window again.
-void CloseProgressDialog();
+void CloseProgressDialog(Run& run);
 
 // Shows text as the current progress line; true when the pump saw a close request.
 bool ShowProgressLine(const String& text);

@@ -13,8 +13,8 @@ namespace {
 
 // Closes the dialog however a test ends.
 struct OpenProgress {
-  explicit OpenProgress(uint32_t position) { OpenProgressDialog(position); }
-  ~OpenProgress() { CloseProgressDialog(); }
+  explicit OpenProgress(uint32_t position) { OpenProgressDialog(*CurrentRun(), position); }
+  ~OpenProgress() { CloseProgressDialog(*CurrentRun()); }
 };
 
 RECT WindowRect(HWND window) {

@@ -52,9 +52,8 @@ INT_PTR CALLBACK SeriesProcedure(HWND dialog, UINT message, WPARAM wparam, LPARA
   return FALSE;
 }
 
-void ShowText(const SeriesKind& kind, String text) {
+void ShowText(const RunValues& run, const SeriesKind& kind, String text) {
   if (text.IsBlank()) return;
-  const Run& run = *CurrentRun();
   FillProductAndOs(text, &run.ProductName, &WindowsDirectory());
   ShownText shown{&kind, &text};
   if (RunModalDialog(kind.TemplateName, SeriesProcedure, reinterpret_cast<LPARAM>(&shown)) !=
@@ -63,21 +62,21 @@ void ShowText(const SeriesKind& kind, String text) {
   }
 }
 
-bool RunSeries(const SeriesKind& kind, const Vector<String>& texts) {
-  if (CurrentRun()->AutomaticMode) return true;
-  ShowText(kind, LocalizedText(kind.LeadingTextId));
-  for (int i = 0; i < static_cast<int>(texts.Count()); ++i) ShowText(kind, texts[i]);
+bool RunSeries(const RunValues& run, const SeriesKind& kind, const Vector<String>& texts) {
+  if (run.AutomaticMode) return true;
+  ShowText(run, kind, LocalizedText(kind.LeadingTextId));
+  for (int i = 0; i < static_cast<int>(texts.Count()); ++i) ShowText(run, kind, texts[i]);
   return true;
 }
 
 }  // namespace
 
-bool RunLicenseSeries(const Vector<String>& license_texts) {
-  return RunSeries(kLicense, license_texts);
+bool RunLicenseSeries(const RunValues& run, const Vector<String>& license_texts) {
+  return RunSeries(run, kLicense, license_texts);
 }
 
-bool RunReadmeSeries(const Vector<String>& readme_texts) {
-  return RunSeries(kReadme, readme_texts);
+bool RunReadmeSeries(const RunValues& run, const Vector<String>& readme_texts) {
+  return RunSeries(run, kReadme, readme_texts);
 }
 
 }  // namespace qelu

@@ -40,7 +40,7 @@ TEST(LicenseSeries, BlankTextsAreSkippedAndPlaceholdersFilled) {
   test.SetText(63, 0, "");
   std::vector<SeenPage> seen;
   test.Ui.Ui.Plays.push_back(ReadAndPress(seen, IDC_FORWARD_BUTTON));
-  EXPECT_TRUE(RunLicenseSeries(Texts({" \r\n\t ", "Terms of <PRODUCT>\r\nin <Os>."})));
+  EXPECT_TRUE(RunLicenseSeries(test.Run, Texts({" \r\n\t ", "Terms of <PRODUCT>\r\nin <Os>."})));
   EXPECT_EQ(test.Ui.Ui.Dialogs, std::vector<std::string>{"LicenseDlg"});
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].Caption, test.Expected(kLicenseCaption, 0));
@@ -57,7 +57,7 @@ TEST(ReadmeSeries, TheTextOfId64ComesFirst) {
   std::vector<SeenPage> seen;
   test.Ui.Ui.Plays.push_back(ReadAndPress(seen, IDC_FORWARD_BUTTON));
   test.Ui.Ui.Plays.push_back(ReadAndPress(seen, IDC_FORWARD_BUTTON));
-  EXPECT_TRUE(RunReadmeSeries(Texts({"", "Notes"})));
+  EXPECT_TRUE(RunReadmeSeries(test.Run, Texts({"", "Notes"})));
   EXPECT_EQ(test.Ui.Ui.Dialogs, (std::vector<std::string>{"ReadmeDlg", "ReadmeDlg"}));
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].Text, "Read Widget first.");
@@ -73,8 +73,8 @@ TEST(ReadmeSeries, TheTextOfId64ComesFirst) {
 TEST(TextSeries, NothingIsShownInAutomaticMode) {
   DialogTestRun test;
   test.Run.AutomaticMode = true;
-  EXPECT_TRUE(RunLicenseSeries(Texts({"License"})));
-  EXPECT_TRUE(RunReadmeSeries(Texts({"Readme"})));
+  EXPECT_TRUE(RunLicenseSeries(test.Run, Texts({"License"})));
+  EXPECT_TRUE(RunReadmeSeries(test.Run, Texts({"Readme"})));
   EXPECT_TRUE(test.Ui.Ui.Dialogs.empty());
 }
 
@@ -112,9 +112,9 @@ TEST(TextSeriesDeathTest, DeclingOrNoDialogEndsTheRunAtOnce) {
           ui.DialogResults.assign(c.Results.begin(), c.Results.end());
           const Vector<String> texts = Texts({"First", "Second", "Third"});
           if (c.License) {
-            RunLicenseSeries(texts);
+            RunLicenseSeries(test.Run, texts);
           } else {
-            RunReadmeSeries(texts);
+            RunReadmeSeries(test.Run, texts);
           }
           std::_Exit(7);
         },

@@ -4,7 +4,6 @@
 #include "core/path.h"
 #include "core/run_win32.h"
 #include "core/string_ids.h"
-#include "core/user_interface_win32.h"
 #include "desktop/directory_variables_win32.h"
 #include "desktop/fonts_win32.h"
 
@@ -16,17 +15,15 @@ String TakeQuotedToken(String& text) {
   return text.ExtractQuoted('"', 0);
 }
 
-bool MayRemoveFont(const String& face_name) {
-  const Run& run = *CurrentRun();
+bool MayRemoveFont(const RunValues& run, const String& face_name) {
   if (run.AutomaticMode || !Has(run.ProductFlags, kFlagAskBeforeEachFont)) return true;
-  return Ui().ShowMessageBox(BoxOwner(), LocalizedText(kFontQuestion, {face_name}).c_str(),
-                             LocalizedText(kFontCaption).c_str(),
-                             MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return AskLocalized(LocalizedText(kFontQuestion, {face_name}), kFontCaption,
+                      MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 }  // namespace
 
-void RemoveProductFonts(String font_list) {
+void RemoveProductFonts(const RunValues& run, String font_list) {
   bool fonts_changed = false;
   const String font_dir = SystemDirectoryVariables().FontDir();
   for (;;) {
@@ -34,7 +31,7 @@ void RemoveProductFonts(String font_list) {
     if (face_name.IsEmpty()) break;
     const String file_name = TakeQuotedToken(font_list);
     if (file_name.IsEmpty()) break;
-    if (!MayRemoveFont(face_name)) continue;
+    if (!MayRemoveFont(run, face_name)) continue;
     RemoveSystemFont(face_name, file_name);
     (void)RemoveFile(JoinPath(font_dir, file_name), 0);
     fonts_changed = true;

@@ -9,7 +9,6 @@
 #include "core/file_system_win32.h"
 #include "core/run_win32.h"
 #include "core/string_ids.h"
-#include "core/user_interface_win32.h"
 
 namespace qelu {
 namespace {
@@ -30,24 +29,22 @@ void Unregister(const SharedFileEntry& entry) {
   if (entry.TypeLibrary) (void)UnregisterTypeLibraryFile(entry.Path);
 }
 
-bool MayDelete(const String& path) {
-  const Run& run = *CurrentRun();
+bool MayDelete(const RunValues& run, const String& path) {
   if (run.AutomaticMode || !Has(run.ProductFlags, kFlagAskBeforeSharedFile)) return true;
-  return Ui().ShowMessageBox(BoxOwner(), LocalizedText(kSharedFileQuestion, {path}).c_str(),
-                             LocalizedText(kSharedFileCaption).c_str(),
-                             MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return AskLocalized(LocalizedText(kSharedFileQuestion, {path}), kSharedFileCaption,
+                      MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-void Release(RegistryKey& counts, const SharedFileEntry& entry) {
+void Release(const RunValues& run, RegistryKey& counts, const SharedFileEntry& entry) {
   if (!counts.ValueExists(entry.Path.c_str()) || !LowerCount(counts, entry.Path)) return;
   if (entry.Keep) return;
   Unregister(entry);
-  if (FileExists(entry.Path) && MayDelete(entry.Path)) (void)RemoveFile(entry.Path, 0);
+  if (FileExists(entry.Path) && MayDelete(run, entry.Path)) (void)RemoveFile(entry.Path, 0);
 }
 
 }  // namespace
 
-void ReleaseSharedFiles(RegistryKey& product_key, const String& shared_dir,
+void ReleaseSharedFiles(const RunValues& run, RegistryKey& product_key, const String& shared_dir,
                         const ProtectedFolders& protected_folders, String& failures) {
   String text = product_key.ReadText(kSharedFilesValue, "", 0);
   if (text.IsEmpty()) return;
@@ -60,7 +57,7 @@ void ReleaseSharedFiles(RegistryKey& product_key, const String& shared_dir,
     }
     SharedFileEntry entry;
     while (!text.IsEmpty() && TakeSharedFileEntry(text, entry)) {
-      Release(counts, entry);
+      Release(run, counts, entry);
       (void)product_key.WriteText(kSharedFilesValue, text, RegDeleteIfEmpty);
     }
   }

@@ -15,17 +15,14 @@ class RunTexts : public TextSource {
 
 }  // namespace
 
-String UninstallDataPath() {
-  const Run* run = CurrentRun();
-  return JoinPath(run ? run->UninstallDir : String(), kUninstallDataName);
+String UninstallDataPath(const RunValues& run) {
+  return JoinPath(run.UninstallDir, kUninstallDataName);
 }
 
-bool WriteUninstallData(const String& association_list) {
-  const Run* run = CurrentRun();
-  if (!run) return false;
+bool WriteUninstallData(const Run& run, const String& association_list) {
   RunTexts texts;
-  return WriteWholeFile(UninstallDataPath(),
-                        UninstallDataText(run->Removals.Text(), texts, association_list));
+  return WriteWholeFile(UninstallDataPath(run),
+                        UninstallDataText(run.Removals.Text(), texts, association_list));
 }
 
 void ReadUninstallData(const String& path, UninstallDataContents& contents) {

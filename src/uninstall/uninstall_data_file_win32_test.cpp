@@ -32,7 +32,7 @@ TEST_F(UninstallDataFileTest, TheFileIsWrittenByteForByte) {
   AddUninstallEntry(scratch_ / "Help", UninstallEntryKind::Directory);
   AddUninstallEntry(scratch_ / "HELP", UninstallEntryKind::Directory);
   AddUninstallEntry("QeluNotes.Document", UninstallEntryKind::RegistryKey);
-  ASSERT_TRUE(WriteUninstallData(".qnt~!~QeluNotes.Document~!~open\r\n"));
+  ASSERT_TRUE(WriteUninstallData(run_, ".qnt~!~QeluNotes.Document~!~open\r\n"));
 
   const std::string dir = Std(scratch_.Path());
   std::string expected = dir + "\\notes.exe\r\n~" + dir +
@@ -47,7 +47,7 @@ TEST_F(UninstallDataFileTest, TheFileIsWrittenByteForByte) {
   EXPECT_EQ(ReadRaw(scratch_ / "Uninstall.DAT"), expected);
 
   UninstallDataContents contents;
-  ReadUninstallData(UninstallDataPath(), contents);
+  ReadUninstallData(UninstallDataPath(run_), contents);
   ASSERT_EQ(contents.Removals.Count(), 3);
   EXPECT_STREQ(contents.Removals[2].c_str(), "!QeluNotes.Document");
   EXPECT_STREQ(contents.Texts.Entry(53, 0)->c_str(), "Remove Qelu Notes\r\nand all of its parts?");
@@ -57,7 +57,7 @@ TEST_F(UninstallDataFileTest, TheFileIsWrittenByteForByte) {
 
 TEST_F(UninstallDataFileTest, AnUnwritableFileFails) {
   run_.UninstallDir = scratch_ / "missing\\deeper";
-  EXPECT_FALSE(WriteUninstallData(""));
+  EXPECT_FALSE(WriteUninstallData(run_, ""));
 }
 
 TEST_F(UninstallDataFileTest, AMissingFileReadsAsNothing) {

@@ -4,7 +4,6 @@
 #include "core/path.h"
 #include "core/run_win32.h"
 #include "core/string_ids.h"
-#include "core/user_interface_win32.h"
 #include "desktop/autoexec_path_win32.h"
 #include "ui/background_window_win32.h"
 #include "uninstall/removal_scope.h"
@@ -36,8 +35,7 @@ bool ReadStoredValues(Run& run, UninstallerState& state) {
 
 }  // namespace
 
-bool OpenUninstallation(const String& key_name, UninstallerState& state) {
-  Run& run = *CurrentRun();
+bool OpenUninstallation(Run& run, const String& key_name, UninstallerState& state) {
   state.KeyName = key_name;
   const String key_path = UninstallKeyPath(key_name);
   if (key_name.IsBlank() || !RegistryKey::KeyExists(HKEY_LOCAL_MACHINE, key_path.c_str())) {
@@ -59,17 +57,15 @@ bool OpenUninstallation(const String& key_name, UninstallerState& state) {
   }
   if (!Has(run.ProductFlags, kFlagNoBackground)) run.MainWindow = CreateMainWindow(run.Instance);
 
-  ReadUninstallData(UninstallDataPath(), state.Data);
+  ReadUninstallData(UninstallDataPath(run), state.Data);
   run.Texts = &state.Texts;
   return true;
 }
 
-void ConfirmUninstallation() {
-  const Run& run = *CurrentRun();
+void ConfirmUninstallation(const RunValues& run) {
   if (run.AutomaticMode) return;
-  if (Ui().ShowMessageBox(BoxOwner(), LocalizedText(kUninstallQuestion).c_str(),
-                          LocalizedText(kUninstallingCaption).c_str(),
-                          MB_YESNO | MB_ICONQUESTION) != IDYES) {
+  if (AskLocalized(LocalizedText(kUninstallQuestion), kUninstallingCaption,
+                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
     ShutdownAndExit();
   }
 }

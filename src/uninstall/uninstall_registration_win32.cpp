@@ -41,22 +41,19 @@ bool WriteUninstallKey(const ArchiveSettings& settings, const UninstallKeyFacts&
 
 }  // namespace
 
-String UninstallerPath(const ArchiveSettings& settings) {
-  const Run* run = CurrentRun();
-  return JoinPath(run ? run->UninstallDir : String(), settings.UninstallerFileName);
+String UninstallerPath(const RunValues& run, const ArchiveSettings& settings) {
+  return JoinPath(run.UninstallDir, settings.UninstallerFileName);
 }
 
-void RegisterUninstall(const ArchiveSettings& settings, const String& uninstaller_image,
+void RegisterUninstall(Run& run, const ArchiveSettings& settings, const String& uninstaller_image,
                        const UninstallKeyTexts& texts,
                        WriteInstalledFileFunction write_installed_file) {
-  Run* run = CurrentRun();
-  if (!run) return;
   UninstallKeyFacts facts;
-  facts.UninstallerPath = UninstallerPath(settings);
-  facts.ProductName = run->ProductName;
-  facts.InstallerPath = run->InstallerPath;
-  facts.InstallDir = run->InstallDir;
-  facts.ProductFlags = run->ProductFlags;
+  facts.UninstallerPath = UninstallerPath(run, settings);
+  facts.ProductName = run.ProductName;
+  facts.InstallerPath = run.InstallerPath;
+  facts.InstallDir = run.InstallDir;
+  facts.ProductFlags = run.ProductFlags;
   facts.ProductFonts = texts.ProductFonts;
   facts.SharedFiles = texts.SharedFiles;
   facts.DisplayTitle = texts.DisplayTitle;
@@ -64,14 +61,13 @@ void RegisterUninstall(const ArchiveSettings& settings, const String& uninstalle
 
   (void)write_installed_file(facts.UninstallerPath, uninstaller_image.c_str(),
                              uninstaller_image.Length(), settings.UninstallerFileTime,
-                             run->FailureReport, kNoAttributes, true);
-  if (!WriteUninstallKey(settings, facts)) run->FailureReport += kRegistrationFailure;
+                             run.FailureReport, kNoAttributes, true);
+  if (!WriteUninstallKey(settings, facts)) run.FailureReport += kRegistrationFailure;
 }
 
-PreviousInstallation ReadPreviousInstallation(const String& key_name) {
+PreviousInstallation ReadPreviousInstallation(const RunValues& run, const String& key_name) {
   PreviousInstallation previous;
-  const Run* run = CurrentRun();
-  if (!run || !Has(run->ProductFlags, kFlagUninstall)) return previous;
+  if (!Has(run.ProductFlags, kFlagUninstall)) return previous;
   RegistryKey key;
   if (!OpenUninstallKey(key, key_name, RegOpenOnly)) return previous;
   previous.InstallLocation = key.ReadText("InstallLocation", "", 0);

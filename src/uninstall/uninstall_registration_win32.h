@@ -6,6 +6,7 @@
 
 #include "archive/archive_settings.h"
 #include "core/date_time.h"
+#include "core/run_win32.h"
 #include "core/string.h"
 
 namespace qelu {
@@ -25,13 +26,13 @@ struct UninstallKeyTexts {
 };
 
 // The run's UninstallDir joined with the archive's uninstaller file name.
-String UninstallerPath(const ArchiveSettings& settings);
+String UninstallerPath(const RunValues& run, const ArchiveSettings& settings);
 
 // Writes the uninstaller image through write_installed_file, then every value of the product's
 // Uninstall key in order, and reads "UninstallString" back. A key that cannot be opened, or that
 // does not give back what was written, leaves its paragraph in the run's failure report; the
 // installation goes on either way.
-void RegisterUninstall(const ArchiveSettings& settings, const String& uninstaller_image,
+void RegisterUninstall(Run& run, const ArchiveSettings& settings, const String& uninstaller_image,
                        const UninstallKeyTexts& texts,
                        WriteInstalledFileFunction write_installed_file);
 
@@ -45,7 +46,7 @@ struct PreviousInstallation {
 
 // Only for a product that can be uninstalled (kFlagUninstall in the run's ProductFlags); the key is
 // never created by looking.
-PreviousInstallation ReadPreviousInstallation(const String& key_name);
+PreviousInstallation ReadPreviousInstallation(const RunValues& run, const String& key_name);
 
 // A product counts as installed when its key holds an "UninstallString" or a
 // "QuietUninstallString"; only then is install_location read ("InstallLocation").

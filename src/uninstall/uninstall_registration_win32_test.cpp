@@ -129,7 +129,7 @@ TEST_F(UninstallRegistrationTest, TheKeyHoldsExactlyTheValuesWritten) {
   ASSERT_EQ(SetText(path_, "BottomColor", "old"), ERROR_SUCCESS);
   ASSERT_EQ(SetText(path_, "ProductRegistry", "Old\\Key"), ERROR_SUCCESS);
   const FixedClock clock({2026, 12, 13, 9, 30, 0});
-  RegisterUninstall(settings_, String("MZ image\0bytes", 14),
+  RegisterUninstall(run_, settings_, String("MZ image\0bytes", 14),
                     {"\"C:\\Windows\\System32\\q.dll^\"", "", "Qelu Notes Setup"}, RecordWrite);
 
   const std::string uninstaller = Std(scratch_ / "Uninst\\uninstall.exe");
@@ -172,7 +172,7 @@ TEST_F(UninstallRegistrationTest, TheKeyHoldsExactlyTheValuesWritten) {
 
 TEST_F(UninstallRegistrationTest, AKeyThatCannotBeWrittenLeavesItsParagraph) {
   settings_.UninstallKeyName = " ";
-  RegisterUninstall(settings_, String("MZ"), {}, RecordWrite);
+  RegisterUninstall(run_, settings_, String("MZ"), {}, RecordWrite);
   EXPECT_EQ(written.Calls, 1);
   EXPECT_STREQ(run_.FailureReport.c_str(),
                "<writer's report>Unable to save the uninstall information to the registry.  "
@@ -181,21 +181,21 @@ TEST_F(UninstallRegistrationTest, AKeyThatCannotBeWrittenLeavesItsParagraph) {
 }
 
 TEST_F(UninstallRegistrationTest, PreviousInstallationIsReadWithoutCreatingTheKey) {
-  PreviousInstallation previous = ReadPreviousInstallation(name_);
+  PreviousInstallation previous = ReadPreviousInstallation(run_, name_);
   EXPECT_TRUE(previous.InstallLocation.IsEmpty() && previous.DisplayVersion.IsEmpty() &&
               previous.SharedFiles.IsEmpty());
   EXPECT_FALSE(RegistryKey::KeyExists(HKEY_LOCAL_MACHINE, path_.c_str()));
 
   ASSERT_EQ(SetText(path_, "InstallLocation", "C:\\Old"), ERROR_SUCCESS);
   ASSERT_EQ(SetText(path_, "SharedFiles", "\"C:\\a.dll\""), ERROR_SUCCESS);
-  previous = ReadPreviousInstallation(name_);
+  previous = ReadPreviousInstallation(run_, name_);
   EXPECT_STREQ(previous.InstallLocation.c_str(), "C:\\Old");
   EXPECT_STREQ(previous.DisplayVersion.c_str(), "");
   EXPECT_STREQ(previous.SharedFiles.c_str(), "\"C:\\a.dll\"");
 
   // A product that cannot be uninstalled has no previous installation to look at.
   run_.ProductFlags = 0;
-  EXPECT_TRUE(ReadPreviousInstallation(name_).InstallLocation.IsEmpty());
+  EXPECT_TRUE(ReadPreviousInstallation(run_, name_).InstallLocation.IsEmpty());
 }
 
 TEST_F(UninstallRegistrationTest, InstalledMeansACommandLineInTheKey) {

@@ -104,7 +104,7 @@ class UninstallerTestBase {
     UninstalledProduct product;
     return Uninstall(product);
   }
-  bool Uninstall(UninstalledProduct& product) { return RunUninstaller(key_name_, product); }
+  bool Uninstall(UninstalledProduct& product) { return RunUninstaller(run_, key_name_, product); }
 
   std::vector<std::pair<std::string, std::string>> Boxes() const {
     std::vector<std::pair<std::string, std::string>> boxes;

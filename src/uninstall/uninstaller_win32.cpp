@@ -6,7 +6,6 @@
 #include "core/path.h"
 #include "core/run_win32.h"
 #include "core/string_ids.h"
-#include "core/user_interface_win32.h"
 #include "desktop/autoexec_path_win32.h"
 #include "desktop/batch_win32.h"
 #include "ui/progress_dialog_win32.h"
@@ -43,10 +42,10 @@ class StateInForce {
   Run& run_;
 };
 
-void RunStoredBatch(UninstallerState& state, const char* name, const String& directory,
+void RunStoredBatch(Run& run, UninstallerState& state, const char* name, const String& directory,
                     bool hide) {
   const String commands = state.Key.ReadText(name, "", 0);
-  if (!commands.IsEmpty()) RunBatch(directory, hide, commands);
+  if (!commands.IsEmpty()) RunBatch(run, directory, hide, commands);
   (void)state.Key.DeleteValue(name);
 }
 
@@ -58,7 +57,7 @@ void RemoveFontsAndAssociations(Run& run, UninstallerState& state) {
   }
   if (!state.ProductFonts.IsEmpty()) {
     SetProgressStep(kProgressRemovingFonts, 5);
-    RemoveProductFonts(state.ProductFonts);
+    RemoveProductFonts(run, state.ProductFonts);
     (void)state.Key.DeleteValue("ProductFonts");
     PaceStep(kPhaseMilliseconds);
   }
@@ -82,7 +81,7 @@ void RemoveFilesAndDirectories(Run& run, UninstallerState& state,
   SetProgressStep(kProgressCleaningUp, 90);
   (void)RemoveFile(JoinPath(run.UninstallDir, "Install.LOG"), 0);
   // Only what failed is left to list, with the texts and the associations not read this time.
-  (void)WriteUninstallData(state.Data.UnreadAssociations);
+  (void)WriteUninstallData(run, state.Data.UnreadAssociations);
   ResetUninstallList();
   RemoveStartMenuFolder(state.Key.ReadText("ProductStartMenu", "", 0), state.ShortcutMode,
                         protected_folders);
@@ -105,7 +104,7 @@ void RemoveWholeInstallDir(const Run& run, const ProtectedFolders& protected_fol
 }
 
 void FinishCompleteRemoval(Run& run, UninstallerState& state) {
-  (void)RemoveFile(UninstallDataPath(), 0);
+  (void)RemoveFile(UninstallDataPath(run), 0);
   if (Has(run.ProductFlags, kFlagAddToPath)) {
     const String message = ModifyAutoexecPath(false, run.InstallDir, state.AutoexecDirectory);
     if (!run.AutomaticMode) ShowErrorText(message);
@@ -113,7 +112,7 @@ void FinishCompleteRemoval(Run& run, UninstallerState& state) {
   // The drive's root: the installation directory is gone by now.
   String drive_root = DrivePart(run.InstallDir);
   if (drive_root.Length() != 3) drive_root.Clear();
-  RunStoredBatch(state, "UninstallBatch2", drive_root,
+  RunStoredBatch(run, state, "UninstallBatch2", drive_root,
                  Has(run.ProductFlags, kFlagHideUninstallBatch2));
   state.Key.CloseAll();
   (void)RegistryKey::DeleteKeyByPath(HKEY_LOCAL_MACHINE, UninstallKeyPath(state.KeyName), 0);
@@ -122,21 +121,18 @@ void FinishCompleteRemoval(Run& run, UninstallerState& state) {
 bool Conclude(const Run& run, const UninstallerState& state) {
   if (!state.Failures.IsEmpty()) {
     if (!run.AutomaticMode) {
-      Ui().ShowMessageBox(run.MainWindow,
-                          LocalizedText(kUninstallFailureSummary, {state.Failures}).c_str(),
-                          LocalizedText(kQuestionCaption).c_str(), MB_ICONEXCLAMATION);
+      AskLocalized(LocalizedText(kUninstallFailureSummary, {state.Failures}), kQuestionCaption,
+                   MB_ICONEXCLAMATION, run.MainWindow);
     }
     return false;
   }
   if (!run.AutomaticMode) {
-    Ui().ShowMessageBox(BoxOwner(), LocalizedText(kUninstallCompletionMessage).c_str(),
-                        LocalizedText(kUninstallCompletionCaption).c_str(), MB_ICONINFORMATION);
+    AskLocalized(LocalizedText(kUninstallCompletionMessage), kUninstallCompletionCaption,
+                 MB_ICONINFORMATION);
   }
   if (Has(run.ProductFlags, kFlagOfferRestart)) {
-    if (run.AutomaticMode ||
-        Ui().ShowMessageBox(BoxOwner(), LocalizedText(kUninstallRestartQuestion).c_str(),
-                            LocalizedText(kQuestionCaption).c_str(),
-                            MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (run.AutomaticMode || AskLocalized(LocalizedText(kUninstallRestartQuestion), kQuestionCaption,
+                                          MB_YESNO | MB_ICONQUESTION) == IDYES) {
       (void)RestartWindows(kRestartReboot, false);
     }
   }
@@ -145,26 +141,25 @@ bool Conclude(const Run& run, const UninstallerState& state) {
 
 }  // namespace
 
-bool RunUninstaller(const String& key_name, UninstalledProduct& product) {
-  Run& run = *CurrentRun();
+bool RunUninstaller(Run& run, const String& key_name, UninstalledProduct& product) {
   UninstallerState state;
   StateInForce in_force(run);
-  if (!OpenUninstallation(key_name, state)) return false;
-  ConfirmUninstallation();
-  OpenProgressDialog(kCentred);
+  if (!OpenUninstallation(run, key_name, state)) return false;
+  ConfirmUninstallation(run);
+  OpenProgressDialog(run, kCentred);
 
-  RunStoredBatch(state, "UninstallBatch1", run.InstallDir,
+  RunStoredBatch(run, state, "UninstallBatch1", run.InstallDir,
                  Has(run.ProductFlags, kFlagHideUninstallBatch1));
   RemoveFontsAndAssociations(run, state);
   const ProtectedFolders protected_folders;
   RemoveFilesAndDirectories(run, state, protected_folders, product);
-  ReleaseSharedFiles(state.Key, state.SharedDir, protected_folders, state.Failures);
+  ReleaseSharedFiles(run, state.Key, state.SharedDir, protected_folders, state.Failures);
   RemoveProductRegistry(state);
   RemoveWholeInstallDir(run, protected_folders);
   if (state.Failures.IsEmpty()) FinishCompleteRemoval(run, state);
 
   state.Key.CloseAll();
-  CloseProgressDialog();
+  CloseProgressDialog(run);
   product.InstallDir = run.InstallDir;
   product.UninstallSubdir = state.UninstallSubdir;
   product.UninstallerPath = state.UninstallerPath;

@@ -2,6 +2,7 @@
 // The uninstaller: started with /u:"name", it removes the product that the Uninstall key of that
 // name describes, with what the installation left in the key and in Uninstall.DAT.
 #include "core/containers.h"
+#include "core/run_win32.h"
 #include "core/string.h"
 
 namespace qelu {
@@ -17,7 +18,8 @@ struct UninstalledProduct {
 };
 
 // True when the product was removed completely; false when nothing was done (after the error
-// box) or some parts remain (they were reported). A declined confirmation ends the process.
-bool RunUninstaller(const String& key_name, UninstalledProduct& product);
+// box) or some parts remain (they were reported). A declined confirmation ends the process. The
+// run takes the product's values from its Uninstall key.
+bool RunUninstaller(Run& run, const String& key_name, UninstalledProduct& product);
 
 }  // namespace qelu

@@ -62,15 +62,16 @@ int Main(HINSTANCE instance, int argc, char** argv) {
   StringTableTexts texts(table, &run.ProductName, nullptr);
   run.Texts = &texts;
   if (strcmp(request, "language") == 0 && argc > 2) {
-    ChooseLanguage(table, nullptr);
+    ChooseLanguage(run, table, nullptr);
     return 10 + table.CurrentLanguage;
   }
   if (strcmp(request, "password") == 0 && argc == 3) {
     return RunPasswordDialog(String(argv[2])) ? 20 : 21;
   }
   if (strcmp(request, "license") == 0)
-    return RunLicenseSeries(TextsOf(argc - 2, argv + 2)) ? 30 : 31;
-  if (strcmp(request, "readme") == 0) return RunReadmeSeries(TextsOf(argc - 2, argv + 2)) ? 30 : 31;
+    return RunLicenseSeries(run, TextsOf(argc - 2, argv + 2)) ? 30 : 31;
+  if (strcmp(request, "readme") == 0)
+    return RunReadmeSeries(run, TextsOf(argc - 2, argv + 2)) ? 30 : 31;
   return kUnknownRequest;
 }
 
