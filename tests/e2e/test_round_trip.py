@@ -211,7 +211,7 @@ def test_a_shared_file_stays_until_the_last_product_that_uses_it_goes(wine, tmp_
     (tmp_path / "parts.dll").write_bytes(b"shared parts\r\n")
     first, second = "QELU Shared First", "QELU Shared Second"
     for name in (first, second):
-        install(wine, pack(shared_part_product(name), tmp_path, name + ".exe"))
+        install(wine, pack(shared_part_product(name), tmp_path, name=name + ".exe"))
     shared = "C:\\Program Files\\Common Files\\QELU Shared Parts\\QeluParts.dll"
     on_disk = wine.drive_c / "Program Files" / "Common Files" / "QELU Shared Parts"
     version = HKLM + "Software\\Microsoft\\Windows\\CurrentVersion"
