@@ -1,21 +1,13 @@
 #pragma once
-// The writing side of the archive: the settings block, the file records, the data part and the
-// header, laid out exactly as the installer's readers take them apart.
+// The archive laid out from an author's product: the settings block, the data part of the file
+// records, the header and the volumes, refusing what the archive cannot hold.
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <vector>
 
-#include "core/little_endian.h"
 #include "product.h"
 
 namespace qelu::pack {
-
-// The decompressed settings block, field by field in the installer's reading order.
-std::vector<uint8_t> WriteSettingsBlock(const ArchiveSettings& settings);
-
-// One file record with its content; the record's own Content fields are not used.
-void WriteFileRecord(FieldWriter& out, const FileRecord& record, std::span<const uint8_t> content);
 
 // Offsets of the header fields that are filled or changed after the archive is laid out.
 inline constexpr size_t kStubChecksumOffset = 16;

@@ -1,6 +1,7 @@
 #include "installer_builder.h"
 
 #include "core/checksum.h"
+#include "core/little_endian.h"
 #include "archive_writer.h"
 #include "file_bytes.h"
 #include "json_fields.h"

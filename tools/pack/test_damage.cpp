@@ -8,6 +8,7 @@
 #include "archive/archive_codes.h"
 #include "archive_writer.h"
 #include "core/checksum.h"
+#include "core/little_endian.h"
 #include "pack_error.h"
 #include "pe_image.h"
 

@@ -1,4 +1,4 @@
-#include "archive/settings_reader.h"
+#include "archive/field_coding.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 
 namespace qelu {
 
-bool SettingsReader::Read(void* dst, int64_t n) {
+bool FieldReader::Read(void* dst, int64_t n) {
   if (n <= 0) return n == 0;
   const int64_t have = n < Remaining() ? n : Remaining();
   if (have > 0) std::memcpy(dst, data_ + position_, static_cast<size_t>(have));
@@ -17,7 +17,7 @@ bool SettingsReader::Read(void* dst, int64_t n) {
   return false;
 }
 
-bool SettingsReader::Skip(int64_t n) {
+bool FieldReader::Skip(int64_t n) {
   if (n >= 0 && n <= Remaining()) {
     position_ += n;
     return true;
@@ -27,31 +27,31 @@ bool SettingsReader::Skip(int64_t n) {
   return false;
 }
 
-uint8_t SettingsReader::U8() {
+uint8_t FieldReader::U8() {
   uint8_t value;
   Read(&value, 1);
   return value;
 }
 
-uint16_t SettingsReader::U16() {
+uint16_t FieldReader::U16() {
   uint8_t bytes[2];
   Read(bytes, 2);
   return LoadU16(bytes);
 }
 
-uint32_t SettingsReader::U32() {
+uint32_t FieldReader::U32() {
   uint8_t bytes[4];
   Read(bytes, 4);
   return LoadU32(bytes);
 }
 
-uint64_t SettingsReader::U64() {
+uint64_t FieldReader::U64() {
   uint8_t bytes[8];
   Read(bytes, 8);
   return LoadU64(bytes);
 }
 
-DateTime SettingsReader::Time() {
+DateTime FieldReader::Time() {
   DateTime value;
   value.Year = I32();
   value.Month = I32();
@@ -62,7 +62,7 @@ DateTime SettingsReader::Time() {
   return value;
 }
 
-String SettingsReader::Str() {
+String FieldReader::Str() {
   const uint8_t* start = data_ + position_;
   const void* nul =
       Remaining() > 0 ? std::memchr(start, 0, static_cast<size_t>(Remaining())) : nullptr;
@@ -77,7 +77,7 @@ String SettingsReader::Str() {
   return text;
 }
 
-String SettingsReader::Bytes(int64_t n) {
+String FieldReader::Bytes(int64_t n) {
   if (n <= 0) return String();
   const int64_t have = n < Remaining() ? n : Remaining();
   String bytes(reinterpret_cast<const char*>(data_ + position_), static_cast<int>(have));
@@ -85,7 +85,7 @@ String SettingsReader::Bytes(int64_t n) {
   return bytes;
 }
 
-String SettingsReader::Blob() {
+String FieldReader::Blob() {
   const int32_t length = I32();
   if (length < 0) {
     failed_ = true;
