@@ -9,6 +9,8 @@ import pytest
 from wine import ROOT, STUB
 
 PACK = ROOT / "build" / "host" / "qelu-pack"
+# The test build of qelu-pack, which alone takes --test-damage.
+DAMAGING_PACK = ROOT / "build" / "host" / "qelu-pack-damaging"
 
 CORRUPT = (
     "This installation program is corrupt.  This is usually caused by a faulty download, but it "
@@ -22,13 +24,14 @@ TOO_NEW = (
 )
 
 # Every corrupt-archive code of the archive's location, header, settings, data and file records
-# that an installer Windows still loads can reach (qelu-pack --test-damage makes each one). Not
-# here: 44 needs fewer than 4 or more than 99 sections, but the stub's own ten plus the archive's
-# lie between, and 89 more section headers do not fit the stub's headers unless every section's
-# data moves (qelu-pack refuses a stub outside the range); 71 and 72 are sizes that the header's
-# test of the file sizes (28) refuses before any record is read. 35 and 42 cannot come from a short
-# file (the loader refuses raw data that starts past the file's end, and the bytes after the section
-# are counted from the file itself); they come from an uninstaller image of 1 GiB or more, below.
+# that an installer Windows still loads can reach (qelu-pack-damaging --test-damage makes each
+# one). Not here: 44 needs fewer than 4 or more than 99 sections, but the stub's own ten plus the
+# archive's lie between, and 89 more section headers do not fit the stub's headers unless every
+# section's data moves (qelu-pack refuses a stub outside the range); 71 and 72 are sizes that the
+# header's test of the file sizes (28) refuses before any record is read. 35 and 42 cannot come
+# from a short file (the loader refuses raw data that starts past the file's end, and the bytes
+# after the section are counted from the file itself); they come from an uninstaller image of
+# 1 GiB or more, below.
 DAMAGE_CODES = [9, 10, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
                 36, 37, 38, 39, 40, 43, 45, 46, 47, 48, 49, 55, 60, 70, 73, 100]
 
@@ -48,7 +51,8 @@ def pack(tmp_path):
         product.update(manifest or {})
         (tmp_path / "product.json").write_text(json.dumps(product))
         out = tmp_path / name
-        subprocess.run([str(PACK), "build", str(tmp_path / "product.json"), "-o", str(out),
+        tool = DAMAGING_PACK if "--test-damage" in options else PACK
+        subprocess.run([str(tool), "build", str(tmp_path / "product.json"), "-o", str(out),
                         "--stub", str(STUB), *options], check=True)
         return out
 

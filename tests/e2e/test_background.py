@@ -15,7 +15,8 @@ import pytest
 from screen import keep, rgb
 from wine import BUILD, ROOT, STUB, windows_path
 
-PACK = ROOT / "build" / "host" / "qelu-pack"
+# The test build of qelu-pack, which makes installers damaged on purpose.
+PACK = ROOT / "build" / "host" / "qelu-pack-damaging"
 SHOW = BUILD / "background_show.exe"
 WIDTH, HEIGHT = 1024, 768
 DATA_CHECKSUM = 55  # a code raised after every setting is read
