@@ -16,7 +16,7 @@
 
 #include "archive/codec.h"
 #include "core/checksum.h"
-#include "tools/pack/compressor.h"
+#include "tools/pack/compress/compressor.h"
 
 namespace {
 
@@ -102,9 +102,10 @@ int main(int argc, char** argv) {
   std::printf("corpus: %zu bytes in %zu files\n", corpus.size(), files);
 
   std::printf("compressing (default level, maximum level, deflate -9)...\n");
-  const Timed packed = TimeOnce([&] { return qelu::Compress(corpus.data(), corpus.size()); });
+  const Timed packed = TimeOnce([&] { return qelu::pack::Compress(corpus.data(), corpus.size()); });
   const Timed smallest = TimeOnce([&] {
-    return qelu::Compress(corpus.data(), corpus.size(), qelu::CompressionLevel::kMaximum);
+    return qelu::pack::Compress(corpus.data(), corpus.size(),
+                                qelu::pack::CompressionLevel::kMaximum);
   });
   const Timed deflated = TimeOnce([&] { return Deflate(corpus, 9); });
 

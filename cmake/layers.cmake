@@ -28,6 +28,16 @@ foreach(layer ${QELU_LAYERS})
   foreach(below ${QELU_LAYER_DEPS_${layer}})
     target_link_libraries(qelu_${layer} PUBLIC qelu_${below})
   endforeach()
+  # The stub only reads: the writers form a library of their own that it does not link. It takes
+  # the layer's headers, not its objects, which the programs that link it have already.
+  get_property(writers GLOBAL PROPERTY QELU_WRITER_${layer})
+  if(writers)
+    add_library(qelu_${layer}_writer STATIC ${writers})
+    target_include_directories(qelu_${layer}_writer PUBLIC ${include_root})
+    foreach(below ${QELU_LAYER_DEPS_${layer}})
+      target_include_directories(qelu_${layer}_writer PUBLIC ${CMAKE_BINARY_DIR}/layers/${below})
+    endforeach()
+  endif()
 endforeach()
 
 # Links every layer's objects into target: object libraries hand their objects only to the targets

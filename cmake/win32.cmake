@@ -29,7 +29,7 @@ add_executable(qelu_win32_tests ${CMAKE_SOURCE_DIR}/tests/win32_main/win32_test_
                                 ${CMAKE_SOURCE_DIR}/src/ui/qelu.rc)
 target_link_libraries(qelu_win32_tests PRIVATE gtest)
 qelu_link_layers(qelu_win32_tests)
-qelu_link_layer_tests(qelu_win32_tests WIN32_TEST gtest)
+qelu_link_layer_tests(qelu_win32_tests WIN32_TEST gtest qelu_archive_writer)
 target_link_libraries(qelu_win32_tests PRIVATE ${QELU_WIN32_LIBS})
 target_link_options(qelu_win32_tests PRIVATE ${QELU_STATIC_LINK})
 set_target_properties(qelu_win32_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "archive/archive_codes.h"
-#include "archive/settings_reader.h"
+#include "archive/field_coding.h"
 #include "core/fatal.h"
 
 namespace qelu {
@@ -31,7 +31,7 @@ ArchiveCode ReadArchiveHeader(const uint8_t* section, int64_t size, ArchiveHeade
                               ByteBuffer* settings_block) {
   *header = ArchiveHeader();
   // Every field is read in place; the section's end bounds them all.
-  SettingsReader cursor(section, section != nullptr ? size : 0);
+  FieldReader cursor(section, section != nullptr ? size : 0);
   if (cursor.Remaining() < kArchiveHeaderSize) return ArchiveCode::kCorruptHeaderBounds;
   header->ArchiveMagic = cursor.U32();
   if (header->ArchiveMagic != kArchiveMagic) return ArchiveCode::kCorruptArchiveMagic;

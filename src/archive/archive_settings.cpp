@@ -1,8 +1,8 @@
 #include "archive/archive_settings.h"
 
 #include "archive/archive_codes.h"
+#include "archive/field_coding.h"
 #include "core/checksum.h"
-#include "archive/settings_reader.h"
 
 namespace qelu {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 constexpr char kMasterDirectory[] = "<master>";
 
 // A count followed by that many texts, at most limit of them (the count compared unsigned).
-bool ReadTexts(SettingsReader& reader, uint32_t limit, Vector<String>& texts) {
+bool ReadTexts(FieldReader& reader, uint32_t limit, Vector<String>& texts) {
   const uint32_t count = reader.U32();
   if (count > limit) return false;
   texts.SetSize(static_cast<int>(count));
@@ -18,7 +18,7 @@ bool ReadTexts(SettingsReader& reader, uint32_t limit, Vector<String>& texts) {
   return true;
 }
 
-ArchiveCode ReadDeletionSpecs(SettingsReader& reader, Vector<FileDeletion>& specs) {
+ArchiveCode ReadDeletionSpecs(FieldReader& reader, Vector<FileDeletion>& specs) {
   for (;;) {
     String specification = reader.Str();
     if (specification == kDeletionListEnd) return ArchiveCode::kOk;
@@ -31,7 +31,7 @@ ArchiveCode ReadDeletionSpecs(SettingsReader& reader, Vector<FileDeletion>& spec
   }
 }
 
-bool ReadAssociations(SettingsReader& reader, Vector<FileAssociation>& associations) {
+bool ReadAssociations(FieldReader& reader, Vector<FileAssociation>& associations) {
   const uint32_t count = reader.U32();
   if (count > kMaxListEntries) return false;
   associations.SetSize(static_cast<int>(count));
@@ -46,7 +46,7 @@ bool ReadAssociations(SettingsReader& reader, Vector<FileAssociation>& associati
   return true;
 }
 
-bool ReadShortcuts(SettingsReader& reader, Vector<ShortcutSpec>& shortcuts) {
+bool ReadShortcuts(FieldReader& reader, Vector<ShortcutSpec>& shortcuts) {
   const uint32_t count = reader.U32();
   if (count > kMaxListEntries) return false;
   shortcuts.SetSize(static_cast<int>(count));
@@ -63,7 +63,7 @@ bool ReadShortcuts(SettingsReader& reader, Vector<ShortcutSpec>& shortcuts) {
   return true;
 }
 
-bool ReadUninstallValues(SettingsReader& reader, Vector<UninstallData>& values) {
+bool ReadUninstallValues(FieldReader& reader, Vector<UninstallData>& values) {
   const uint32_t count = reader.U32();
   if (count > kMaxListEntries) return false;
   values.SetSize(static_cast<int>(count));
@@ -75,7 +75,7 @@ bool ReadUninstallValues(SettingsReader& reader, Vector<UninstallData>& values) 
   return true;
 }
 
-ArchiveCode ReadStringTable(SettingsReader& reader, StringTable& table) {
+ArchiveCode ReadStringTable(FieldReader& reader, StringTable& table) {
   const uint8_t language_count = reader.U8();
   if (language_count < 1 || language_count > kMaxLanguageCount) {
     return ArchiveCode::kCorruptLanguageCount;
@@ -150,7 +150,7 @@ ArchiveCode ReadArchiveSettings(const uint8_t* block, int64_t length, const Arch
   *settings = ArchiveSettings();
   ArchiveSettings& s = *settings;
   SettingsHooks* hooks = context.Hooks;
-  SettingsReader r(block, length);
+  FieldReader r(block, length);
 
   s.ProductFlags = r.U64();
   s.TaskbarText = r.Str();

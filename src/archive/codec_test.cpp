@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/pack/stream_writer.h"
+#include "tools/pack/compress/stream_writer.h"
 
 namespace qelu {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using pack::StreamWriter;
 
 Bytes Of(const std::string& text) { return Bytes(text.begin(), text.end()); }
 

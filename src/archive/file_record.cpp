@@ -1,8 +1,8 @@
 #include "archive/file_record.h"
 
 #include "archive/archive_codes.h"
+#include "archive/field_coding.h"
 #include "core/checksum.h"
-#include "archive/settings_reader.h"
 
 namespace qelu {
 
@@ -12,7 +12,7 @@ ArchiveCode ReadFileRecord(const ArchiveHeader& header, int index, FileRecordCur
   if (index < 0 || index >= header.FileSizes.Count()) return ArchiveCode::kCorruptRecordBounds;
   // The records carry no bound of their own: every read is held to the data part's end, and a
   // record that passes it is refused before its content is looked at.
-  SettingsReader r(cursor.Data, cursor.Size);
+  FieldReader r(cursor.Data, cursor.Size);
   r.Skip(cursor.Position);
 
   record->FileName = r.Str();

@@ -1,17 +1,18 @@
 #pragma once
-// Test-only writer of small synthetic archives: the settings block, a literal-only LZ stream, the
-// archive section and file records. The real writer is the authoring tool's; this one writes
-// whatever the structures hold, so a test can put any damage into them.
+// Test-only helpers for small synthetic archives: a literal-only LZ stream, a valid settings record,
+// and the settings block, the archive section and file records with any damage a test puts into
+// them (header fields and checksums given apart from the bytes they describe).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "archive/archive_header.h"
 #include "archive/archive_settings.h"
+#include "archive/archive_writer.h"
 #include "archive/codec.h"
+#include "archive/field_coding.h"
 #include "archive/file_record.h"
 #include "core/checksum.h"
-#include "core/little_endian.h"
 
 namespace qelu::test {
 
@@ -46,60 +47,7 @@ inline Bytes LiteralStream(const Bytes& data) {
 
 inline Bytes SettingsBytes(const ArchiveSettings& s) {
   FieldWriter w;
-  w.U64(s.ProductFlags).Str(s.TaskbarText).U32(s.ProgressPosition).U16(s.StepDelay);
-  w.U8(s.ShortcutMode).Time(s.UninstallerFileTime).Str(s.Publisher).Str(s.ProductName);
-  w.Str(s.SharedDirName).Str(s.ProductStartMenu).Str(s.DefaultInstallDir).Str(s.DisplayVersion);
-  w.Str(s.ProductRegistry).U32(s.BitmapSize).U32(s.StretchMode);
-  for (const Vector<String>* texts : {&s.LicenseTexts, &s.ReadmeTexts}) {
-    w.U32(static_cast<uint32_t>(texts->Count()));
-    for (int i = 0; i < texts->Count(); ++i) w.Str((*texts)[i]);
-  }
-  w.Str(s.UninstallSubdir).Str(s.VolumeBaseName).Str(s.UninstallerFileName);
-  w.Str(s.UninstallKeyName).U32(s.TitleColor).U8(s.TitleShadow).U8(s.TitlePosition);
-  w.Str(s.TitleFont).U32(s.TopColor).U32(s.BottomColor);
-  w.Blob(s.BackgroundBitmap);
-  if (Has(s.ProductFlags, kFlagMasterProduct)) w.Str(s.MasterProductName);
-  w.Str(s.DesktopFolderName);
-  w.Blob(s.DesktopFolderIcon);
-  w.Str(s.PreInstallBatch).Str(s.PostInstallBatch).Str(s.ExitBatch);
-  w.Str(s.UninstallBatch1).Str(s.UninstallBatch2).Bytes(s.UnusedBytes, kUnusedSettingsBytes);
-  w.U32(s.ExcludedSystems).U8(s.ReadDataFromFile).U32(s.VolumeId);
-  w.Str(s.MinimumUpgradeVersion).Str(s.Password);
-  if (Has(s.ProductFlags, kFlagUninstall)) {
-    w.U32(s.UninstallerPatchOffset);
-    if (s.UninstallerPatchOffset != 0) {
-      w.U32(s.UninstallerPatchLength)
-          .Bytes(s.UninstallerPatch.c_str(), s.UninstallerPatch.Length());
-    }
-  }
-  for (int i = 0; i < s.DeletionSpecs.Count(); ++i) {
-    const FileDeletion& d = s.DeletionSpecs[i];
-    w.Str(d.Specification).U8(static_cast<uint8_t>(d.Condition)).Str(d.ConditionValue);
-    w.U32(d.DeletionOptions);
-  }
-  w.Str(kDeletionListEnd);
-  w.U32(static_cast<uint32_t>(s.FileAssociations.Count()));
-  for (int i = 0; i < s.FileAssociations.Count(); ++i) {
-    const FileAssociation& a = s.FileAssociations[i];
-    w.U32(a.AssociationOptions).Str(a.Extension).Str(a.TypeName).Str(a.TypeDescription);
-    w.Str(a.Verb).Str(a.VerbText).Str(a.Command).Str(a.AssociationLanguage).Str(a.IconPath);
-  }
-  w.U32(static_cast<uint32_t>(s.ShortcutSpecs.Count()));
-  for (int i = 0; i < s.ShortcutSpecs.Count(); ++i) {
-    const ShortcutSpec& c = s.ShortcutSpecs[i];
-    w.Str(c.Target).Str(c.Name).Str(c.Icon).Str(c.Arguments).Str(c.WorkingDir);
-    w.U8(c.OnDesktop).U8(c.InStartMenu).U8(c.InStartup).U8(c.KeepOnUninstall);
-  }
-  w.U32(static_cast<uint32_t>(s.UninstallKeyValues.Count()));
-  for (int i = 0; i < s.UninstallKeyValues.Count(); ++i) {
-    const UninstallData& u = s.UninstallKeyValues[i];
-    w.Str(u.ValueName).U8(u.ValueType).Str(u.ValueData);
-  }
-  const StringTable& t = s.Strings;
-  w.U8(static_cast<uint8_t>(t.LanguageNames.Count())).U32(static_cast<uint32_t>(t.StringCount));
-  for (int i = 0; i < t.LanguageNames.Count(); ++i) w.Str(t.LanguageNames[i]);
-  for (int i = 0; i < t.Texts.Count(); ++i) w.Str(t.Texts[i]);
-  w.U32(s.SettingsEndMarker);
+  WriteArchiveSettings(w, s);
   return w.Bytes();
 }
 
@@ -200,30 +148,34 @@ inline Bytes SectionBytes(const Bytes& settings, const Bytes& data, SectionField
   Bytes stream = LiteralStream(settings);
   ScrambleSettings(stream.data(), stream.size(), key);
   const int64_t data_start = 36 + 4 * static_cast<int64_t>(f.FileSizes.size()) + stream.size();
+  ArchiveHeader h;
+  h.ArchiveMagic = f.Magic;
+  h.FormatVersion = f.FormatVersion;
+  h.SettingsCompressedSize =
+      static_cast<uint32_t>(f.SettingsCompressedSize >= 0 ? f.SettingsCompressedSize : stream.size());
+  h.SettingsChecksum = key;
+  h.StubChecksum = f.StubChecksum;
+  h.DataEndOffset =
+      static_cast<int32_t>(f.DataEndOffset >= 0 ? f.DataEndOffset : data_start + data.size());
+  h.FileCount = static_cast<int32_t>(f.FileCount >= 0 ? f.FileCount : f.FileSizes.size());
+  h.DataSize = static_cast<int32_t>(f.DataSize >= 0 ? f.DataSize : data.size());
+  h.DataChecksum = static_cast<uint32_t>(
+      f.DataChecksum >= 0 ? f.DataChecksum : ArchiveChecksum(data.data(), data.size()));
+  for (uint32_t size : f.FileSizes) h.FileSizes.Add(size);
   FieldWriter w;
-  w.U32(f.Magic).I32(f.FormatVersion);
-  w.U32(static_cast<uint32_t>(f.SettingsCompressedSize >= 0 ? f.SettingsCompressedSize
-                                                            : stream.size()));
-  w.U32(key).U32(f.StubChecksum);
-  w.I32(static_cast<int32_t>(f.DataEndOffset >= 0 ? f.DataEndOffset : data_start + data.size()));
-  w.I32(static_cast<int32_t>(f.FileCount >= 0 ? f.FileCount : f.FileSizes.size()));
-  w.I32(static_cast<int32_t>(f.DataSize >= 0 ? f.DataSize : data.size()));
-  w.U32(static_cast<uint32_t>(f.DataChecksum >= 0 ? f.DataChecksum
-                                                  : ArchiveChecksum(data.data(), data.size())));
-  for (uint32_t size : f.FileSizes) w.U32(size);
+  WriteArchiveHeader(w, h);
   w.Bytes(stream).Bytes(data);
   return w.Bytes();
 }
 
 // One file record; content_checksum -1 means the content's own.
-inline Bytes RecordBytes(const FileRecord& r, const Bytes& content, int64_t content_checksum = -1) {
+inline Bytes RecordBytes(FileRecord r, const Bytes& content, int64_t content_checksum = -1) {
+  r.Content = content.data();
+  r.ContentSize = static_cast<int64_t>(content.size());
+  r.ContentChecksum = content_checksum >= 0 ? static_cast<uint32_t>(content_checksum)
+                                            : ArchiveChecksum(content.data(), content.size());
   FieldWriter w;
-  w.Str(r.FileName).I32(r.DestinationKind).U32(r.FileFlags).U32(r.FileAttributes).Bytes(content);
-  w.U32(content_checksum >= 0 ? static_cast<uint32_t>(content_checksum)
-                              : ArchiveChecksum(content.data(), content.size()));
-  w.Time(r.FileTime).Str(r.VersionText);
-  if (r.FileFlags & (kFileDesktopShortcut | kFileStartMenuShortcut)) w.Str(r.ShortcutIcon);
-  w.Str(r.ShortcutArguments).Str(r.DestinationOverride).Str(r.ShortcutWorkingDir);
+  WriteFileRecord(w, r);
   return w.Bytes();
 }
 

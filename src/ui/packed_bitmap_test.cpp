@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/pack/bitmap_file.h"
+#include "tools/pack/manifest/bitmap_file.h"
 #include "ui/bitmaps_test_support.h"
 
 namespace qelu {

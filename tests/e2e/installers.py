@@ -7,6 +7,8 @@ import time
 from wine import ROOT, STUB
 
 PACK = ROOT / "build" / "host" / "qelu-pack"
+# The test build of qelu-pack, which alone takes --test-damage.
+DAMAGING_PACK = ROOT / "build" / "host" / "qelu-pack-damaging"
 UNINSTALL_KEY = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
 # The batch with which an uninstaller deletes itself once it has ended.
 SELF_REMOVAL_BATCH = "delunins.bat"
@@ -22,7 +24,8 @@ def pack(manifest, folder, *options, name="setup.exe"):
     else:
         source = manifest
     setup = folder / name
-    subprocess.run([str(PACK), "build", str(source), "-o", str(setup), "--stub", str(STUB),
+    tool = DAMAGING_PACK if "--test-damage" in options else PACK
+    subprocess.run([str(tool), "build", str(source), "-o", str(setup), "--stub", str(STUB),
                     *map(str, options)], check=True)
     return setup
 

@@ -13,13 +13,14 @@ TOO_NEW = (
 )
 
 # Every corrupt-archive code of the archive's location, header, settings, data and file records
-# that an installer Windows still loads can reach (qelu-pack --test-damage makes each one). Not
-# here: 44 needs fewer than 4 or more than 99 sections, but the stub's own ten plus the archive's
-# lie between, and 89 more section headers do not fit the stub's headers unless every section's
-# data moves (qelu-pack refuses a stub outside the range); 71 and 72 are sizes that the header's
-# test of the file sizes (28) refuses before any record is read. 35 and 42 cannot come from a short
-# file (the loader refuses raw data that starts past the file's end, and the bytes after the section
-# are counted from the file itself); they come from an uninstaller image of 1 GiB or more, below.
+# that an installer Windows still loads can reach (qelu-pack-damaging --test-damage makes each
+# one). Not here: 44 needs fewer than 4 or more than 99 sections, but the stub's own ten plus the
+# archive's lie between, and 89 more section headers do not fit the stub's headers unless every
+# section's data moves (qelu-pack refuses a stub outside the range); 71 and 72 are sizes that the
+# header's test of the file sizes (28) refuses before any record is read. 35 and 42 cannot come
+# from a short file (the loader refuses raw data that starts past the file's end, and the bytes
+# after the section are counted from the file itself); they come from an uninstaller image of
+# 1 GiB or more, below.
 DAMAGE_CODES = [9, 10, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
                 36, 37, 38, 39, 40, 43, 45, 46, 47, 48, 49, 55, 60, 70, 73, 100]
 

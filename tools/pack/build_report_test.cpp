@@ -1,4 +1,4 @@
-#include "build_report.h"
+#include "tools/pack/build_report.h"
 
 #include <gtest/gtest.h>
 

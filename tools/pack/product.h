@@ -7,7 +7,7 @@
 #include "archive/archive_header.h"
 #include "archive/archive_settings.h"
 #include "archive/file_record.h"
-#include "compressor.h"
+#include "tools/pack/compress/compressor.h"
 
 namespace qelu::pack {
 

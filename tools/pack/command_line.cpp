@@ -1,0 +1,114 @@
+#include "tools/pack/command_line.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/pack/build_report.h"
+#include "tools/pack/installer/extract.h"
+#include "tools/pack/installer/file_bytes.h"
+#include "tools/pack/installer/installer_builder.h"
+#include "tools/pack/installer/installer_reader.h"
+#include "tools/pack/manifest/manifest.h"
+#include "tools/pack/pack_error.h"
+
+namespace qelu::pack {
+namespace {
+
+constexpr char kUsage[] =
+    "usage:\n"
+    "  qelu-pack build MANIFEST -o OUT.exe [--stub STUB.exe] [--quiet]\n"
+    "  qelu-pack inspect INSTALLER.exe\n"
+    "  qelu-pack extract INSTALLER.exe DIR\n";
+
+struct UsageError {};
+
+int Build(const std::vector<std::string>& args, DamagedInstallerMaker damaged_installer) {
+  const auto start = std::chrono::steady_clock::now();
+  std::string manifest, out, stub = QELU_DEFAULT_STUB;
+  bool quiet = false;
+  int damage = 0;  // test support: an installer damaged for this corrupt-archive code
+  for (size_t i = 0; i < args.size(); ++i) {
+    const bool has_value = i + 1 < args.size();
+    if (args[i] == "--quiet") {
+      quiet = true;
+    } else if (args[i] == "-o" && has_value) {
+      out = args[++i];
+    } else if (args[i] == "--stub" && has_value) {
+      stub = args[++i];
+    } else if (args[i] == "--test-damage" && has_value && damaged_installer != nullptr) {
+      damage = std::atoi(args[++i].c_str());
+      if (damage <= 0) throw UsageError();
+    } else if (manifest.empty() && args[i][0] != '-') {
+      manifest = args[i];
+    } else {
+      throw UsageError();
+    }
+  }
+  if (manifest.empty() || out.empty()) throw UsageError();
+  PackProduct product = ReadManifestFile(manifest);
+  const std::vector<uint8_t> stub_bytes = ReadFileBytes(stub);
+  const size_t files = product.Files.size();
+  uint64_t payload = 0;
+  for (const PackFile& file : product.Files) payload += file.Content.size();
+  // The settings name the volume files below; the contents go to the builder, which releases them.
+  const ArchiveSettings settings = product.Settings;
+  TerminalProgress progress(files, !quiet && isatty(STDERR_FILENO));
+  const Installer installer =
+      damage != 0 ? damaged_installer(std::move(product), stub_bytes, damage)
+                  : BuildInstaller(std::move(product), stub_bytes,
+                                   [&](size_t files_done, uint64_t done, uint64_t total) {
+                                     progress.Update(files_done, done, total);
+                                   });
+  progress.Clear();
+  WriteInstaller(installer, settings, out);
+  if (!quiet) {
+    uint64_t size = installer.Bytes.size();
+    for (const std::vector<uint8_t>& volume : installer.Volumes) size += volume.size();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "qelu-pack: %s\n", SummaryLine(files, payload, size, seconds).c_str());
+  }
+  return 0;
+}
+
+int Inspect(const std::vector<std::string>& args) {
+  if (args.size() != 1) throw UsageError();
+  const OpenedInstaller in = ReadInstaller(args[0]);
+  Json manifest = WriteManifest(in.Product);
+  AddHeaderFacts(manifest, in.Header);
+  std::cout << manifest.dump(2) << "\n";
+  return 0;
+}
+
+int Extract(const std::vector<std::string>& args) {
+  if (args.size() != 2) throw UsageError();
+  ExtractFiles(ReadInstaller(args[0]).Product, args[1]);
+  return 0;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv, DamagedInstallerMaker damaged_installer) {
+  const std::vector<std::string> args(argv + std::min(argc, 2), argv + argc);
+  const std::string command = argc >= 2 ? argv[1] : "";
+  try {
+    if (command == "build") return Build(args, damaged_installer);
+    if (command == "inspect") return Inspect(args);
+    if (command == "extract") return Extract(args);
+    throw UsageError();
+  } catch (const UsageError&) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "qelu-pack: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace qelu::pack
