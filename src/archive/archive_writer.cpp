@@ -43,7 +43,7 @@ void WriteArchiveSettings(FieldWriter& out, const ArchiveSettings& s) {
   out.U32(s.TopColor);
   out.U32(s.BottomColor);
   out.Blob(s.BackgroundBitmap);
-  if (s.ProductFlags & kFlagMasterProduct) out.Str(s.MasterProductName);
+  if (Has(s.ProductFlags, kFlagMasterProduct)) out.Str(s.MasterProductName);
   out.Str(s.DesktopFolderName);
   out.Blob(s.DesktopFolderIcon);
   for (const String* text : {&s.PreInstallBatch, &s.PostInstallBatch, &s.ExitBatch,
@@ -56,7 +56,7 @@ void WriteArchiveSettings(FieldWriter& out, const ArchiveSettings& s) {
   out.U32(s.VolumeId);
   out.Str(s.MinimumUpgradeVersion);
   out.Str(s.Password);
-  if (s.ProductFlags & kFlagUninstall) {
+  if (Has(s.ProductFlags, kFlagUninstall)) {
     out.U32(s.UninstallerPatchOffset);
     if (s.UninstallerPatchOffset != 0) {
       out.U32(s.UninstallerPatchLength);

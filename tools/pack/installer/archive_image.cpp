@@ -73,7 +73,7 @@ std::vector<uint8_t> DataPart(PackProduct& product, const BuildProgress& progres
     progress(files, done, plain.size());
   };
   // An empty data part is never decompressed, so it is stored as it is.
-  if (!(product.Settings.ProductFlags & kFlagCompressedData) || plain.empty()) {
+  if (!Has(product.Settings.ProductFlags, kFlagCompressedData) || plain.empty()) {
     if (plain.size() > INT32_MAX) throw PackError("the data part exceeds 2 GiB");
     report(plain.size());
     return plain;
