@@ -131,7 +131,7 @@ ArchiveCode InstallRecord(Run& run, FilePhaseInput& input, FileRecord& record,
 
   if (record.DestinationKind == kDestinationFonts) InstallFont(record, input.Fonts, lists);
   const String line = String::Formatted("%s -> %s", record.FileName.c_str(), path.c_str());
-  (void)ShowProgressLine(line);
+  (void)ShowProgressLine(run, line);
   if (Has(run.ProductFlags, kFlagLogEveryFile)) {
     run.InstallLog.Append(line);
     run.InstallLog.Append("\r\n");
@@ -155,7 +155,7 @@ FilePhaseDirectories DirectoriesFromVariables() {
 ArchiveCode ExtractFiles(Run& run, FilePhaseInput& input, FilePhaseLists& lists) {
   const int count = input.Header->FileCount;
   for (int i = 0; i < count; ++i) {
-    (void)SetProgressPercent(static_cast<int>(int64_t{i} * kPercentSpan / count + kFirstPercent));
+    (void)SetProgressPercent(run, static_cast<int>(int64_t{i} * kPercentSpan / count + kFirstPercent));
     FileRecord record;
     const ArchiveCode read =
         ReadFileRecord(*input.Header, i, input.Records, &record, PumpBetweenRecords);
@@ -164,7 +164,7 @@ ArchiveCode ExtractFiles(Run& run, FilePhaseInput& input, FilePhaseLists& lists)
     if (installed != ArchiveCode::kOk) return installed;
   }
   if (lists.FontsChanged && input.Fonts) input.Fonts->BroadcastFontChange();
-  (void)SetProgressPercent(kDonePercent);
+  (void)SetProgressPercent(run, kDonePercent);
   return ArchiveCode::kOk;
 }
 

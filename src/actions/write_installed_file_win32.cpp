@@ -110,13 +110,4 @@ WriteOutcome WriteInstalledFile(Run& run, const String& path, const void* conten
   return WriteOutcome::kNotWritten;
 }
 
-bool WriteInstalledFileOfCurrentRun(const String& path, const void* content, int size,
-                                    const DateTime& file_time, String& report, uint32_t attributes,
-                                    bool existed_before) {
-  Run* run = CurrentRun();
-  if (run == nullptr || size < 0) QELU_INTERNAL_ERROR();
-  return WriteInstalledFile(*run, path, content, size, file_time, report, attributes,
-                            existed_before) == WriteOutcome::kWritten;
-}
-
 }  // namespace qelu

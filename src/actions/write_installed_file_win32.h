@@ -27,10 +27,4 @@ WriteOutcome WriteInstalledFile(Run& run, const String& path, const void* conten
                                 const DateTime& file_time, String& report, uint32_t attributes,
                                 bool existed_before);
 
-// The same for the run in force, in the form that the uninstall registration takes: true when the
-// file is on disk. Its sizes are those of images in memory, so a negative one is an internal error.
-bool WriteInstalledFileOfCurrentRun(const String& path, const void* content, int size,
-                                    const DateTime& file_time, String& report, uint32_t attributes,
-                                    bool existed_before);
-
 }  // namespace qelu

@@ -85,19 +85,6 @@ TEST_F(WriteInstalledFileTest, OverwritesAndVerifies) {
   EXPECT_EQ(Text(report_), "");
 }
 
-TEST_F(WriteInstalledFileTest, TheRunInForceServesTheUninstallRegistration) {
-  const String path = scratch_ / "Uninstall.exe";
-  EXPECT_TRUE(
-      WriteInstalledFileOfCurrentRun(path, "MZ", 2, kPackedTime, report_, kKeepAttributes, false));
-  EXPECT_EQ(ReadRaw(path), "MZ");
-  const UniqueFileHandle lock = Lock(path);
-  ASSERT_TRUE(lock);
-  EXPECT_FALSE(
-      WriteInstalledFileOfCurrentRun(path, "MZ2", 3, kPackedTime, report_, kKeepAttributes, true));
-  EXPECT_FALSE(RegisteredTemporaryFile(run_.InstallLog).IsEmpty()) << Text(run_.InstallLog);
-  EXPECT_TRUE(Has(run_.ProductFlags, kFlagRestartRequired));
-}
-
 TEST_F(WriteInstalledFileTest, ANegativeSizeWritesNothing) {
   const String path = scratch_ / "negative.bin";
   EXPECT_EQ(WriteInstalledFile(run_, path, "x", -1, kPackedTime, report_, kKeepAttributes, true),

@@ -25,20 +25,24 @@ class SystemDirectorySources : public DirectorySources {
     String path;
     return ProgramFile(path) ? path : String();
   }
-  String InstallDir() override {
-    const Run* run = CurrentRun();
-    return run != nullptr ? run->InstallDir : String();
-  }
-  String UninstallDir() override {
-    const Run* run = CurrentRun();
-    return run != nullptr ? run->UninstallDir : String();
-  }
+  String InstallDir() override { return RunInForce().InstallDir; }
+  String UninstallDir() override { return RunInForce().UninstallDir; }
   String SharedDir() override {
-    const Run* run = CurrentRun();
-    return run != nullptr && run->SharedDir != nullptr ? *run->SharedDir : String();
+    const RunValues& run = RunInForce();
+    return run.SharedDir != nullptr ? *run.SharedDir : String();
   }
   bool ExpandEnvironment(const String& text, String& expanded) override {
     return qelu::ExpandEnvironment(text, expanded);
+  }
+
+ private:
+  // Like the system's folders, the run's directories are looked up wherever a text is expanded,
+  // down to the settings reader's hooks, so they come from the run in force rather than through
+  // every caller; before a run exists they are empty.
+  static const RunValues& RunInForce() {
+    static const RunValues kNoRun;
+    const Run* run = CurrentRun();
+    return run != nullptr ? static_cast<const RunValues&>(*run) : kNoRun;
   }
 };
 

@@ -55,16 +55,16 @@ String SettledInstallDirectory(Run& run, const InstallerArchive& archive) {
 }
 
 // The data part gathered, tested and, when compressed, expanded, each step on the progress bar.
-void ReadTheDataPart(ByteSource& file, InstallerArchive& archive) {
+void ReadTheDataPart(const Run& run, ByteSource& file, InstallerArchive& archive) {
   const unsigned step_delay = archive.Settings.StepDelay;
-  VolumeFiles volumes;
+  VolumeFiles volumes(run);
   ReadDataPart(file, archive, volumes);
   PaceStep(step_delay);
-  SetProgressStep(kProgressChecking, 36);
+  SetProgressStep(run, kProgressChecking, 36);
   TestDataPart(archive);
   PaceStep(step_delay);
   if (IsDataPartCompressed(archive.Header, archive.Settings)) {
-    SetProgressStep(kProgressDecompressing, 40);
+    SetProgressStep(run, kProgressDecompressing, 40);
     ExpandData(archive);
     PaceStep(step_delay);
   } else {
@@ -92,7 +92,7 @@ void RegisterForUninstall(Run& run, const InstallerArchive& archive, const Insta
   texts.ProductFonts = state.Lists.ProductFonts;
   texts.DisplayTitle = Background().DisplayTitle;
   RegisterUninstall(run, archive.Settings, archive.UninstallerImage, texts,
-                    WriteInstalledFileOfCurrentRun);
+                    WriteInstalledFile);
 }
 
 // The uninstaller's self-removal takes these after the installation directory; a folder that was
@@ -232,8 +232,8 @@ void RunInstallation(Run& run, InstallerFile& file) {
   RunBatch(run, run.InstallDir, Has(run.ProductFlags, kFlagHidePreInstallBatch),
            BatchText(settings.PreInstallBatch, run.PreInstallBatchExtra));
   OpenProgressDialog(run, settings.ProgressPosition);
-  SetProgressStep(kProgressPreparing, 2);
-  ReadTheDataPart(source, archive);
+  SetProgressStep(run, kProgressPreparing, 2);
+  ReadTheDataPart(run, source, archive);
   if (!settings.UninstallSubdir.IsEmpty()) (void)CreateDirectoryChain(run.UninstallDir);
   RequireArchiveOk(RunDeletionLists(run, settings.DeletionSpecs));
   ResetUninstallList();
@@ -245,9 +245,9 @@ void RunInstallation(Run& run, InstallerFile& file) {
   }
   RegisterComServers(state.Lists, run.InstallLog);
   PaceStep(step_delay);
-  SetProgressStep(kProgressShortcuts, 90);
+  SetProgressStep(run, kProgressShortcuts, 90);
   state.ShortcutsMade = RunShortcutPhase(run, settings, state.Lists.Shortcuts);
-  SetProgressPercent(95);
+  SetProgressPercent(run, 95);
   PaceStep(step_delay);
   (void)SaveBackgroundBitmap(run, run.UninstallDir);
   CreateProductKeys(run, settings);
@@ -258,7 +258,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   }
   if (Has(run.ProductFlags, kFlagUninstall)) RegisterForUninstall(run, archive, state);
   PaceStep(step_delay);
-  SetProgressStep(kProgressFinishing, 100);
+  SetProgressStep(run, kProgressFinishing, 100);
   if (Has(run.ProductFlags, kFlagUninstall) && !WriteUninstallData(run, associations)) {
     AppendFailureReport(run.FailureReport, UninstallDataPath(run).c_str());
   }

@@ -197,7 +197,7 @@ TEST(ReadDataPartDeathTest, ADataSizeTheSectionDoesNotHoldIsCorrupt) {
         archive.Header.DataSize = 0x7FFFFFF0;
         DiskFile unused;
         DiskFileSource source(unused);
-        VolumeFiles volumes;
+        VolumeFiles volumes(*CurrentRun());
         ReadDataPart(source, archive, volumes);
       },
       testing::ExitedWithCode(1), "Error code: 29\\|");

@@ -37,7 +37,7 @@ bool VolumeFiles::AskForVolume(const VolumeRequest& request) {
   return true;
 }
 
-void VolumeFiles::ShowProgress(int percent) { SetProgressPercent(percent); }
+void VolumeFiles::ShowProgress(int percent) { SetProgressPercent(run_, percent); }
 
 String VolumeQuestionText(const VolumeRequest& request) {
   String text;

@@ -33,7 +33,7 @@ TEST_F(VolumeQuestion, Texts) {
 TEST_F(VolumeQuestion, CancelAsksWhetherToCancelAndNoLooksAgain) {
   ScopedScriptedUi ui;
   ui.Ui.Answers = {IDCANCEL, IDNO};
-  VolumeFiles volumes;
+  VolumeFiles volumes(*CurrentRun());
   EXPECT_TRUE(volumes.AskForVolume({2, 'A', false}));
   ASSERT_EQ(ui.Ui.Boxes.size(), 2u);
   EXPECT_EQ(ui.Ui.Boxes[0].Caption, "Next Disk");

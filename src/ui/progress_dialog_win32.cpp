@@ -76,26 +76,26 @@ void CloseProgressDialog(Run& run) {
   }
 }
 
-bool ShowProgressLine(const String& text) {
-  if (HWND dialog = CurrentRun()->ProgressDialogWindow) {
+bool ShowProgressLine(const Run& run, const String& text) {
+  if (HWND dialog = run.ProgressDialogWindow) {
     SetDlgItemTextA(dialog, IDC_PROGRESS_LINE, text.c_str());
     UpdateWindow(dialog);
   }
   return PumpMessages();
 }
 
-void SetProgressText(int id) {
+void SetProgressText(const Run& run, int id) {
   SetPaceMark();
-  ShowProgressLine(LocalizedText(id));
+  ShowProgressLine(run, LocalizedText(id));
 }
 
-void SetProgressStep(int id, int percent) {
-  SetProgressText(id);
-  SetProgressPercent(percent);
+void SetProgressStep(const Run& run, int id, int percent) {
+  SetProgressText(run, id);
+  SetProgressPercent(run, percent);
 }
 
-bool SetProgressPercent(int percent) {
-  if (CurrentRun()->ProgressDialogWindow && progress_bar) {
+bool SetProgressPercent(const Run& run, int percent) {
+  if (run.ProgressDialogWindow && progress_bar) {
     PostMessageA(progress_bar, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
   }
   return PumpMessages();

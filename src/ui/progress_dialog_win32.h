@@ -17,12 +17,12 @@ void OpenProgressDialog(Run& run, uint32_t position);
 void CloseProgressDialog(Run& run);
 
 // Shows text as the current progress line; true when the pump saw a close request.
-bool ShowProgressLine(const String& text);
+bool ShowProgressLine(const Run& run, const String& text);
 // Starts a progress phase (for PaceStep) and shows the text of string id as the progress line.
-void SetProgressText(int id);
+void SetProgressText(const Run& run, int id);
 // SetProgressText, then the bar at percent.
-void SetProgressStep(int id, int percent);
+void SetProgressStep(const Run& run, int id, int percent);
 // Moves the bar to percent; true when the pump saw a close request.
-bool SetProgressPercent(int percent);
+bool SetProgressPercent(const Run& run, int percent);
 
 }  // namespace qelu

@@ -89,10 +89,10 @@ TEST(ProgressDialog, BarCoversTheFrameAndLinesAndPercentShow) {
   EXPECT_EQ(covered.right, frame.right + 2);
   EXPECT_EQ(covered.bottom, frame.bottom + 2);
 
-  SetProgressStep(kProgressPreparing, 36);
+  SetProgressStep(*CurrentRun(), kProgressPreparing, 36);
   EXPECT_EQ(ItemText(dialog, IDC_PROGRESS_LINE), test.Expected(kProgressPreparing, 0));
   EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 36);
-  ShowProgressLine("C:\\Program Files\\Widget\\widget.exe");
+  ShowProgressLine(*CurrentRun(), "C:\\Program Files\\Widget\\widget.exe");
   EXPECT_EQ(ItemText(dialog, IDC_PROGRESS_LINE), "C:\\Program Files\\Widget\\widget.exe");
 }
 

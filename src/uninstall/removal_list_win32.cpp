@@ -35,7 +35,7 @@ int LongerFirst(const String& a, const String& b) { return b.Length() - a.Length
 
 }  // namespace
 
-void RemoveListedFiles(const Vector<String>& removals, Vector<String>& directories,
+void RemoveListedFiles(const Run& run, const Vector<String>& removals, Vector<String>& directories,
                        String& failures) {
   const int count = removals.Count();
   for (int i = 0; i < count; ++i) {
@@ -45,8 +45,8 @@ void RemoveListedFiles(const Vector<String>& removals, Vector<String>& directori
     } else if (line.FirstIs('!')) {
       (void)RegistryKey::DeleteKeyByPath(HKEY_CLASSES_ROOT, line.Middle(1), 0);
     } else if (!line.IsEmpty()) {
-      (void)SetProgressPercent(10 + static_cast<int>(80LL * (i + 1) / count));
-      (void)ShowProgressLine(line);
+      (void)SetProgressPercent(run, 10 + static_cast<int>(80LL * (i + 1) / count));
+      (void)ShowProgressLine(run, line);
       if (FileExists(line) && !RemoveFile(line, 0)) {
         failures += LocalizedText(kFileStaysLeadIn);
         failures += " ";
@@ -58,14 +58,14 @@ void RemoveListedFiles(const Vector<String>& removals, Vector<String>& directori
   }
 }
 
-void RemoveListedDirectories(Vector<String> directories, const String& install_dir,
+void RemoveListedDirectories(const Run& run, Vector<String> directories,
                              const ProtectedFolders& protected_folders) {
   directories.Sort(LongerFirst);
   for (const String& directory : directories) {
-    (void)ShowProgressLine(directory);
+    (void)ShowProgressLine(run, directory);
     // A directory outside the installation goes alone: its parents are not the product's.
     const String boundary =
-        IsInsideDirectory(directory, install_dir) ? install_dir : DirectoryPart(directory);
+        IsInsideDirectory(directory, run.InstallDir) ? run.InstallDir : DirectoryPart(directory);
     RemoveEmptyUpTo(directory, boundary, protected_folders);
   }
 }

@@ -59,7 +59,7 @@ void RegisterUninstall(Run& run, const ArchiveSettings& settings, const String& 
   facts.DisplayTitle = texts.DisplayTitle;
   facts.ExpandVariables = ExpandDirectoryVariables;
 
-  (void)write_installed_file(facts.UninstallerPath, uninstaller_image.c_str(),
+  (void)write_installed_file(run, facts.UninstallerPath, uninstaller_image.c_str(),
                              uninstaller_image.Length(), settings.UninstallerFileTime,
                              run.FailureReport, kNoAttributes, true);
   if (!WriteUninstallKey(settings, facts)) run.FailureReport += kRegistrationFailure;

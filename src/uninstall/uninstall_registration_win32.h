@@ -4,6 +4,7 @@
 // that tells an installation about an earlier one, or about a master product.
 #include <cstdint>
 
+#include "actions/write_installed_file_win32.h"
 #include "archive/archive_settings.h"
 #include "core/date_time.h"
 #include "core/run_win32.h"
@@ -11,12 +12,11 @@
 
 namespace qelu {
 
-// The single way an installed file is written (the file phase's): path, content, size, file
-// time, the report that receives a failure, attributes (0xFFFFFFFF for none) and whether the target
-// existed before (a file in use is then replaced at the next start).
-using WriteInstalledFileFunction = bool (*)(const String& path, const void* content, int size,
-                                            const DateTime& file_time, String& report,
-                                            uint32_t attributes, bool existed_before);
+// The single way an installed file is written, WriteInstalledFile; tests hand in their own.
+using WriteInstalledFileFunction = WriteOutcome (*)(Run& run, const String& path,
+                                                    const void* content, int size,
+                                                    const DateTime& file_time, String& report,
+                                                    uint32_t attributes, bool existed_before);
 
 // The texts of the earlier phases that the key carries.
 struct UninstallKeyTexts {

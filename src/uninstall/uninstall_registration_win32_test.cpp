@@ -27,8 +27,9 @@ struct WrittenFile {
 };
 WrittenFile written;
 
-bool RecordWrite(const String& path, const void* content, int size, const DateTime& file_time,
-                 String& report, uint32_t attributes, bool existed_before) {
+WriteOutcome RecordWrite(Run&, const String& path, const void* content, int size,
+                         const DateTime& file_time, String& report, uint32_t attributes,
+                         bool existed_before) {
   ++written.Calls;
   written.Path = path.c_str();
   written.Content.assign(static_cast<const char*>(content), size);
@@ -36,7 +37,7 @@ bool RecordWrite(const String& path, const void* content, int size, const DateTi
   written.Attributes = attributes;
   written.ExistedBefore = existed_before;
   report += "<writer's report>";
-  return true;
+  return WriteOutcome::kWritten;
 }
 
 // Every value of a key as "type:data": "sz:text", "dword:number", "expand:text".

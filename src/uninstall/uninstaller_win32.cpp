@@ -51,12 +51,12 @@ void RunStoredBatch(Run& run, UninstallerState& state, const char* name, const S
 
 void RemoveFontsAndAssociations(Run& run, UninstallerState& state) {
   if (!state.Data.Associations.IsEmpty()) {
-    SetProgressStep(kProgressRemovingAssociations, 1);
+    SetProgressStep(run, kProgressRemovingAssociations, 1);
     RestoreAssociations(state.Data.Associations, run.ProductName, run.InstallDir);
     PaceStep(kPhaseMilliseconds);
   }
   if (!state.ProductFonts.IsEmpty()) {
-    SetProgressStep(kProgressRemovingFonts, 5);
+    SetProgressStep(run, kProgressRemovingFonts, 5);
     RemoveProductFonts(run, state.ProductFonts);
     (void)state.Key.DeleteValue("ProductFonts");
     PaceStep(kPhaseMilliseconds);
@@ -69,16 +69,16 @@ void RemoveFilesAndDirectories(Run& run, UninstallerState& state,
   SetPaceMark();
   ResetUninstallList();
   Vector<String> directories;
-  RemoveListedFiles(state.Data.Removals, directories, state.Failures);
+  RemoveListedFiles(run, state.Data.Removals, directories, state.Failures);
   // They can only go after the installation directory, which the self-removal takes; listed
   // again, a run that leaves something behind still knows them the next time.
   product.MadeParents = FoldersAbove(directories, run.InstallDir);
   for (const String& parent : product.MadeParents) {
     AddUninstallEntry(parent, UninstallEntryKind::Directory);
   }
-  RemoveListedDirectories(std::move(directories), run.InstallDir, protected_folders);
+  RemoveListedDirectories(run, std::move(directories), protected_folders);
   PaceStep(kPhaseMilliseconds);
-  SetProgressStep(kProgressCleaningUp, 90);
+  SetProgressStep(run, kProgressCleaningUp, 90);
   (void)RemoveFile(JoinPath(run.UninstallDir, "Install.LOG"), 0);
   // Only what failed is left to list, with the texts and the associations not read this time.
   (void)WriteUninstallData(run, state.Data.UnreadAssociations);
@@ -87,9 +87,9 @@ void RemoveFilesAndDirectories(Run& run, UninstallerState& state,
                         protected_folders);
 }
 
-void RemoveProductRegistry(UninstallerState& state) {
+void RemoveProductRegistry(const Run& run, UninstallerState& state) {
   PaceStep(kPhaseMilliseconds);
-  SetProgressStep(kProgressRemovingRegistry, 95);
+  SetProgressStep(run, kProgressRemovingRegistry, 95);
   RemoveProductKeys(state.Key.ReadText("ProductRegistry", "", 0));
   (void)state.Key.DeleteValue("ProductRegistry");
   PaceStep(kPhaseMilliseconds);
@@ -154,7 +154,7 @@ bool RunUninstaller(Run& run, const String& key_name, UninstalledProduct& produc
   const ProtectedFolders protected_folders;
   RemoveFilesAndDirectories(run, state, protected_folders, product);
   ReleaseSharedFiles(run, state.Key, state.SharedDir, protected_folders, state.Failures);
-  RemoveProductRegistry(state);
+  RemoveProductRegistry(run, state);
   RemoveWholeInstallDir(run, protected_folders);
   if (state.Failures.IsEmpty()) FinishCompleteRemoval(run, state);
 
