@@ -81,7 +81,7 @@ bool PrepareDirectory(Run& run, const String& path, bool listed) {
                   {LocalizedText(kCreateFailureLeadIn), directory, error, path});
     return false;
   }
-  if (listed) AddUninstallEntry(directory, UninstallEntryKind::Directory);
+  if (listed) run.Removals.Add(directory, UninstallEntryKind::Directory);
   return true;
 }
 
@@ -109,7 +109,7 @@ ArchiveCode InstallRecord(Run& run, FilePhaseInput& input, FileRecord& record,
     run.InstallLog.Append(path);
     run.InstallLog.Append(decision.LogLine);
   }
-  if (decision.ListKeptFile) AddUninstallEntry(path, UninstallEntryKind::File);
+  if (decision.ListKeptFile) run.Removals.Add(path, UninstallEntryKind::File);
   if (!decision.Write) return ArchiveCode::kOk;
 
   AddShortcut(record, path, lists);
@@ -121,7 +121,7 @@ ArchiveCode InstallRecord(Run& run, FilePhaseInput& input, FileRecord& record,
     return ArchiveCode::kOk;
   }
   // Listed before the write, so that a file that then fails to be written is still removed.
-  if (listed) AddUninstallEntry(path, UninstallEntryKind::File);
+  if (listed) run.Removals.Add(path, UninstallEntryKind::File);
 
   const WriteOutcome outcome = WriteInstalledFile(
       run, path, record.Content, static_cast<int>(record.ContentSize), record.FileTime,
@@ -155,7 +155,8 @@ FilePhaseDirectories DirectoriesFromVariables() {
 ArchiveCode ExtractFiles(Run& run, FilePhaseInput& input, FilePhaseLists& lists) {
   const int count = input.Header->FileCount;
   for (int i = 0; i < count; ++i) {
-    (void)SetProgressPercent(run, static_cast<int>(int64_t{i} * kPercentSpan / count + kFirstPercent));
+    (void)SetProgressPercent(run,
+                             static_cast<int>(int64_t{i} * kPercentSpan / count + kFirstPercent));
     FileRecord record;
     const ArchiveCode read =
         ReadFileRecord(*input.Header, i, input.Records, &record, PumpBetweenRecords);

@@ -126,12 +126,4 @@ void ReportFailure(RunRecords& record, const char* format, FillValues values) {
 
 String LastErrorText() { return SystemErrorText(GetLastError()); }
 
-void AddUninstallEntry(const String& text, UninstallEntryKind kind) {
-  if (Run* run = CurrentRun()) run->Removals.Add(text, kind);
-}
-
-void ResetUninstallList() {
-  if (Run* run = CurrentRun()) run->Removals.Reset();
-}
-
 }  // namespace qelu

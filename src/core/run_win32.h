@@ -136,8 +136,4 @@ void ReportFailure(RunRecords& record, const char* format, FillValues values);
 // The system's text for the thread's last error; empty when there is none.
 String LastErrorText();
 
-// Adds to the run's removal list, and empties it with its set of listed directories and keys.
-void AddUninstallEntry(const String& text, UninstallEntryKind kind);
-void ResetUninstallList();
-
 }  // namespace qelu

@@ -13,11 +13,11 @@ namespace {
 constexpr char kShellClassInfo[] = ".ShellClassInfo";
 
 // Desktop.ini naming the icon; hidden and marked as the system's, as the shell's own are.
-void GiveFolderIcon(const String& folder, const String& icon) {
+void GiveFolderIcon(const String& folder, const String& icon, UninstallList& removals) {
   const String ini = JoinPath(folder, kDesktopFolderIniName);
   (void)WritePrivateProfileStringA(kShellClassInfo, "IconFile", icon.c_str(), ini.c_str());
   (void)WritePrivateProfileStringA(kShellClassInfo, "IconIndex", "0", ini.c_str());
-  AddUninstallEntry(icon, UninstallEntryKind::File);
+  removals.Add(icon, UninstallEntryKind::File);
   (void)ChangeAttributes(folder, FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_SYSTEM);
   constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   (void)ChangeAttributes(ini, kHiddenSystem, kHiddenSystem);
@@ -27,18 +27,19 @@ void GiveFolderIcon(const String& folder, const String& icon) {
 
 String PrepareDesktopFolder(DirectoryVariables& folders, const String& name, bool all_users,
                             const String& icon_bytes, const String& icon_directory,
-                            String& report) {
+                            RunRecords& records) {
+  String& report = records.FailureReport;
   const String folder = JoinPath(all_users ? folders.DesktopAllDir() : folders.DesktopDir(), name);
   if (!CreateDirectoryChain(folder)) {
     const String error = LastErrorText();
     report.AppendFormat("Failed to create directory %s: %s\r\n", folder.c_str(), error.c_str());
   }
-  AddUninstallEntry(JoinPath(folder, kDesktopFolderIniName), UninstallEntryKind::File);
-  AddUninstallEntry(folder, UninstallEntryKind::Directory);
+  records.Removals.Add(JoinPath(folder, kDesktopFolderIniName), UninstallEntryKind::File);
+  records.Removals.Add(folder, UninstallEntryKind::Directory);
   if (icon_bytes.IsEmpty()) return folder;
   const String icon = JoinPath(icon_directory, kDesktopFolderIconName);
   if (WriteWholeFile(icon, icon_bytes)) {
-    GiveFolderIcon(folder, icon);
+    GiveFolderIcon(folder, icon, records.Removals);
   } else {
     report.AppendFormat("Failed to create Desktop shortcut folder icon \"%s\"\r\n", icon.c_str());
   }

@@ -1,6 +1,7 @@
 #pragma once
 // A folder of the product's own on the desktop, which receives its desktop links, with the icon
 // that the folder's Desktop.ini gives it.
+#include "core/run_win32.h"
 #include "core/string.h"
 #include "desktop/directory_variables.h"
 
@@ -13,8 +14,10 @@ inline constexpr char kDesktopFolderIconName[] = "Desktop Icon.ico";
 // lists it and its Desktop.ini for removal. When icon_bytes holds an icon file, writes it as
 // "Desktop Icon.ico" into icon_directory, names it in Desktop.ini and lists it for removal; the
 // shell reads Desktop.ini only in a folder marked as a system folder. A folder or icon that cannot
-// be made leaves its paragraph in report; the folder's path is returned all the same.
+// be made leaves its paragraph in the records' failure report; the folder's path is returned all
+// the same.
 String PrepareDesktopFolder(DirectoryVariables& folders, const String& name, bool all_users,
-                            const String& icon_bytes, const String& icon_directory, String& report);
+                            const String& icon_bytes, const String& icon_directory,
+                            RunRecords& records);
 
 }  // namespace qelu

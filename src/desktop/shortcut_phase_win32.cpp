@@ -83,9 +83,8 @@ void ShortcutPhase::MakeDesktopLink(const ShortcutSpec& shortcut, const LinkTarg
 const String& ShortcutPhase::DesktopFolder() {
   if (!desktop_folder_prepared_) {
     desktop_folder_prepared_ = true;
-    desktop_folder_ =
-        PrepareDesktopFolder(folders_, settings_.DesktopFolderName, all_users_,
-                             settings_.DesktopFolderIcon, run_.UninstallDir, run_.FailureReport);
+    desktop_folder_ = PrepareDesktopFolder(folders_, settings_.DesktopFolderName, all_users_,
+                                           settings_.DesktopFolderIcon, run_.UninstallDir, run_);
   }
   return desktop_folder_;
 }
@@ -115,8 +114,8 @@ void ShortcutPhase::Record(bool made, const String& line, const String& path,
   }
   if (Has(run_.ProductFlags, kFlagLogEveryFile)) run_.InstallLog.Append(line);
   if (!listed) return;
-  AddUninstallEntry(path, UninstallEntryKind::File);
-  if (!second_path.IsEmpty()) AddUninstallEntry(second_path, UninstallEntryKind::File);
+  run_.Removals.Add(path, UninstallEntryKind::File);
+  if (!second_path.IsEmpty()) run_.Removals.Add(second_path, UninstallEntryKind::File);
 }
 
 }  // namespace

@@ -39,7 +39,6 @@
 namespace qelu {
 namespace {
 
-
 // The installation directory when no previous installation decides it: the default one unless the
 // command line named one. An automatic run judges it without a question, since nobody is there to
 // see a root or the program-files directory filled; the dialog judges it when the archive asks for
@@ -91,8 +90,7 @@ void RegisterForUninstall(Run& run, const InstallerArchive& archive, const Insta
   texts.SharedFiles = state.SharedFiles;
   texts.ProductFonts = state.Lists.ProductFonts;
   texts.DisplayTitle = Background().DisplayTitle;
-  RegisterUninstall(run, archive.Settings, archive.UninstallerImage, texts,
-                    WriteInstalledFile);
+  RegisterUninstall(run, archive.Settings, archive.UninstallerImage, texts, WriteInstalledFile);
 }
 
 // The uninstaller's self-removal takes these after the installation directory; a folder that was
@@ -107,7 +105,7 @@ void ListFoldersMadeAboveInstallDir(Run& run, bool reinstall) {
     }
   }
   for (const String& folder : FoldersAbove(run.MadeInstallFolders, run.InstallDir)) {
-    AddUninstallEntry(folder, UninstallEntryKind::Directory);
+    run.Removals.Add(folder, UninstallEntryKind::Directory);
   }
 }
 
@@ -236,7 +234,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   ReadTheDataPart(run, source, archive);
   if (!settings.UninstallSubdir.IsEmpty()) (void)CreateDirectoryChain(run.UninstallDir);
   RequireArchiveOk(RunDeletionLists(run, settings.DeletionSpecs));
-  ResetUninstallList();
+  run.Removals.Reset();
   ListFoldersMadeAboveInstallDir(run, state.Reinstall);
   state.Lists = FilePhaseLists();
   InstallTheFiles(run, archive, state);
@@ -253,8 +251,8 @@ void RunInstallation(Run& run, InstallerFile& file) {
   CreateProductKeys(run, settings);
   const String associations = RegisterFileAssociations(run, settings);
   if (Has(run.ProductFlags, kFlagAddToPath)) {
-    run.FailureReport += ModifyAutoexecPath(true, run.InstallDir,
-                                            AutoexecPathDirectory(run.InstallDir));
+    run.FailureReport +=
+        ModifyAutoexecPath(true, run.InstallDir, AutoexecPathDirectory(run.InstallDir));
   }
   if (Has(run.ProductFlags, kFlagUninstall)) RegisterForUninstall(run, archive, state);
   PaceStep(step_delay);

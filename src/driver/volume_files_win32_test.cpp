@@ -24,7 +24,8 @@ TEST_F(VolumeQuestion, Texts) {
   };
   const Case cases[] = {
       {{2, 'A', false}, "Please insert disk 2 into drive A: and click OK."},
-      {{3, 'C', true}, "Not the right disk.\r\n\r\nPlease insert disk 3 into drive C: and click OK."},
+      {{3, 'C', true},
+       "Not the right disk.\r\n\r\nPlease insert disk 3 into drive C: and click OK."},
       {{4, 0, false}, "Please insert disk 4 into drive : and click OK."},
   };
   for (const Case& c : cases) EXPECT_EQ(VolumeQuestionText(c.Request), c.Text);

@@ -185,7 +185,7 @@ bool SaveBackgroundBitmap(Run& run, const String& directory) {
     return false;
   }
   file.Close();
-  AddUninstallEntry(path, UninstallEntryKind::File);
+  run.Removals.Add(path, UninstallEntryKind::File);
   return true;
 }
 

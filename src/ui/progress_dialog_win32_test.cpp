@@ -1,8 +1,8 @@
 #include "ui/progress_dialog_win32.h"
 
 // clang-format off: commctrl.h needs windows.h first
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 // clang-format on
 #include <gtest/gtest.h>
 

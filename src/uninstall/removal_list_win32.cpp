@@ -35,7 +35,7 @@ int LongerFirst(const String& a, const String& b) { return b.Length() - a.Length
 
 }  // namespace
 
-void RemoveListedFiles(const Run& run, const Vector<String>& removals, Vector<String>& directories,
+void RemoveListedFiles(Run& run, const Vector<String>& removals, Vector<String>& directories,
                        String& failures) {
   const int count = removals.Count();
   for (int i = 0; i < count; ++i) {
@@ -52,7 +52,7 @@ void RemoveListedFiles(const Run& run, const Vector<String>& removals, Vector<St
         failures += " ";
         failures += line;
         failures += "\r\n";
-        AddUninstallEntry(line, UninstallEntryKind::File);
+        run.Removals.Add(line, UninstallEntryKind::File);
       }
     }
   }

@@ -11,7 +11,7 @@ namespace qelu {
 // Deletes each listed file and class key in order, with the progress bar from 10 to 90 percent,
 // and collects the listed directories. A file that stays is added to failures (kFileStaysLeadIn and
 // its path) and to the run's removal list, so that the rewritten Uninstall.DAT keeps it.
-void RemoveListedFiles(const Run& run, const Vector<String>& removals, Vector<String>& directories,
+void RemoveListedFiles(Run& run, const Vector<String>& removals, Vector<String>& directories,
                        String& failures);
 
 // Longest first, each removed when empty, and its parents after it while they lie inside

@@ -28,10 +28,10 @@ class UninstallDataFileTest : public ::testing::Test {
 };
 
 TEST_F(UninstallDataFileTest, TheFileIsWrittenByteForByte) {
-  AddUninstallEntry(scratch_ / "notes.exe", UninstallEntryKind::File);
-  AddUninstallEntry(scratch_ / "Help", UninstallEntryKind::Directory);
-  AddUninstallEntry(scratch_ / "HELP", UninstallEntryKind::Directory);
-  AddUninstallEntry("QeluNotes.Document", UninstallEntryKind::RegistryKey);
+  run_.Removals.Add(scratch_ / "notes.exe", UninstallEntryKind::File);
+  run_.Removals.Add(scratch_ / "Help", UninstallEntryKind::Directory);
+  run_.Removals.Add(scratch_ / "HELP", UninstallEntryKind::Directory);
+  run_.Removals.Add("QeluNotes.Document", UninstallEntryKind::RegistryKey);
   ASSERT_TRUE(WriteUninstallData(run_, ".qnt~!~QeluNotes.Document~!~open\r\n"));
 
   const std::string dir = Std(scratch_.Path());

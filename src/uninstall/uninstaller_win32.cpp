@@ -67,14 +67,14 @@ void RemoveFilesAndDirectories(Run& run, UninstallerState& state,
                                const ProtectedFolders& protected_folders,
                                UninstalledProduct& product) {
   SetPaceMark();
-  ResetUninstallList();
+  run.Removals.Reset();
   Vector<String> directories;
   RemoveListedFiles(run, state.Data.Removals, directories, state.Failures);
   // They can only go after the installation directory, which the self-removal takes; listed
   // again, a run that leaves something behind still knows them the next time.
   product.MadeParents = FoldersAbove(directories, run.InstallDir);
   for (const String& parent : product.MadeParents) {
-    AddUninstallEntry(parent, UninstallEntryKind::Directory);
+    run.Removals.Add(parent, UninstallEntryKind::Directory);
   }
   RemoveListedDirectories(run, std::move(directories), protected_folders);
   PaceStep(kPhaseMilliseconds);
@@ -82,7 +82,7 @@ void RemoveFilesAndDirectories(Run& run, UninstallerState& state,
   (void)RemoveFile(JoinPath(run.UninstallDir, "Install.LOG"), 0);
   // Only what failed is left to list, with the texts and the associations not read this time.
   (void)WriteUninstallData(run, state.Data.UnreadAssociations);
-  ResetUninstallList();
+  run.Removals.Reset();
   RemoveStartMenuFolder(state.Key.ReadText("ProductStartMenu", "", 0), state.ShortcutMode,
                         protected_folders);
 }
@@ -131,8 +131,8 @@ bool Conclude(const Run& run, const UninstallerState& state) {
                  MB_ICONINFORMATION);
   }
   if (Has(run.ProductFlags, kFlagOfferRestart)) {
-    if (run.AutomaticMode || AskLocalized(LocalizedText(kUninstallRestartQuestion), kQuestionCaption,
-                                          MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (run.AutomaticMode || AskLocalized(LocalizedText(kUninstallRestartQuestion),
+                                          kQuestionCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
       (void)RestartWindows(kRestartReboot, false);
     }
   }
