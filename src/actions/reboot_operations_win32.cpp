@@ -120,6 +120,14 @@ bool MoveFileWithOptions(const String& source, const String& target, unsigned op
   return AddWininitRename(ShortPath(target), ShortPath(source));
 }
 
+bool ReplaceFileNow(const String& source, const String& target) {
+  const DelayedOperationSupport& support = Support();
+  if (support.NtFamily && support.MoveFileExEntry) {
+    return support.MoveFileExEntry(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+  }
+  return MoveFileWithOptions(source, target, 0);
+}
+
 bool AddWininitRename(const String& target, const String& source) {
   return AddRenameLine(JoinPath(WindowsDirectory(), "wininit.ini"), target, source);
 }

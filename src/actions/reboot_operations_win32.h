@@ -29,6 +29,9 @@ enum MoveFileOptions : unsigned {
 bool RemoveFile(const String& path, unsigned options);
 // Sets the last error as the platform or the checks leave it.
 bool MoveFileWithOptions(const String& source, const String& target, unsigned options);
+// Puts source in target's place now: in one step where the system can (the NT family's
+// MoveFileExA), else by removing target first. Sets the last error of a failure.
+bool ReplaceFileNow(const String& source, const String& target);
 // Schedules "target=source" in the wininit.ini of the Windows directory; the target "NUL" deletes
 // the source.
 bool AddWininitRename(const String& target, const String& source);

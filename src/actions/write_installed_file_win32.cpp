@@ -18,25 +18,61 @@ constexpr DWORD kBlockingAttributes = 0x7;
 // Read-only, hidden, system, archive, temporary and offline: what a record may set on its file.
 constexpr DWORD kRecordAttributes = 0x1127;
 
-// One attempt: open for replacing, write everything, close. The error of a failure is taken where
-// it happened, before closing can touch it.
-bool WriteOnce(const String& path, const void* content, int size, DWORD& error) {
-  DiskFile file;
-  if (file.Open(path, kOpenForReplacing) == FileOk && file.Write(content, size)) return true;
-  error = GetLastError();
-  return false;
+// Fills the open file with content and gives it the packed time, on the handle that wrote it.
+// The error of a failure is taken where it happened, before closing can touch it.
+bool Fill(DiskFile& file, const void* content, int size, const DateTime& file_time, DWORD& error) {
+  if (!file.Write(content, size)) {
+    error = GetLastError();
+    return false;
+  }
+  // A file that was written but whose time cannot be set still counts as installed.
+  if (file_time.Month != 0 && file_time.Hour >= 0) {
+    (void)file.SetCreationTime(file_time);
+    (void)file.SetLastWriteTime(file_time);
+  }
+  return true;
 }
 
-void ApplyTimeAndAttributes(const String& path, const DateTime& file_time, uint32_t attributes) {
-  if (file_time.Month != 0 && file_time.Hour >= 0) {
-    DiskFile file;
-    // A file that was written but whose time cannot be set still counts as installed.
-    if (file.Open(path, kOpenForUpdating) == FileOk) {
-      (void)file.SetCreationTime(file_time);
-      (void)file.SetLastWriteTime(file_time);
-    }
+// Where an attempt writes. A file on disk that is there keeps its content until the new one is
+// whole, so a write that fails (a full disk) loses nothing: the content goes into a file beside it
+// that then takes its place. A new file that cannot be completed is removed again, so that no
+// cut-short file stays behind. A device (NUL) is written in place.
+enum class Placement { kNew, kBeside, kDevice, kRefused };
+
+// What opening path for replacing would refuse is refused here without touching its content: a
+// file in use, and a read-only, hidden or system one, as those refuse to be overwritten.
+Placement ChoosePlacement(const String& path, DWORD& error) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Placement::kNew;
+  if (attributes & kBlockingAttributes) {
+    error = ERROR_ACCESS_DENIED;
+    return Placement::kRefused;
   }
-  if (attributes != kKeepAttributes) (void)ChangeAttributes(path, attributes, kRecordAttributes);
+  DiskFile target;
+  if (target.Open(path, OpenExisting) != FileOk) {
+    error = GetLastError();
+    return Placement::kRefused;
+  }
+  return GetFileType(target.Handle()) == FILE_TYPE_DISK ? Placement::kBeside : Placement::kDevice;
+}
+
+bool WriteOnce(const String& path, const void* content, int size, const DateTime& file_time,
+               DWORD& error) {
+  const Placement placement = ChoosePlacement(path, error);
+  if (placement == Placement::kRefused) return false;
+  const bool beside = placement == Placement::kBeside;
+  DiskFile file;
+  if (file.Open(path, beside ? TempBesideFile : kOpenForReplacing) != FileOk) {
+    error = GetLastError();
+    return false;
+  }
+  const String written = file.Name();
+  const bool filled = Fill(file, content, size, file_time, error);
+  file.Close();
+  if (filled && (!beside || ReplaceFileNow(written, path))) return true;
+  if (filled) error = GetLastError();
+  if (placement != Placement::kDevice) (void)DeleteFileA(written.c_str());
+  return false;
 }
 
 // Schedules the content to replace path at the next start; appends what happened to text and
@@ -79,14 +115,16 @@ WriteOutcome WriteInstalledFile(Run& run, const String& path, const void* conten
   if (size < 0) return WriteOutcome::kNegativeSize;
   DWORD error = 0;
   for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
-    if (!WriteOnce(path, content, size, error)) {
+    if (!WriteOnce(path, content, size, file_time, error)) {
       if (attempt == 1 && Has(run.ProductFlags, kFlagClearBlockingAttributes)) {
         (void)ClearAttributes(path, kBlockingAttributes);
       }
       continue;
     }
     if (!Has(run.ProductFlags, kFlagVerifyWrites) || FileEqualsMemory(path, content, size)) {
-      ApplyTimeAndAttributes(path, file_time, attributes);
+      if (attributes != kKeepAttributes) {
+        (void)ChangeAttributes(path, attributes, kRecordAttributes);
+      }
       return WriteOutcome::kWritten;
     }
     if (attempt == kWriteAttempts) {

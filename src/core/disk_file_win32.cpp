@@ -300,7 +300,11 @@ bool DiskFile::WriteToHandle(const void* buffer, int n) {
     if (!WriteFile(handle_.Get(), bytes + done, chunk, &written, nullptr)) {
       return FailWithSystemError();
     }
-    if (written < chunk) return Fail("Not all data could be written");
+    if (written < chunk) {
+      // A write that stops short has met a full disk, and leaves no error of its own to say so.
+      SetLastError(ERROR_DISK_FULL);
+      return Fail("Not all data could be written");
+    }
     done += static_cast<int>(chunk);
   }
   if (flush_after_write_) FlushFileBuffers(handle_.Get());
