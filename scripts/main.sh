@@ -11,7 +11,7 @@ build/release/qelu-pack build examples/hello-notes/manifest.json -o build/exampl
 echo "built build/examples/HelloNotesSetup.exe"
 source scripts/wine-env.sh
 # Language dialog: OK; start question: Yes; license: I Agree; readme: Next.
-/usr/bin/python3 tests/e2e/show.py --answers 1001,6,1001,1001 build/examples/HelloNotesSetup.exe "$@"
+/usr/bin/python3 tests/e2e/show.py --answers DIALOG_OK,YES,DIALOG_OK,DIALOG_OK build/examples/HelloNotesSetup.exe "$@"
 # What the installation left in the prefix (in the default folder; "/d:" puts it elsewhere).
 installed="$WINEPREFIX/drive_c/Program Files/Example Maker/Hello Notes"
 if [ -d "$installed" ]; then
@@ -27,7 +27,7 @@ if [ -d "$installed" ]; then
   tr -d '\r' < build/examples/uninstall-key.txt
   echo "--- uninstalling with the installed uninstaller (confirmation: Yes):"
   uninstaller="$installed/Uninstall/Uninstall Hello Notes.exe"
-  /usr/bin/python3 tests/e2e/show.py --answers 6 "$uninstaller" '/u:"Hello Notes"'
+  /usr/bin/python3 tests/e2e/show.py --answers YES "$uninstaller" '/u:"Hello Notes"'
   # The uninstaller's own file and its empty folders go with a batch that runs once it has ended
   # and deletes itself last.
   for _ in $(seq 600); do [ -e "$WINEPREFIX/drive_c/delunins.bat" ] || break; sleep 0.1; done

@@ -40,14 +40,14 @@ String Expanded(const String& text) {
 
 // How the extension's key settled the file type.
 enum class TypeSettlement {
-  kFailed,    // no type to use; the report has its paragraph
+  kFailed,    // no type to use; the failure report has its paragraph
   kExisting,  // the type the extension already had, which the association leaves undescribed
   kOwn,       // the entry's own type, now the extension's
 };
 
 // The file type's name as the association will use it, settled at the extension's key.
 TypeSettlement SettleTypeName(const String& extension, String& type_name, const String& backup_name,
-                              String& report) {
+                              RunRecords& records) {
   // Empty, or "!name": the type the extension already has comes first.
   bool use_existing = type_name.IsEmpty() || type_name.FirstIs('!');
   RegistryKey key;
@@ -56,7 +56,7 @@ TypeSettlement SettleTypeName(const String& extension, String& type_name, const 
   if (key.OpenOrCreate(HKEY_CLASSES_ROOT, extension.c_str(), flags) ==
       RegistryOpenResult::kFailed) {
     if (!use_existing) return TypeSettlement::kOwn;
-    report.AppendFormat("Association failed/key inaccessible:  \"%s\".\r\n\r\n", extension.c_str());
+    ReportFailure(records, "Association failed/key inaccessible:  \"%s\".\r\n\r\n", {extension});
     return TypeSettlement::kFailed;
   }
   if (use_existing) {
@@ -68,7 +68,7 @@ TypeSettlement SettleTypeName(const String& extension, String& type_name, const 
       use_existing = false;
     } else {
       // A lone "!" names nothing either: its empty name would be the root of all classes.
-      report.AppendFormat("Association failed/no label:  \"%s\".\r\n\r\n", extension.c_str());
+      ReportFailure(records, "Association failed/no label:  \"%s\".\r\n\r\n", {extension});
       return TypeSettlement::kFailed;
     }
   }
@@ -123,8 +123,7 @@ String MakeFileAssociations(Run& run, const ArchiveSettings& settings) {
     if (!AssociationApplies(association, language)) continue;
     const String extension = DottedExtension(association.Extension);
     String type_name = association.TypeName;
-    const TypeSettlement settlement =
-        SettleTypeName(extension, type_name, backup_name, run.FailureReport);
+    const TypeSettlement settlement = SettleTypeName(extension, type_name, backup_name, run);
     if (settlement == TypeSettlement::kFailed) continue;
     const bool command_written =
         RegisterType(type_name, settlement == TypeSettlement::kOwn, association, backup_name);

@@ -28,11 +28,9 @@ void GiveFolderIcon(const String& folder, const String& icon, UninstallList& rem
 String PrepareDesktopFolder(DirectoryVariables& folders, const String& name, bool all_users,
                             const String& icon_bytes, const String& icon_directory,
                             RunRecords& records) {
-  String& report = records.FailureReport;
   const String folder = JoinPath(all_users ? folders.DesktopAllDir() : folders.DesktopDir(), name);
   if (!CreateDirectoryChain(folder)) {
-    const String error = LastErrorText();
-    report.AppendFormat("Failed to create directory %s: %s\r\n", folder.c_str(), error.c_str());
+    ReportFailure(records, "Failed to create directory %s: %s\r\n", {folder, LastErrorText()});
   }
   records.Removals.Add(JoinPath(folder, kDesktopFolderIniName), UninstallEntryKind::File);
   records.Removals.Add(folder, UninstallEntryKind::Directory);
@@ -41,7 +39,7 @@ String PrepareDesktopFolder(DirectoryVariables& folders, const String& name, boo
   if (WriteWholeFile(icon, icon_bytes)) {
     GiveFolderIcon(folder, icon, records.Removals);
   } else {
-    report.AppendFormat("Failed to create Desktop shortcut folder icon \"%s\"\r\n", icon.c_str());
+    ReportFailure(records, "Failed to create Desktop shortcut folder icon \"%s\"\r\n", {icon});
   }
   return folder;
 }
