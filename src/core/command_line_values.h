@@ -7,6 +7,7 @@ namespace qelu {
 struct CommandLineValues {
   bool AutomaticMode = false;    // "/a"
   bool UninstallMode = false;    // any atom beginning with "U"
+  bool OutcomeExitCode = false;  // "/e": the exit code tells how the run ended
   String UninstallTarget;        // "/u:"
   String InstallDir;             // "/d:"
   String ProductName;            // "/n:"

@@ -53,7 +53,18 @@ void ShutdownAndExit() {
   }
   PumpMessages();
   OleUninitialize();
-  ExitProcess(1);
+  const Run* run = run_in_force;
+  ExitProcess(run ? ExitCode(run->OutcomeExitCode, run->Outcome) : kExitCodeOfEveryRun);
+}
+
+RunOutcome FinishedOutcome(const RunValues& run) {
+  return Has(run.ProductFlags, kFlagRestartRequired) ? RunOutcome::kDoneRestartNeeded
+                                                     : RunOutcome::kDone;
+}
+
+void EndCancelledByUser() {
+  if (Run* run = run_in_force) run->Outcome = RunOutcome::kCancelled;
+  ShutdownAndExit();
 }
 
 bool PumpMessages() {
@@ -105,7 +116,7 @@ void ShowErrorText(const String& text) {
 void AskCancel() {
   if (AskLocalized(LocalizedText(kCancelQuestion), kQuestionCaption, MB_ICONQUESTION | MB_YESNO) ==
       IDYES) {
-    ShutdownAndExit();
+    EndCancelledByUser();
   }
 }
 

@@ -16,6 +16,7 @@
 #include "core/containers.h"
 #include "core/fatal.h"
 #include "core/product_flags.h"
+#include "core/run_outcome.h"
 #include "core/string.h"
 #include "core/text_fill.h"
 #include "core/text_source.h"
@@ -53,6 +54,9 @@ struct RunRecords {
   // The folders made for InstallDir, outermost first; the installation lists those above it, so
   // that they go with the product while the folders that were already there stay.
   Vector<String> MadeInstallFolders;
+  // Until a road ends as done or cancelled, its end is a failure: a refusal, a corrupt archive or
+  // a fatal error ends the process from wherever it is met.
+  RunOutcome Outcome = RunOutcome::kFailed;
 };
 
 struct Run : RunValues, RunRecords {
@@ -96,8 +100,14 @@ String LocalizedText(int id, FillValues values);
 HWND BoxOwner();
 
 // The only normal end of the process: destroys the progress dialog and the background window,
-// drains the queue, ends OLE and exits with code 1.
+// drains the queue, ends OLE and exits with code 1, or with the code of the run's Outcome when the
+// command line asked for it.
 [[noreturn]] void ShutdownAndExit();
+// kDone, or kDoneRestartNeeded when kFlagRestartRequired is set: what a road that finished without
+// a failure ends with.
+RunOutcome FinishedOutcome(const RunValues& run);
+// The end when the user cancelled: at a question, a dialog's Cancel or Yes to AskCancel.
+[[noreturn]] void EndCancelledByUser();
 
 // Dispatches every waiting message of the thread; true as soon as a WM_DESTROY, WM_CLOSE or WM_QUIT
 // was dispatched.

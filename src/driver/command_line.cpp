@@ -55,6 +55,8 @@ bool InterpretCommandLineAtom(const String& atom, CommandLineValues& values,
   String rest = option;
   if (option.Compare("A", Case::kIgnore) == 0) {
     values.AutomaticMode = true;
+  } else if (option.Compare("E", Case::kIgnore) == 0) {
+    values.OutcomeExitCode = true;
   } else if (rest.RemovePrefix("D:")) {
     values.InstallDir = OptionValue(rest);
   } else if (rest.RemovePrefix("N:")) {

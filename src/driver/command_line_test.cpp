@@ -59,11 +59,18 @@ Interpreted Interpret(const char* atom_text) {
   return r;
 }
 
-TEST(InterpretCommandLineAtom, AutomaticModeInAnyCase) {
+TEST(InterpretCommandLineAtom, AutomaticModeAndOutcomeExitCodeInAnyCase) {
   for (const char* atom : {"/a", "/A", "-a", "-A"}) {
     Interpreted r = Interpret(atom);
     EXPECT_TRUE(r.Ok) << atom;
     EXPECT_TRUE(r.Values.AutomaticMode) << atom;
+    EXPECT_FALSE(r.Values.OutcomeExitCode) << atom;
+  }
+  for (const char* atom : {"/e", "/E", "-e", "-E"}) {
+    Interpreted r = Interpret(atom);
+    EXPECT_TRUE(r.Ok) << atom;
+    EXPECT_TRUE(r.Values.OutcomeExitCode) << atom;
+    EXPECT_FALSE(r.Values.AutomaticMode) << atom;
   }
 }
 
@@ -75,6 +82,7 @@ TEST(InterpretCommandLineAtom, UsageMessages) {
       {"foo", "Unexpected command line parameter:\nfoo"},
       {"\"/a\"", "Unexpected command line parameter:\n\"/a\""},
       {"/ax", "Illegal command line atom:\nax"},
+      {"/ex", "Illegal command line atom:\nex"},
       {"-x", "Illegal command line atom:\nx"},
       {"/d", "Illegal command line atom:\nd"},
       {"/r:notepad", "Illegal command line atom:\nr:notepad"},

@@ -105,7 +105,7 @@ bool AcceptInstallDirectory(Run& run, const ArchiveHeader& header, String& direc
 
 String ChooseInstallDirectory(Run& run, const ArchiveHeader& header, String directory) {
   do {
-    if (!RunDirectoryDialog(directory)) ShutdownAndExit();
+    if (!RunDirectoryDialog(directory)) EndCancelledByUser();
   } while (!AcceptInstallDirectory(run, header, directory));
   return directory;
 }

@@ -152,7 +152,7 @@ void AskStartQuestion(Run& run) {
   if (run.AutomaticMode || Has(run.ProductFlags, kFlagNoStartQuestion)) return;
   if (AskLocalized(LocalizedText(kStartQuestion), kStartCaption, MB_YESNO | MB_ICONINFORMATION,
                    run.MainWindow) != IDYES) {
-    ShutdownAndExit();
+    EndCancelledByUser();
   }
 }
 
@@ -173,13 +173,13 @@ String InstallOverPreviousInstallation(Run& run, const ArchiveSettings& settings
     text.Append("\r\n\r\n");
     text.Append(LocalizedText(kReinstallQuestionEnd));
     if (AskLocalized(text, kReinstallCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-      ShutdownAndExit();
+      EndCancelledByUser();
     }
     if (Has(run.ProductFlags, kFlagWarnBelowMinimumUpgrade) &&
         IsBelowMinimumUpgrade(state.PreviousVersion, settings.MinimumUpgradeVersion) &&
         AskLocalized(LocalizedText(kBelowMinimumUpgrade), kQuestionCaption,
                      MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
-      ShutdownAndExit();
+      EndCancelledByUser();
     }
   }
   state.Reinstall = true;
@@ -217,7 +217,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   RequireMasterProduct(run, settings);
   LookForPreviousInstallation(run, settings, state);
   AskStartQuestion(run);
-  if (!RunPasswordDialog(settings.Password)) ShutdownAndExit();
+  if (!RunPasswordDialog(settings.Password)) EndCancelledByUser();
   if (!RunLicenseSeries(run, settings.LicenseTexts) ||
       !RunReadmeSeries(run, settings.ReadmeTexts)) {
     ShutdownAndExit();
@@ -284,6 +284,7 @@ void RunInstallation(Run& run, InstallerFile& file) {
   } else if (!failed && !run.RunOnExit.IsEmpty()) {
     (void)RunProgram(run.RunOnExit, 0);
   }
+  if (!failed) run.Outcome = FinishedOutcome(run);
   ShutdownAndExit();
 }
 

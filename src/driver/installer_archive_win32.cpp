@@ -153,7 +153,7 @@ void ReadDataPart(ByteSource& file, InstallerArchive& archive, VolumeAccess& vol
   set.DataSize = header.DataSize;
   const VolumeReadResult read =
       ReadVolumes(set, volumes, buffer + plan.Have, header.DataSize - plan.Have);
-  if (read.GivenUp) ShutdownAndExit();
+  if (read.GivenUp) EndCancelledByUser();
   RequireArchiveOk(read.Code);
 }
 

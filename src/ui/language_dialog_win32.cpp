@@ -120,7 +120,7 @@ bool RunLanguageDialog(StringTable& table, const String& user_language, TitleSin
 
 bool ChooseLanguage(const Run& run, StringTable& table, TitleSink title) {
   if (table.LanguageCount() > 1 && !run.AutomaticMode) {
-    if (!RunLanguageDialog(table, UserLanguageWord(), title)) ShutdownAndExit();
+    if (!RunLanguageDialog(table, UserLanguageWord(), title)) EndCancelledByUser();
   }
   SetTitle(title);
   RepaintBackground(run);

@@ -58,7 +58,7 @@ void ShowText(const RunValues& run, const SeriesKind& kind, String text) {
   ShownText shown{&kind, &text};
   if (RunModalDialog(kind.TemplateName, SeriesProcedure, reinterpret_cast<LPARAM>(&shown)) !=
       IDC_FORWARD_BUTTON) {
-    ShutdownAndExit();
+    EndCancelledByUser();
   }
 }
 

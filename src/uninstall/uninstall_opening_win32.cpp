@@ -66,7 +66,7 @@ void ConfirmUninstallation(const RunValues& run) {
   if (run.AutomaticMode) return;
   if (AskLocalized(LocalizedText(kUninstallQuestion), kUninstallingCaption,
                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
-    ShutdownAndExit();
+    EndCancelledByUser();
   }
 }
 

@@ -118,7 +118,7 @@ void FinishCompleteRemoval(Run& run, UninstallerState& state) {
   (void)RegistryKey::DeleteKeyByPath(HKEY_LOCAL_MACHINE, UninstallKeyPath(state.KeyName), 0);
 }
 
-bool Conclude(const Run& run, const UninstallerState& state) {
+bool Conclude(Run& run, const UninstallerState& state) {
   if (!state.Failures.IsEmpty()) {
     if (!run.AutomaticMode) {
       AskLocalized(LocalizedText(kUninstallFailureSummary, {state.Failures}), kQuestionCaption,
@@ -136,6 +136,7 @@ bool Conclude(const Run& run, const UninstallerState& state) {
       (void)RestartWindows(kRestartReboot, false);
     }
   }
+  run.Outcome = FinishedOutcome(run);
   return true;
 }
 

@@ -228,10 +228,12 @@ def test_a_target_in_use_is_replaced_at_the_restart_that_the_user_declines(
     setup = pack(manifest, tmp_path)
     held(f"{target}\\hello.txt")
 
-    result = wine.run(setup, f'/d:"{target}"', answers=[NO], timeout=300, expect_box=True)
+    # "/e": the exit code tells that the installation is done and waits for a restart.
+    result = wine.run(setup, f'/e /d:"{target}"', answers=[NO], timeout=300, expect_box=True)
     assert result.message_boxes() == [
         (f"Saved 20 of {PRODUCT}", f"Windows must be restarted to complete the installation of "
                              f"{PRODUCT}.\r\n\r\nDo you want to restart now?")], result
+    assert result.exit_code == 3010, result
     assert old.read_bytes() == b"the old text\r\n"
     log = (folder / "Uninstall" / "Install.LOG").read_bytes().decode("latin-1")
     paragraph = re.search(re.escape(f"{target}\\hello.txt is out of date and will be replaced."
