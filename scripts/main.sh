@@ -5,11 +5,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-./scripts/build.sh
+# Only what this command uses: the stub, the sample product's programs, the watcher that reads the
+# boxes, and the Release qelu-pack (the test command builds everything).
+source scripts/cmake-presets.sh
+qelu_build win32 qelu HelloNotes NotesHelper watcher show_hook
+qelu_build release qelu-pack
 mkdir -p build/examples
 build/release/qelu-pack build examples/hello-notes/manifest.json -o build/examples/HelloNotesSetup.exe
 echo "built build/examples/HelloNotesSetup.exe"
 source scripts/wine-env.sh
+# Ends the display and the Wine server if this command started them, however it ends.
+trap qelu_stop_started EXIT
 # Language dialog: OK; start question: Yes; license: I Agree; readme: Next.
 /usr/bin/python3 tests/e2e/show.py --answers DIALOG_OK,YES,DIALOG_OK,DIALOG_OK build/examples/HelloNotesSetup.exe "$@"
 # What the installation left in the prefix (in the default folder; "/d:" puts it elsewhere).

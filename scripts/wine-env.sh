@@ -51,4 +51,18 @@ qelu_wine_prefix() {
 # A persistent wineserver keeps the prefix's services running between programs: under emulation,
 # starting them again for every run would cost far more than the run itself.
 # -p exits with 2 when a server for the prefix already runs, which is just as good.
-qelu_start_display && qelu_wine_prefix && { wineserver -p || true; }
+qelu_start_server() {
+  local status=0
+  wineserver -p || status=$?
+  [ "$status" -eq 0 ] && QELU_SERVER_STARTED=1
+  return 0
+}
+
+# Ends what qelu_start_display and qelu_start_server started, for a command that should leave
+# nothing running behind it; a display or server that was there before stays.
+qelu_stop_started() {
+  if [ -n "${QELU_SERVER_STARTED:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  if [ -n "${QELU_DISPLAY_PID:-}" ]; then kill "$QELU_DISPLAY_PID" 2>/dev/null || true; fi
+}
+
+qelu_start_display && qelu_wine_prefix && qelu_start_server
