@@ -14,6 +14,7 @@
 #include "tools/pack/installer/file_bytes.h"
 #include "tools/pack/installer/installer_builder.h"
 #include "tools/pack/installer/installer_reader.h"
+#include "tools/pack/installer/verify.h"
 #include "tools/pack/manifest/manifest.h"
 #include "tools/pack/pack_error.h"
 
@@ -24,7 +25,8 @@ constexpr char kUsage[] =
     "usage:\n"
     "  qelu-pack build MANIFEST -o OUT.exe [--stub STUB.exe] [--quiet]\n"
     "  qelu-pack inspect INSTALLER.exe\n"
-    "  qelu-pack extract INSTALLER.exe DIR\n";
+    "  qelu-pack extract INSTALLER.exe DIR\n"
+    "  qelu-pack verify INSTALLER.exe\n";
 
 struct UsageError {};
 
@@ -92,6 +94,15 @@ int Extract(const std::vector<std::string>& args) {
   return 0;
 }
 
+// One line on standard output for a good installer; the stub's words on standard error and exit
+// code 1 for one it would refuse.
+int Verify(const std::vector<std::string>& args) {
+  if (args.size() != 1) throw UsageError();
+  const Verdict verdict = VerifyInstaller(args[0]);
+  std::fprintf(verdict.Ok ? stdout : stderr, "%s: %s\n", args[0].c_str(), verdict.Text.c_str());
+  return verdict.Ok ? 0 : 1;
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv, DamagedInstallerMaker damaged_installer) {
@@ -101,6 +112,7 @@ int RunCommandLine(int argc, char** argv, DamagedInstallerMaker damaged_installe
     if (command == "build") return Build(args, damaged_installer);
     if (command == "inspect") return Inspect(args);
     if (command == "extract") return Extract(args);
+    if (command == "verify") return Verify(args);
     throw UsageError();
   } catch (const UsageError&) {
     std::fputs(kUsage, stderr);

@@ -2,6 +2,7 @@
 
 #include "archive/archive_codes.h"
 #include "archive/archive_settings.h"
+#include "archive/corrupt_text.h"
 #include "archive/data_part.h"
 #include "archive/file_record.h"
 #include "core/little_endian.h"
@@ -15,10 +16,13 @@ namespace {
 void Check(ArchiveCode code) {
   if (code == ArchiveCode::kOk) return;
   if (code == ArchiveCode::kNoArchiveSection) {
-    throw PackError("the file holds no installation archive");
+    throw InstallerRefused("the file holds no installation archive", kNoArchiveText);
   }
-  throw PackError("the installation archive is corrupt: error code " +
-                  std::to_string(ArchiveCodeNumber(code)));
+  // The fallback text: the words of the archive's own string table are the same unless the
+  // author changed them.
+  throw InstallerRefused(
+      "the installation archive is corrupt: error code " + std::to_string(ArchiveCodeNumber(code)),
+      CorruptArchiveText(nullptr, code).c_str());
 }
 
 // The section as the loader maps it: the raw bytes, then zeros up to the virtual size.
@@ -75,7 +79,8 @@ OpenedInstaller ReadInstaller(const std::filesystem::path& path) {
   const ArchiveCode header_code = ReadArchiveHeader(
       section.data(), static_cast<int64_t>(section.size()), &in.Header, &settings);
   if (header_code == ArchiveCode::kFormatTooNew) {
-    throw PackError(FormatVersionMessage(in.Header.FormatVersion).c_str());
+    const std::string message = FormatVersionMessage(in.Header.FormatVersion).c_str();
+    throw InstallerRefused(message, message);
   }
   Check(header_code);
   PackProduct& product = in.Product;

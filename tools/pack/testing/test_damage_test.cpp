@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/pack/installer/installer_reader.h"
+#include "tools/pack/installer/verify.h"
 #include "tools/pack/manifest/manifest.h"
 #include "tools/pack/pack_error.h"
 #include "tools/pack/testing/test_files.h"
@@ -11,7 +12,8 @@
 namespace qelu::pack {
 namespace {
 
-// Each damaged installer is refused by the installer's own readers with exactly its code.
+// Each damaged installer is refused by the installer's own readers with exactly its code, and
+// verify tells it in the words the installer shows.
 TEST(TestDamage, EachDamageGivesItsOwnCode) {
   TestFiles files;
   files.Write("a.txt", std::string(500, 'a'));
@@ -29,6 +31,10 @@ TEST(TestDamage, EachDamageGivesItsOwnCode) {
       EXPECT_EQ(std::string(e.what()),
                 "the installation archive is corrupt: error code " + std::to_string(code));
     }
+    const Verdict verdict = VerifyInstaller(path);
+    EXPECT_FALSE(verdict.Ok) << code;
+    EXPECT_EQ(verdict.Text.rfind("This installation program is corrupt.", 0), 0u) << verdict.Text;
+    EXPECT_TRUE(verdict.Text.ends_with("\n\nError code: " + std::to_string(code))) << verdict.Text;
   }
 }
 
