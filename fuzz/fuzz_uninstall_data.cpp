@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Check(second.Removals.Count() == first.Removals.Count());
   for (int i = 0; i < first.Removals.Count(); ++i) Check(second.Removals[i] == first.Removals[i]);
-  for (int id : qelu::kSavedTextIds) Check(*second.Texts.Entry(id, 0) == *first.Texts.Entry(id, 0));
+  for (int id : qelu::UninstallStringIds())
+    Check(*second.Texts.Entry(id, 0) == *first.Texts.Entry(id, 0));
   Check(second.Associations.Count() == records);
   for (int i = 0; i < records; ++i) {
     Check(second.Associations[i].Extension == first.Associations[i].Extension);
