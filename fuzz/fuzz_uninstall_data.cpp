@@ -1,8 +1,10 @@
 // The reader of Uninstall.DAT over any text, and its stability: what it read, written again and
-// read back, gives the same removal lines, saved texts and association records.
+// read back, gives the same removal lines, saved texts and association records. The saved texts
+// are looked up and filled as the uninstaller shows them.
 #include <cstddef>
 #include <cstdint>
 
+#include "ui/localized_text.h"
 #include "uninstall/uninstall_data.h"
 
 namespace {
@@ -34,6 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const qelu::String& line : first.Removals) Check(!line.IsEmpty());
   for (const qelu::AssociationRecord& record : first.Associations) {
     Check(!record.Extension.IsBlank() && !record.TypeName.IsBlank() && !record.Verb.IsBlank());
+  }
+
+  // A copy: a lookup replaces the placeholders in the table it reads.
+  qelu::StringTable shown_table = first.Texts;
+  qelu::StringTableTexts shown(shown_table, nullptr, nullptr);
+  for (int id : qelu::UninstallStringIds()) {
+    (void)shown.Text(id);
+    (void)shown.FilledText(id, {first.Removals.IsEmpty() ? qelu::String() : first.Removals[0], id});
   }
 
   qelu::String removals;
