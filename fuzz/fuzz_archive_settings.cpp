@@ -19,15 +19,15 @@ namespace {
 
 // Directories as an installer would lend them, so the derived values run their whole course.
 struct Environment : qelu::SettingsHooks {
-  qelu::String WindowsDirectory() override { return system.WindowsDir(); }
-  qelu::String CommonFilesDirectory() override { return system.SharedDir(); }
+  qelu::String WindowsDirectory() override { return System.WindowsDir(); }
+  qelu::String CommonFilesDirectory() override { return System.SharedDir(); }
   qelu::String ProgramFilesDirectory() override { return "C:\\Program Files"; }
-  void ExpandDirectoryVariables(qelu::String& text) override { text = system.Expanded(text); }
+  void ExpandDirectoryVariables(qelu::String& text) override { text = System.Expanded(text); }
   void MakeAbsolute(qelu::String& path, const qelu::String& base) override {
     (void)qelu::MakeAbsolute(path, base);
   }
 
-  qelu::fuzz::FixedSystem system;
+  qelu::fuzz::FixedSystem System;
 };
 
 void ReadSettings(const uint8_t* block, int64_t size, const qelu::ArchiveHeader& header,
