@@ -1,7 +1,9 @@
 // The header and settings reader. The first byte chooses the input's role: an archive section for
 // ReadArchiveHeader (and the settings it yields), or a decompressed settings block given straight
 // to ReadArchiveSettings with a matching checksum, so that every field is reached without the
-// fuzzer having to produce a valid compressed and scrambled stream.
+// fuzzer having to produce a valid compressed and scrambled stream. The second bit lends the
+// installer's environment, the third a product name from the command line. Accepted settings
+// give every text of their table as the installer shows it, placeholders and fill included.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,22 +11,32 @@
 #include "archive/archive_header.h"
 #include "archive/archive_settings.h"
 #include "core/checksum.h"
+#include "core/path.h"
+#include "fixed_system.h"
+#include "ui/localized_text.h"
 
 namespace {
 
 // Directories as an installer would lend them, so the derived values run their whole course.
 struct Environment : qelu::SettingsHooks {
-  qelu::String WindowsDirectory() override { return "C:\\WINDOWS"; }
-  qelu::String CommonFilesDirectory() override { return "C:\\Common"; }
-  qelu::String ProgramFilesDirectory() override { return "C:\\Programs"; }
+  qelu::String WindowsDirectory() override { return System.WindowsDir(); }
+  qelu::String CommonFilesDirectory() override { return System.SharedDir(); }
+  qelu::String ProgramFilesDirectory() override { return "C:\\Program Files"; }
+  void ExpandDirectoryVariables(qelu::String& text) override { text = System.Expanded(text); }
+  void MakeAbsolute(qelu::String& path, const qelu::String& base) override {
+    (void)qelu::MakeAbsolute(path, base);
+  }
+
+  qelu::fuzz::FixedSystem System;
 };
 
 void ReadSettings(const uint8_t* block, int64_t size, const qelu::ArchiveHeader& header,
-                  bool derive) {
+                  uint8_t mode) {
   Environment environment;
   qelu::SettingsContext context;
   context.InstallerFileSize = 1 << 20;
-  context.Hooks = derive ? &environment : nullptr;
+  context.Hooks = (mode & 2) ? &environment : nullptr;
+  if (mode & 4) context.CommandLineProductName = "Named %s <os> on the command line";
   qelu::ArchiveSettings settings;
   if (qelu::ReadArchiveSettings(block, size, header, context, &settings) !=
       qelu::ArchiveCode::kOk) {
@@ -33,6 +45,12 @@ void ReadSettings(const uint8_t* block, int64_t size, const qelu::ArchiveHeader&
   // Accepted settings carry a complete string table, so every lookup of the installer finds a text.
   const qelu::StringTable& table = settings.Strings;
   if (table.Texts.Count() != table.StringCount * table.LanguageCount()) __builtin_trap();
+  const qelu::String windows = environment.WindowsDirectory();
+  qelu::StringTableTexts texts(settings.Strings, &settings.ProductName, &windows);
+  for (int id = 0; id <= table.StringCount; ++id) {
+    (void)texts.Text(id);
+    (void)texts.FilledText(id, {settings.ProductName, id, 'x'});
+  }
 }
 
 }  // namespace
@@ -47,12 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qelu::ByteBuffer block;
     if (qelu::ReadArchiveHeader(data, static_cast<int64_t>(size), &header, &block) ==
         qelu::ArchiveCode::kOk) {
-      ReadSettings(block.Data.get(), block.Size, header, (mode & 2) != 0);
+      ReadSettings(block.Data.get(), block.Size, header, mode);
     }
   } else {
     qelu::ArchiveHeader header;
     header.SettingsChecksum = qelu::ArchiveChecksum(data, static_cast<int64_t>(size));
-    ReadSettings(data, static_cast<int64_t>(size), header, (mode & 2) != 0);
+    ReadSettings(data, static_cast<int64_t>(size), header, mode);
   }
   return 0;
 }

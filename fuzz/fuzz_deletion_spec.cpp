@@ -1,9 +1,9 @@
 // A deletion list entry from outside bytes: the pattern text and the condition value that an
-// archive carries. The first byte is the condition, the next eight the file's size; the rest is the
-// file pattern, a NUL, and the condition value. Every pattern must come out absolute and on one
-// line, and the verdicts must agree with each other: a file is equal to a limit exactly when it is
-// both at least and at most that limit, and whether the value holds a date does not depend on the
-// file.
+// archive carries. The text is read as the installer reads it, after the directory variables. The
+// first byte is the condition, the next eight the file's size; the rest is the file pattern, a NUL,
+// and the condition value. Every pattern must come out absolute and on one line, and the verdicts
+// must agree with each other: a file is equal to a limit exactly when it is both at least and at
+// most that limit, and whether the value holds a date does not depend on the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +11,7 @@
 
 #include "actions/deletion_spec.h"
 #include "core/path.h"
+#include "fixed_system.h"
 
 namespace {
 
@@ -38,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   entry.Specification = qelu::String(specification.c_str(), static_cast<int>(specification.size()));
   entry.ConditionValue = qelu::String(value.c_str(), static_cast<int>(value.size()));
 
-  for (const qelu::DeletionPattern& pattern :
-       qelu::ParseFileSpecification(entry.Specification, "C:\\Program Files\\Product")) {
+  qelu::fuzz::FixedSystem system;
+  for (const qelu::DeletionPattern& pattern : qelu::ParseFileSpecification(
+           system.Expanded(entry.Specification), "C:\\Program Files\\Product")) {
     if (!qelu::IsAbsolutePath(pattern.Pattern)) __builtin_trap();
     if (pattern.Pattern.FindFirstOf("\r\n") >= 0) __builtin_trap();
   }

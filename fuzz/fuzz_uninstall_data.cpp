@@ -1,8 +1,10 @@
 // The reader of Uninstall.DAT over any text, and its stability: what it read, written again and
-// read back, gives the same removal lines, saved texts and association records.
+// read back, gives the same removal lines, saved texts and association records. The saved texts
+// are looked up and filled as the uninstaller shows them.
 #include <cstddef>
 #include <cstdint>
 
+#include "ui/localized_text.h"
 #include "uninstall/uninstall_data.h"
 
 namespace {
@@ -36,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!record.Extension.IsBlank() && !record.TypeName.IsBlank() && !record.Verb.IsBlank());
   }
 
+  // A copy: a lookup replaces the placeholders in the table it reads.
+  qelu::StringTable shown_table = first.Texts;
+  qelu::StringTableTexts shown(shown_table, nullptr, nullptr);
+  for (int id : qelu::UninstallStringIds()) {
+    (void)shown.Text(id);
+    (void)shown.FilledText(id, {first.Removals.IsEmpty() ? qelu::String() : first.Removals[0], id});
+  }
+
   qelu::String removals;
   for (const qelu::String& line : first.Removals) {
     removals += line;
@@ -56,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Check(second.Removals.Count() == first.Removals.Count());
   for (int i = 0; i < first.Removals.Count(); ++i) Check(second.Removals[i] == first.Removals[i]);
-  for (int id : qelu::kSavedTextIds) Check(*second.Texts.Entry(id, 0) == *first.Texts.Entry(id, 0));
+  for (int id : qelu::UninstallStringIds())
+    Check(*second.Texts.Entry(id, 0) == *first.Texts.Entry(id, 0));
   Check(second.Associations.Count() == records);
   for (int i = 0; i < records; ++i) {
     Check(second.Associations[i].Extension == first.Associations[i].Extension);

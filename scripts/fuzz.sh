@@ -23,6 +23,7 @@ for target in build/fuzz/fuzz_*; do
   log=build/fuzz/$name.log
   if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="build/fuzz/artifacts/$name-" "${dirs[@]}" >"$log" 2>&1; then
+    grep -E "^#[0-9]+[[:space:]]+DONE" "$log" || true
     grep -E "^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)" "$log" || true
     echo "corpus: $(find "$corpus" -type f | wc -l) inputs"
   else

@@ -4,7 +4,11 @@
 // writes the text to stderr and exits with code 1, which is what host death tests look for.
 #include <cstddef>
 
-#if defined(__GNUC__)
+// clang knows no gnu_printf; its printf checks the same formats.
+#if defined(__clang__)
+#define QELU_PRINTF(format_index, first_argument) \
+  __attribute__((format(printf, format_index, first_argument)))
+#elif defined(__GNUC__)
 #define QELU_PRINTF(format_index, first_argument) \
   __attribute__((format(gnu_printf, format_index, first_argument)))
 #else
