@@ -42,4 +42,6 @@ add_subdirectory(tests/dialog_harness)
 if(EXISTS ${CMAKE_SOURCE_DIR}/examples/CMakeLists.txt)
   add_subdirectory(examples)
 endif()
+# qelu-pack.exe, for authors on Windows; it looks for qelu.exe beside itself.
+add_subdirectory(tools/pack)
 include(cmake/win32_tests.cmake)

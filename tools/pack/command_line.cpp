@@ -1,7 +1,5 @@
 #include "tools/pack/command_line.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include "tools/pack/installer/verify.h"
 #include "tools/pack/manifest/manifest.h"
 #include "tools/pack/pack_error.h"
+#include "tools/pack/system_services.h"
 
 namespace qelu::pack {
 namespace {
@@ -32,7 +31,8 @@ struct UsageError {};
 
 int Build(const std::vector<std::string>& args, DamagedInstallerMaker damaged_installer) {
   const auto start = std::chrono::steady_clock::now();
-  std::string manifest, out, stub = QELU_DEFAULT_STUB;
+  std::string manifest, out;
+  std::filesystem::path stub = DefaultStubPath();
   bool quiet = false;
   int damage = 0;  // test support: an installer damaged for this corrupt-archive code
   for (size_t i = 0; i < args.size(); ++i) {
@@ -60,7 +60,7 @@ int Build(const std::vector<std::string>& args, DamagedInstallerMaker damaged_in
   for (const PackFile& file : product.Files) payload += file.Content.size();
   // The settings name the volume files below; the contents go to the builder, which releases them.
   const ArchiveSettings settings = product.Settings;
-  TerminalProgress progress(files, !quiet && isatty(STDERR_FILENO));
+  TerminalProgress progress(files, !quiet && StandardErrorIsTerminal());
   const Installer installer =
       damage != 0 ? damaged_installer(std::move(product), stub_bytes, damage)
                   : BuildInstaller(std::move(product), stub_bytes,

@@ -4,6 +4,7 @@
 #include <span>
 #include <system_error>
 
+#include "tools/pack/manifest/manifest_path.h"
 #include "tools/pack/pack_error.h"
 
 namespace qelu::pack {
@@ -15,8 +16,8 @@ std::vector<std::string_view> Components(std::string_view path) {
   std::vector<std::string_view> parts;
   size_t start = 0;
   while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
+    size_t end = start;
+    while (end < path.size() && !IsPathSeparator(path[end])) ++end;
     if (end > start) parts.push_back(path.substr(start, end - start));
     start = end + 1;
   }
@@ -69,7 +70,7 @@ std::vector<SourceFile> ListFiles(const std::filesystem::path& root, int max_dep
     if (error) fail();
     if (max_depth >= 0 && it.depth() >= max_depth) it.disable_recursion_pending();
     if (!it->is_regular_file(error)) continue;
-    std::string relative = it->path().lexically_relative(root).generic_string();
+    std::string relative = Utf8GenericName(it->path().lexically_relative(root));
     if (keep(relative)) files.push_back({it->path(), std::move(relative)});
   }
   if (error) fail();
@@ -93,7 +94,7 @@ bool MatchesPathPattern(std::string_view pattern, std::string_view path) {
 
 bool IsExcluded(const std::vector<std::string>& excludes, std::string_view relative_name) {
   for (const std::string& exclude : excludes) {
-    if (exclude.find('/') != std::string::npos) {
+    if (std::any_of(exclude.begin(), exclude.end(), IsPathSeparator)) {
       if (MatchesPathPattern(exclude, relative_name)) return true;
       continue;
     }
@@ -107,7 +108,7 @@ bool IsExcluded(const std::vector<std::string>& excludes, std::string_view relat
 ExpandedSource ExpandSource(const std::string& source, const std::filesystem::path& base,
                             bool recursive, const std::vector<std::string>& excludes) {
   ExpandedSource expanded;
-  const std::filesystem::path given(source);
+  const std::filesystem::path given = PathFromManifest(source);
   const std::filesystem::path full = given.is_absolute() ? given : base / given;
   auto kept = [&](const std::string& relative) { return !IsExcluded(excludes, relative); };
   if (!IsSourcePattern(source)) {
@@ -120,8 +121,11 @@ ExpandedSource ExpandSource(const std::string& source, const std::filesystem::pa
   // The leading components without a wildcard name the folder that the walk starts from.
   const std::vector<std::string_view> parts = Components(source);
   const auto first_wild = std::find_if(parts.begin(), parts.end(), IsSourcePattern);
-  std::filesystem::path root = given.is_absolute() ? std::filesystem::path("/") : base;
-  for (auto part = parts.begin(); part != first_wild; ++part) root /= *part;
+  // An absolute pattern starts from its root ("/", "C:/", "//server/"), whose name ("C:",
+  // "server") is the first component.
+  std::filesystem::path root = given.is_absolute() ? given.root_path() : base;
+  auto part = parts.begin() + (given.is_absolute() && given.has_root_name() ? 1 : 0);
+  for (; part != first_wild; ++part) root /= PathFromManifest(*part);
   std::string rest;
   for (auto part = first_wild; part != parts.end(); ++part) {
     if (!rest.empty()) rest += '/';

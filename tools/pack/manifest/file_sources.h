@@ -18,14 +18,15 @@ struct SourceFile {
 // Whether source is a pattern rather than the name of one file or folder.
 bool IsSourcePattern(std::string_view source);
 
-// Matches a path with '/' separators against a pattern: '*' is any run of characters within one
-// component, '?' any one character, and a component "**" any number of components (none too).
+// Matches a path against a pattern, both with '/' or '\' separators: '*' is any run of characters
+// within one component, '?' any one character, and a component "**" any number of components (none
+// too).
 // Letter case counts, as on the packing machine's file system.
 bool MatchesPathPattern(std::string_view pattern, std::string_view path);
 
-// Whether an exclude pattern takes out a relative name: a pattern with a '/' is matched against
-// the whole name, one without against each component (so "*.pdb" drops those files anywhere and
-// ".svn" drops those folders).
+// Whether an exclude pattern takes out a relative name: a pattern with a separator is matched
+// against the whole name, one without against each component (so "*.pdb" drops those files
+// anywhere and ".svn" drops those folders).
 bool IsExcluded(const std::vector<std::string>& excludes, std::string_view relative_name);
 
 struct ExpandedSource {

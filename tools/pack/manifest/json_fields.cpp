@@ -2,6 +2,7 @@
 
 #include "tools/pack/installer/file_bytes.h"
 #include "tools/pack/manifest/ansi_text.h"
+#include "tools/pack/manifest/manifest_path.h"
 
 namespace qelu::pack {
 
@@ -92,7 +93,7 @@ uint32_t JsonValue::NamedBits(const NameTable& table) const {
 
 std::filesystem::path JsonValue::FilePath(const std::filesystem::path& base) const {
   if (!value_->is_string() || value_->get<std::string>().empty()) Fail("expected a file path");
-  const std::filesystem::path path(value_->get<std::string>());
+  const std::filesystem::path path = PathFromManifest(value_->get<std::string>());
   return path.is_absolute() ? path : base / path;
 }
 

@@ -1,7 +1,4 @@
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <ctime>
 
 #include "archive/archive_codes.h"
 #include "tools/pack/installer/file_bytes.h"
@@ -12,8 +9,10 @@
 #include "tools/pack/manifest/manifest.h"
 #include "tools/pack/manifest/manifest_fields.h"
 #include "tools/pack/manifest/manifest_names.h"
+#include "tools/pack/manifest/manifest_path.h"
 #include "tools/pack/manifest/target_name.h"
 #include "tools/pack/manifest/version_resource.h"
+#include "tools/pack/system_services.h"
 
 namespace qelu::pack {
 namespace {
@@ -36,19 +35,9 @@ String DisplayText(const std::string& ansi) {
 // The file's last write time as the packing machine's local time, which is how the installer
 // compares and sets file times.
 DateTime ModificationTime(const JsonValue& where, const std::filesystem::path& path) {
-  struct stat info;
-  struct tm local;
-  if (stat(path.c_str(), &info) != 0 || !localtime_r(&info.st_mtime, &local)) {
-    where.Fail("cannot read the time stamp of " + path.string());
-  }
-  DateTime time;
-  time.Year = local.tm_year + 1900;
-  time.Month = local.tm_mon + 1;
-  time.Day = local.tm_mday;
-  time.Hour = local.tm_hour;
-  time.Minute = local.tm_min;
-  time.Second = std::min(local.tm_sec, 59);
-  return time;
+  const std::optional<DateTime> time = LocalWriteTime(path);
+  if (!time) where.Fail("cannot read the time stamp of " + path.string());
+  return *time;
 }
 
 // A text given in place, or {"file": path} with UTF-8 content (a byte order mark is dropped).
@@ -418,7 +407,7 @@ void ReadFileEntry(const JsonValue& element, const std::filesystem::path& base,
     if (entry.Has("exclude")) entry.Require("exclude").Fail("only for a folder or a pattern");
     PackFile& file = files.emplace_back();
     file.Content = SourceContent(source, path);
-    const Json default_name(path.filename().string());
+    const Json default_name(Utf8GenericName(path.filename()));
     const JsonValue name =
         entry.Has("name") ? entry.Require("name") : JsonValue(default_name, source.Path());
     const std::string name_text = name.Text();
