@@ -62,7 +62,7 @@ def payload_tree(folder):
         "bin/Grüße.dll": WINTER,
         "bin/skip.pdb": SUMMER,
         "bin/deep/b.dll": WINTER,
-        "docs/guide.txt": SUMMER,
+        "docs/Grüße €.txt": SUMMER,
     }
     for name, stamp in files.items():
         path = folder / "payload" / name
@@ -87,7 +87,8 @@ def test_folders_and_patterns_give_the_same_installer_on_both_systems(wine, tmp_
             {"source": "payload/**/*.dll", "name": "dlls"},
             # As an author on Windows writes it.
             {"source": "payload\\bin\\*.dll", "name": "bin"},
-            {"source": "payload\\docs\\guide.txt", "name": "guide.txt"},
+            # A name outside ASCII and outside Latin-1 in the manifest, and as the default name.
+            {"source": "payload\\docs\\Grüße €.txt"},
             {"source": "payload/readme.txt", "time": "2020-02-03 04:05:06"},
         ],
     }, ensure_ascii=False), encoding="utf-8")
