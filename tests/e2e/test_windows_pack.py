@@ -78,8 +78,11 @@ def test_the_example_gives_the_same_installer_on_both_systems(wine, tmp_path):
 
 
 def test_folders_and_patterns_give_the_same_installer_on_both_systems(wine, tmp_path):
-    payload_tree(tmp_path)
-    manifest = tmp_path / "tree.json"
+    # A folder name that no single code page holds, given on the command line.
+    folder = tmp_path / "Проект €"
+    folder.mkdir()
+    payload_tree(folder)
+    manifest = folder / "tree.json"
     manifest.write_text(json.dumps({
         "product": {"name": "Tree"},
         "files": [
@@ -92,7 +95,7 @@ def test_folders_and_patterns_give_the_same_installer_on_both_systems(wine, tmp_
             {"source": "payload/readme.txt", "time": "2020-02-03 04:05:06"},
         ],
     }, ensure_ascii=False), encoding="utf-8")
-    linux, windows = build_both(wine, manifest, tmp_path)
+    linux, windows = build_both(wine, manifest, folder)
     assert linux == windows
 
 

@@ -14,6 +14,7 @@
 #include "tools/pack/installer/installer_reader.h"
 #include "tools/pack/installer/verify.h"
 #include "tools/pack/manifest/manifest.h"
+#include "tools/pack/manifest/manifest_path.h"
 #include "tools/pack/pack_error.h"
 #include "tools/pack/system_services.h"
 
@@ -42,7 +43,7 @@ int Build(const std::vector<std::string>& args, DamagedInstallerMaker damaged_in
     } else if (args[i] == "-o" && has_value) {
       out = args[++i];
     } else if (args[i] == "--stub" && has_value) {
-      stub = args[++i];
+      stub = PathFromUtf8(args[++i]);
     } else if (args[i] == "--test-damage" && has_value && damaged_installer != nullptr) {
       damage = std::atoi(args[++i].c_str());
       if (damage <= 0) throw UsageError();
@@ -53,7 +54,7 @@ int Build(const std::vector<std::string>& args, DamagedInstallerMaker damaged_in
     }
   }
   if (manifest.empty() || out.empty()) throw UsageError();
-  PackProduct product = ReadManifestFile(manifest);
+  PackProduct product = ReadManifestFile(PathFromUtf8(manifest));
   const std::vector<uint8_t> stub_bytes = ReadFileBytes(stub);
   const size_t files = product.Files.size();
   uint64_t payload = 0;
@@ -68,7 +69,7 @@ int Build(const std::vector<std::string>& args, DamagedInstallerMaker damaged_in
                                      progress.Update(files_done, done, total);
                                    });
   progress.Clear();
-  WriteInstaller(installer, settings, out);
+  WriteInstaller(installer, settings, PathFromUtf8(out));
   if (!quiet) {
     uint64_t size = installer.Bytes.size();
     for (const std::vector<uint8_t>& volume : installer.Volumes) size += volume.size();
@@ -81,7 +82,7 @@ int Build(const std::vector<std::string>& args, DamagedInstallerMaker damaged_in
 
 int Inspect(const std::vector<std::string>& args) {
   if (args.size() != 1) throw UsageError();
-  const OpenedInstaller in = ReadInstaller(args[0]);
+  const OpenedInstaller in = ReadInstaller(PathFromUtf8(args[0]));
   Json manifest = WriteManifest(in.Product);
   AddHeaderFacts(manifest, in.Header);
   std::cout << manifest.dump(2) << "\n";
@@ -90,7 +91,7 @@ int Inspect(const std::vector<std::string>& args) {
 
 int Extract(const std::vector<std::string>& args) {
   if (args.size() != 2) throw UsageError();
-  ExtractFiles(ReadInstaller(args[0]).Product, args[1]);
+  ExtractFiles(ReadInstaller(PathFromUtf8(args[0])).Product, PathFromUtf8(args[1]));
   return 0;
 }
 
@@ -98,7 +99,7 @@ int Extract(const std::vector<std::string>& args) {
 // code 1 for one it would refuse.
 int Verify(const std::vector<std::string>& args) {
   if (args.size() != 1) throw UsageError();
-  const Verdict verdict = VerifyInstaller(args[0]);
+  const Verdict verdict = VerifyInstaller(PathFromUtf8(args[0]));
   std::fprintf(verdict.Ok ? stdout : stderr, "%s: %s\n", args[0].c_str(), verdict.Text.c_str());
   return verdict.Ok ? 0 : 1;
 }
@@ -106,8 +107,9 @@ int Verify(const std::vector<std::string>& args) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv, DamagedInstallerMaker damaged_installer) {
-  const std::vector<std::string> args(argv + std::min(argc, 2), argv + argc);
-  const std::string command = argc >= 2 ? argv[1] : "";
+  std::vector<std::string> args = CommandLineArguments(argc, argv);
+  const std::string command = args.empty() ? "" : args.front();
+  if (!args.empty()) args.erase(args.begin());
   try {
     if (command == "build") return Build(args, damaged_installer);
     if (command == "inspect") return Inspect(args);

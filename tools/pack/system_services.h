@@ -2,12 +2,18 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/date_time.h"
 
 // What qelu-pack asks of the system it runs on. system_services.cpp answers on POSIX systems,
 // system_services_win32.cpp on Windows; the build takes the one of its world.
 namespace qelu::pack {
+
+// The arguments after the program's name, as UTF-8 text (main's own are in the code page on
+// Windows, which cannot hold every file name).
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 // Whether standard error is a terminal that can redraw the progress line in place.
 bool StandardErrorIsTerminal();

@@ -1,10 +1,40 @@
 #include "tools/pack/system_services.h"
 
 #include <windows.h>
+// shellapi.h needs the types of windows.h first.
+#include <shellapi.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 namespace qelu::pack {
+namespace {
+
+struct LocalMemoryFree {
+  void operator()(void* memory) const { LocalFree(memory); }
+};
+
+std::string Utf8(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return std::string();
+  std::string utf8(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+  utf8.pop_back();  // the terminating NUL
+  return utf8;
+}
+
+}  // namespace
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  int count = 0;
+  const std::unique_ptr<wchar_t*, LocalMemoryFree> wide(
+      CommandLineToArgvW(GetCommandLineW(), &count));
+  if (!wide) return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+  std::vector<std::string> args;
+  for (int i = 1; i < count; ++i) args.push_back(Utf8(wide.get()[i]));
+  return args;
+}
 
 bool StandardErrorIsTerminal() {
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);

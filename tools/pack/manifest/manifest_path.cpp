@@ -6,10 +6,14 @@ namespace qelu::pack {
 
 // Built from UTF-8 explicitly: a path made from a plain string is read in the system's code page
 // on Windows.
+std::filesystem::path PathFromUtf8(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 std::filesystem::path PathFromManifest(std::string_view text) {
-  std::u8string utf8(text.begin(), text.end());
-  std::replace(utf8.begin(), utf8.end(), u8'\\', u8'/');
-  return std::filesystem::path(utf8);
+  std::string generic(text);
+  std::replace(generic.begin(), generic.end(), '\\', '/');
+  return PathFromUtf8(generic);
 }
 
 std::string Utf8GenericName(const std::filesystem::path& path) {

@@ -10,7 +10,10 @@ namespace qelu::pack {
 // Whether c separates folders in a path of the manifest.
 constexpr bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
-// The path that a manifest's UTF-8 text names.
+// The path that UTF-8 text names as it is (a path from the command line).
+std::filesystem::path PathFromUtf8(std::string_view text);
+
+// The path that a manifest's UTF-8 text names, '\' separating folders on every system.
 std::filesystem::path PathFromManifest(std::string_view text);
 
 // A path as UTF-8 text with '/' separators (a file's name on disk, a relative name below a folder).
