@@ -23,6 +23,8 @@ TEST(PathPattern, MatchesComponentByComponent) {
       {"**/*.dll", "a.dll", true},      {"**/*.dll", "x/y/a.dll", true},
       {"bin/**/a.dll", "bin/a.dll", true}, {"bin/**", "bin/x/y", true},
       {"bin/**", "lib/x", false},       {"*/a.dll", "x/y/a.dll", false},
+      // As an author on Windows writes them.
+      {"bin\\*.dll", "bin/a.dll", true}, {"**\\*.dll", "x/y/a.dll", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesPathPattern(c.Pattern, c.Path), c.Matches) << c.Pattern << " " << c.Path;
@@ -65,6 +67,11 @@ TEST_F(FileSourcesTest, FoldersAndPatternsGiveSortedNamesBelowThePrefix) {
        {"bin\\a.dll", "bin\\b.dll"}},
       {R"({"source": "payload/*/?.dll"})", {"bin\\a.dll", "bin\\b.dll"}},
       {R"({"source": "payload/bin/a.dll", "name": "lib\\a.dll"})", {"lib\\a.dll"}},
+      // Backslashes separate folders as slashes do, in the source and in the excludes.
+      {R"({"source": "payload\\bin\\*.dll"})", {"a.dll", "b.dll"}},
+      {R"({"source": "payload\\**\\*.dll", "exclude": ["bin\\sub\\**"]})",
+       {"bin\\a.dll", "bin\\b.dll"}},
+      {R"({"source": "payload\\bin\\a.dll"})", {"a.dll"}},
   };
   for (const Case& c : cases) {
     const PackProduct product = Read(c.Entry);
