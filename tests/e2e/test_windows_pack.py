@@ -99,6 +99,23 @@ def test_folders_and_patterns_give_the_same_installer_on_both_systems(wine, tmp_
     assert linux == windows
 
 
+def test_an_absolute_pattern_gives_the_same_installer_on_both_systems(wine, tmp_path):
+    payload_tree(tmp_path)
+    manifests = {}
+    for system, bin_folder in (("linux", str(tmp_path / "payload" / "bin")),
+                               ("windows", windows_path(tmp_path / "payload" / "bin"))):
+        manifests[system] = tmp_path / f"{system}.json"
+        manifests[system].write_text(json.dumps({
+            "product": {"name": "Absolute"},
+            "files": [{"source": bin_folder + "/**/*.dll", "name": "bin"}],
+        }))
+    linux, windows = tmp_path / "linux.exe", tmp_path / "windows.exe"
+    assert run_linux(tmp_path, "build", manifests["linux"], "-o", linux, "--quiet") == (0, [])
+    assert run_windows(wine, tmp_path, "build", manifests["windows"], "-o", windows,
+                       "--quiet") == (0, [])
+    assert linux.read_bytes() == windows.read_bytes()
+
+
 @pytest.mark.parametrize("files, message", [
     ([{"source": "payload/**/*.none"}], "$.files[0].source: matches no file"),
     ([{"source": "payload/app.exe"}, {"source": "payload/readme.txt", "kind": "x"}],
