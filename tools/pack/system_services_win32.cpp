@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "core/date_time_win32.h"
+
 namespace qelu::pack {
 namespace {
 
@@ -73,14 +75,7 @@ std::optional<DateTime> LocalWriteTime(const std::filesystem::path& path) {
       !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
     return std::nullopt;
   }
-  DateTime time;
-  time.Year = local.wYear;
-  time.Month = local.wMonth;
-  time.Day = local.wDay;
-  time.Hour = local.wHour;
-  time.Minute = local.wMinute;
-  time.Second = local.wSecond;
-  return time;
+  return DateTimeFromSystemTime(local);
 }
 
 }  // namespace qelu::pack
