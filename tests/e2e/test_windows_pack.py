@@ -99,6 +99,31 @@ def test_folders_and_patterns_give_the_same_installer_on_both_systems(wine, tmp_
     assert linux == windows
 
 
+def test_an_installer_reads_back_alike_on_both_systems(wine, tmp_path):
+    folder = tmp_path / "Проект €"
+    folder.mkdir()
+    payload_tree(folder)
+    manifest = folder / "tree.json"
+    manifest.write_text(json.dumps({"product": {"name": "Tree"},
+                                    "files": [{"source": "payload", "recursive": True}]}))
+    setup = folder / "setup.exe"
+    assert run_linux(folder, "build", manifest, "-o", setup, "--quiet") == (0, [])
+    assert run_linux(folder, "inspect", setup) == (0, [])
+    assert run_windows(wine, folder, "inspect", setup) == (0, [])
+    # Standard output is a text stream on Windows: the same lines, with CR LF ends.
+    linux_lines = (folder / "linux.out").read_bytes().split(b"\n")
+    assert (folder / "windows.out").read_bytes().split(b"\r\n") == linux_lines
+    assert run_linux(folder, "extract", setup, folder / "linux") == (0, [])
+    assert run_windows(wine, folder, "extract", setup, folder / "windows") == (0, [])
+    extracted = {}
+    for system in ("linux", "windows"):
+        root = folder / system
+        extracted[system] = {str(p.relative_to(root)): p.read_bytes()
+                             for p in sorted(root.rglob("*")) if p.is_file()}
+    assert "bin/Grüße.dll" in extracted["linux"]
+    assert extracted["windows"] == extracted["linux"]
+
+
 def test_an_absolute_pattern_gives_the_same_installer_on_both_systems(wine, tmp_path):
     payload_tree(tmp_path)
     manifests = {}
@@ -131,3 +156,21 @@ def test_a_mistake_is_named_alike_on_both_systems(wine, tmp_path, files, message
     windows = run_windows(wine, tmp_path, "build", manifest, "-o", tmp_path / "windows.exe")
     assert linux == windows == (1, [f"qelu-pack: {message}"])
     assert not (tmp_path / "windows.exe").exists()
+
+
+def test_a_file_that_cannot_be_read_is_named_by_its_field_on_both_systems(wine, tmp_path):
+    folder = tmp_path / "Проект €"
+    folder.mkdir()
+    manifest = folder / "missing.json"
+    manifest.write_text(json.dumps({"product": {"name": "Missing"},
+                                    "files": [{"source": "payload/none €.dll"}]}))
+    for system, (code, said) in (
+            ("linux", run_linux(folder, "build", manifest, "-o", folder / "linux.exe")),
+            ("windows", run_windows(wine, folder, "build", manifest, "-o",
+                                    folder / "windows.exe"))):
+        assert code == 1, (system, said)
+        # The path itself is each system's own.
+        sep = "/" if system == "linux" else "\\"
+        assert said == [f"qelu-pack: $.files[0].source: cannot read "
+                        f"{folder if system == 'linux' else windows_path(folder)}"
+                        f"{sep}payload{sep}none €.dll"], system

@@ -4,6 +4,7 @@
 
 #include "tools/pack/installer/file_bytes.h"
 #include "tools/pack/manifest/ansi_text.h"
+#include "tools/pack/manifest/manifest_path.h"
 #include "tools/pack/manifest/target_name.h"
 #include "tools/pack/pack_error.h"
 
@@ -22,7 +23,7 @@ std::optional<std::filesystem::path> RelativeExtractPath(const String& file_name
     size_t end = name.find_first_of("\\/", start);
     if (end == std::string::npos) end = name.size();
     const std::string component = name.substr(start, end - start);
-    if (!component.empty() && component != ".") path /= component;
+    if (!component.empty() && component != ".") path /= PathFromUtf8(component);
     start = end + 1;
   }
   if (path.empty()) return std::nullopt;
@@ -32,7 +33,7 @@ std::optional<std::filesystem::path> RelativeExtractPath(const String& file_name
 namespace {
 
 std::string FoldedKey(const std::filesystem::path& path) {
-  std::string key = path.generic_string();
+  std::string key = Utf8GenericName(path);
   for (char& c : key) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
@@ -49,8 +50,8 @@ std::vector<std::optional<std::filesystem::path>> ExtractPaths(const std::vector
     if (path) {
       const std::filesystem::path name = *path;
       for (int n = 2; !taken.insert(FoldedKey(*path)).second; ++n) {
-        path = name.parent_path() /
-               (name.stem().string() + " (" + std::to_string(n) + ")" + name.extension().string());
+        path = name.parent_path() / PathFromUtf8(Utf8Name(name.stem()) + " (" + std::to_string(n) +
+                                                 ")" + Utf8Name(name.extension()));
       }
     }
     paths.push_back(std::move(path));
@@ -70,7 +71,7 @@ void ExtractFiles(const PackProduct& product, const std::filesystem::path& dir) 
     targets.push_back(dir / *paths[i]);
   }
   if (!refused.empty()) {
-    throw PackError("refusing to extract names that would leave " + dir.string() + ":" + refused);
+    throw PackError("refusing to extract names that would leave " + Utf8Name(dir) + ":" + refused);
   }
   for (size_t i = 0; i < targets.size(); ++i) {
     std::error_code error;

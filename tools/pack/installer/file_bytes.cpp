@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "tools/pack/manifest/manifest_path.h"
 #include "tools/pack/pack_error.h"
 
 namespace qelu::pack {
@@ -11,12 +12,12 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   // per file, without the slack of a growing buffer.
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size < 0) throw PackError("cannot read " + path.string());
+  if (size < 0) throw PackError("cannot read " + Utf8Name(path));
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   in.seekg(0);
   in.read(reinterpret_cast<char*>(bytes.data()), size);
   if (in.gcount() != size || in.bad() || in.peek() != std::ifstream::traits_type::eof()) {
-    throw PackError("cannot read " + path.string());
+    throw PackError("cannot read " + Utf8Name(path));
   }
   return bytes;
 }
@@ -32,13 +33,13 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
     out.close();
     if (!out) {
       std::filesystem::remove(temporary, error);
-      throw PackError("cannot write " + path.string());
+      throw PackError("cannot write " + Utf8Name(path));
     }
   }
   std::filesystem::rename(temporary, path, error);
   if (error) {
     std::filesystem::remove(temporary, error);
-    throw PackError("cannot write " + path.string());
+    throw PackError("cannot write " + Utf8Name(path));
   }
 }
 

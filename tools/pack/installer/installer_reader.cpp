@@ -8,6 +8,7 @@
 #include "core/little_endian.h"
 #include "tools/pack/installer/file_bytes.h"
 #include "tools/pack/installer/installer_builder.h"
+#include "tools/pack/manifest/manifest_path.h"
 #include "tools/pack/pack_error.h"
 
 namespace qelu::pack {
@@ -56,7 +57,7 @@ std::vector<uint8_t> DataPart(const std::filesystem::path& path, const std::vect
         path.parent_path() / VolumeFileName(settings.VolumeBaseName, number);
     const std::vector<uint8_t> bytes = ReadFileBytes(volume);
     if (bytes.size() <= 4 || LoadU32(bytes.data()) != identity) {
-      throw PackError(volume.string() + " is not volume " + std::to_string(number));
+      throw PackError(Utf8Name(volume) + " is not volume " + std::to_string(number));
     }
     if (static_cast<int64_t>(data.size() + bytes.size() - 4) > h.DataSize) {
       Check(ArchiveCode::kCorruptDataOverflow);

@@ -63,7 +63,7 @@ template <class Keep>
 std::vector<SourceFile> ListFiles(const std::filesystem::path& root, int max_depth, Keep keep) {
   std::vector<SourceFile> files;
   std::error_code error;
-  auto fail = [&] { throw PackError("cannot list " + root.string() + ": " + error.message()); };
+  auto fail = [&] { throw PackError("cannot list " + Utf8Name(root) + ": " + error.message()); };
   std::filesystem::recursive_directory_iterator it(root, error), end;
   if (error) return files;  // no such folder: nothing matches
   for (; it != end; it.increment(error)) {

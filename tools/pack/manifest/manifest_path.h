@@ -16,6 +16,9 @@ std::filesystem::path PathFromUtf8(std::string_view text);
 // The path that a manifest's UTF-8 text names, '\' separating folders on every system.
 std::filesystem::path PathFromManifest(std::string_view text);
 
+// A path as UTF-8 text as the system writes it, for messages.
+std::string Utf8Name(const std::filesystem::path& path);
+
 // A path as UTF-8 text with '/' separators (a file's name on disk, a relative name below a folder).
 std::string Utf8GenericName(const std::filesystem::path& path);
 

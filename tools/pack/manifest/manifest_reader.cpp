@@ -36,7 +36,7 @@ String DisplayText(const std::string& ansi) {
 // compares and sets file times.
 DateTime ModificationTime(const JsonValue& where, const std::filesystem::path& path) {
   const std::optional<DateTime> time = LocalWriteTime(path);
-  if (!time) where.Fail("cannot read the time stamp of " + path.string());
+  if (!time) where.Fail("cannot read the time stamp of " + Utf8Name(path));
   return *time;
 }
 
@@ -488,7 +488,7 @@ PackProduct ReadManifestFile(const std::filesystem::path& path) {
   try {
     json = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    throw PackError(path.string() + ": not valid JSON: " + e.what());
+    throw PackError(Utf8Name(path) + ": not valid JSON: " + e.what());
   }
   return ReadManifest(json, path.parent_path());
 }

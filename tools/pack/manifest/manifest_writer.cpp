@@ -7,6 +7,7 @@
 #include "tools/pack/manifest/manifest.h"
 #include "tools/pack/manifest/manifest_fields.h"
 #include "tools/pack/manifest/manifest_names.h"
+#include "tools/pack/manifest/manifest_path.h"
 
 namespace qelu::pack {
 namespace {
@@ -214,7 +215,7 @@ Json File(const PackFile& file, const std::optional<std::filesystem::path>& extr
   const FileRecord& r = file.Record;
   std::string source = Utf8(r.FileName);
   std::replace(source.begin(), source.end(), '\\', '/');
-  if (extracted) source = extracted->generic_string();
+  if (extracted) source = Utf8GenericName(*extracted);
   Json entry = {
       {"source", source},
       {"name", Utf8(r.FileName)},
