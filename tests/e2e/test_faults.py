@@ -1,12 +1,19 @@
-"""Faults met for real halfway through an installation: a drive that fills up. Whatever goes wrong,
-the run must not claim success, must lose nothing that was there before, and a second run must
-finish the job."""
+"""Faults met for real halfway through an installation or an uninstallation: a drive that fills
+up, a target that is read-only or in use, a process killed in the middle, a volume that is cut
+short or damaged. Whatever goes wrong, the run must not claim success, must lose nothing that was
+there before, and a second run must finish the job."""
 import os
+import pathlib
+import signal
 import subprocess
+import threading
 
 import pytest
 
-from installers import UNINSTALL_KEY, pack
+from control_ids import CANCEL, DEFAULT, NO, YES
+from installers import UNINSTALL_KEY, pack, uninstall
+from machine_state import NO_DIFFERENCE, Snapshot, differences, export_registry
+from texts import CORRUPT
 
 PRODUCT = "QELU Full Disk"
 DRIVE = "q:"
@@ -94,3 +101,224 @@ def test_a_full_drive_leaves_no_cut_short_file_and_a_second_run_completes(
     second = wine.run(new_setup, f'/d:"{TARGET}"', timeout=300)
     assert second.exit_code == 1, second
     assert installed(small_drive) == new
+
+
+# A product of its own for the faults on drive C:.
+FAULTS = "QELU Faults"
+FAULTS_DIR = "C:\\QELU Faults"
+SHARED_DLLS = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs"
+SHARED = "C:\\Program Files\\Common Files\\QELU Testers\\QeluFaultsShared.dll"
+VIEW_LOG = ("Installation Problems",
+            f"Some parts of {FAULTS} could not be installed.\r\n\r\nDo you want to view the "
+            f"installation log {FAULTS_DIR}\\Uninstall\\Install.LOG?")
+
+
+def faults_product(folder, count, size, automatic=True, shared=False):
+    """count files file<nn>.bin of size bytes that no codec shrinks, and with shared a file in the
+    shared folder that the SharedDLLs key counts; returns the installer and the contents by
+    name."""
+    contents = {f"file{n:02}.bin": os.urandom(size) for n in range(count)}
+    for name, content in contents.items():
+        (folder / name).write_bytes(content)
+    files = [{"source": name} for name in contents]
+    if shared:
+        (folder / "shared.dll").write_bytes(b"the product's shared part\r\n")
+        files.append({"source": "shared.dll", "name": "QeluFaultsShared.dll",
+                      "destination": "shared_dir"})
+    manifest = {
+        "product": {"name": FAULTS, "publisher": "QELU Testers", "version": "1.0",
+                    "install_dir": FAULTS_DIR},
+        "options": {"automatic": automatic, "uninstall": True, "compress_data": False},
+        "uninstall": {"subdir": "Uninstall"},
+        "files": files,
+    }
+    return pack(manifest, folder, name=f"faults{count}.exe"), contents
+
+
+def on_drive_c(wine, path):
+    return wine.drive_c.joinpath(*path[3:].split("\\"))
+
+
+def product_files(wine):
+    """The product's files on disk, by name."""
+    folder = on_drive_c(wine, FAULTS_DIR)
+    return {p.name: p.read_bytes() for p in folder.glob("*.bin")} if folder.is_dir() else {}
+
+
+def linux_process(wine, exe_name):
+    """The Linux process id of the prefix's program exe_name, or None while there is none. Wine
+    shows a program's own command line as the process's."""
+    for entry in pathlib.Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            command = (entry / "cmdline").read_bytes().decode("latin-1")
+            environment = (entry / "environ").read_bytes().split(b"\0")
+        except OSError:
+            continue  # gone meanwhile
+        if (exe_name.lower() in command.lower()
+                and f"WINEPREFIX={wine.prefix}".encode() in environment):
+            return int(entry.name)
+    return None
+
+
+class Killer(threading.Thread):
+    """Ends exe_name's process, the way a power cut or the task manager ends it, as soon as
+    reached() holds: it finds the process first and then watches for the moment, so that nothing
+    but the test's own polling stands between the moment and the kill. The phase to be cut must
+    last far longer than one poll; the test checks afterwards that the kill landed in it."""
+
+    def __init__(self, wine, exe_name, reached):
+        super().__init__(daemon=True)
+        self.wine, self.exe_name, self.reached = wine, exe_name, reached
+        self.killed = threading.Event()
+        self.stop = threading.Event()
+
+    def run(self):
+        pid = None
+        while pid is None and not self.stop.wait(0.01):
+            pid = linux_process(self.wine, self.exe_name)
+        while pid is not None and not self.stop.is_set():
+            if self.reached():
+                os.kill(pid, signal.SIGKILL)
+                self.killed.set()
+                return
+            if not pathlib.Path(f"/proc/{pid}").exists():
+                return  # it ended by itself
+            self.stop.wait(0.005)
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop.set()
+        self.join(timeout=60)
+
+
+@pytest.mark.parametrize("automatic", [True, False], ids=["automatic", "interactive"])
+@pytest.mark.parametrize("fault", ["read_only", "locked"])
+def test_a_target_that_cannot_be_written_keeps_its_content_and_a_second_run_completes(
+        wine, tmp_path, held, fault, automatic):
+    setup, contents = faults_product(tmp_path, 3, 4 * KB, automatic=automatic)
+    folder = on_drive_c(wine, FAULTS_DIR)
+    folder.mkdir()
+    target = folder / "file01.bin"
+    target.write_bytes(b"what the user had\r\n")
+    if fault == "read_only":
+        target.chmod(0o444)  # Wine shows a file without write permission as read-only
+    else:
+        release = held(f"{FAULTS_DIR}\\file01.bin")
+
+    # Interactive: the start question, then the progress dialog, then the problems.
+    answers = [] if automatic else [YES, DEFAULT, NO]
+    first = wine.run(setup, timeout=300, answers=answers)
+    assert first.message_boxes() == ([] if automatic else [VIEW_LOG]), first
+    assert target.read_bytes() == b"what the user had\r\n"
+    assert sorted(p.name for p in folder.iterdir()) == [
+        "Uninstall", "file00.bin", "file01.bin", "file02.bin"], "a temporary file was left"
+    log = (folder / "Uninstall" / "Install.LOG").read_bytes().decode("latin-1")
+    assert f"Could not write {FAULTS_DIR}\\file01.bin\r\n" in log, log
+    assert "Installation Complete" not in log, log
+
+    if fault == "read_only":
+        target.chmod(0o644)
+    else:
+        release()
+    second = wine.run(setup, timeout=300, answers=[] if automatic else [YES])
+    assert second.exit_code == 1, second
+    assert product_files(wine) == contents
+    if not automatic:
+        assert second.message_boxes()[-1] == (
+            "Installation Complete", f"{FAULTS} has been installed successfully."), second
+    removal = export_registry(wine, tmp_path / "key.reg", UNINSTALL_KEY + FAULTS)
+    uninstall(wine, removal, FAULTS)
+    assert not folder.exists(), list(folder.rglob("*"))
+
+
+def test_an_installation_killed_in_its_file_phase_is_completed_by_a_second_run(wine, tmp_path):
+    # 32 files of 512 KB: once the third is on disk, the rest takes far longer than a poll.
+    setup, contents = faults_product(tmp_path, 32, 512 * KB)
+    before = Snapshot(wine, tmp_path, "before")
+    folder = on_drive_c(wine, FAULTS_DIR)
+
+    with Killer(wine, setup.name, lambda: (folder / "file02.bin").exists()) as killer:
+        first = wine.run(setup, timeout=300)
+    assert killer.killed.is_set(), f"the installation ended before the kill: {first!r}"
+    # The kill cut the file phase: the last file and the uninstaller, which follows it, are missing.
+    assert "file31.bin" not in product_files(wine)
+    assert not (folder / "Uninstall" / "Uninstall.exe").exists()
+
+    second = wine.run(setup, timeout=300)
+    assert second.message_boxes() == [], second
+    assert product_files(wine) == contents
+    installed = Snapshot(wine, tmp_path, "installed")
+    uninstall(wine, installed.registry, FAULTS)
+    after = Snapshot(wine, tmp_path, "after")
+    assert differences(before.registry, after.registry) == NO_DIFFERENCE
+    assert differences(before.files, after.files) == NO_DIFFERENCE
+
+
+def test_an_uninstallation_killed_halfway_is_finished_by_a_second_run(wine, tmp_path):
+    # Another product put the shared file there first and counts it.
+    shared = on_drive_c(wine, SHARED)
+    shared.parent.mkdir(parents=True, exist_ok=True)
+    shared.write_bytes(b"the other product's shared part\r\n")
+    os.utime(shared, (1_000_000_000,) * 2)
+    added = wine.run_command_line(f'reg add "{SHARED_DLLS}" /v "{SHARED}" /t REG_DWORD /d 1 /f')
+    assert added.exit_code == 0, added
+    setup, _ = faults_product(tmp_path, 32, 64 * KB, shared=True)
+    before = Snapshot(wine, tmp_path, "before")
+    result = wine.run(setup, timeout=300)
+    assert result.message_boxes() == [], result
+    installed = Snapshot(wine, tmp_path, "installed")
+    assert installed.registry[SHARED_DLLS][SHARED] == 2
+
+    folder = on_drive_c(wine, FAULTS_DIR)
+    uninstaller = folder / "Uninstall" / "Uninstall.exe"
+    command_line = installed.registry[UNINSTALL_KEY + FAULTS]["QuietUninstallString"]
+    with Killer(wine, uninstaller.name, lambda: not (folder / "file00.bin").exists()) as killer:
+        first = wine.run_command_line(command_line, timeout=300)
+    assert killer.killed.is_set(), f"the uninstallation ended before the kill: {first!r}"
+    assert uninstaller.exists(), "the kill came after the uninstallation"
+
+    uninstall(wine, installed.registry, FAULTS)
+    after = Snapshot(wine, tmp_path, "after")
+    assert differences(before.registry, after.registry) == NO_DIFFERENCE
+    assert after.registry[SHARED_DLLS][SHARED] == 1
+    # The installation replaced the older shared file; the newer one stays for the other product.
+    assert differences(before.files, after.files) == {
+        "added": [], "gone": [], "changed": [SHARED[3:].lower()]}
+    assert shared.read_bytes() == b"the product's shared part\r\n"
+
+
+@pytest.mark.parametrize("fault", ["cut_short", "damaged"])
+def test_a_volume_cut_short_or_damaged_installs_nothing(wine, tmp_path, fault):
+    (tmp_path / "noise.bin").write_bytes(os.urandom(9000))
+    product = {
+        "product": {"name": "QELU Volume Fault", "install_dir": "C:\\QELU Volume Fault"},
+        "options": {"automatic": True, "compress_data": False, "uninstall": True},
+        "data": {"volume_size": 4096, "volume_base_name": "disk", "volume_id": 7100},
+        "files": [{"source": "noise.bin"}],
+    }
+    setup = pack(product, tmp_path)
+    last = tmp_path / "disk3.QEL"
+    volume = bytearray(last.read_bytes())
+    if fault == "cut_short":
+        # What a copy that broke off, or a drive that went away during the read, leaves.
+        del volume[len(volume) // 2:]
+    else:
+        middle = len(volume) // 2
+        volume[middle:middle + 16] = bytes(b ^ 0xFF for b in volume[middle:middle + 16])
+    last.write_bytes(volume)
+
+    # A question for the volume is cancelled for good (Cancel, Yes).
+    result = wine.run(setup, timeout=300, answers=[DEFAULT, CANCEL, YES], expect_box=True)
+    boxes = result.message_boxes()
+    assert boxes[0][0] in ("Next Disk", "FATAL ERROR"), result
+    if boxes[0][0] == "FATAL ERROR":
+        assert boxes == [("FATAL ERROR", CORRUPT % int(boxes[0][1].rsplit(" ", 1)[1]))], result
+    folder = wine.drive_c / "QELU Volume Fault"
+    assert not (folder / "noise.bin").exists()
+    assert not (folder / "Uninstall" / "Uninstall.DAT").exists()
+    assert export_registry(wine, tmp_path / "key.reg", UNINSTALL_KEY + "QELU Volume Fault") == {}
