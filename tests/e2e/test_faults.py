@@ -103,17 +103,29 @@ def test_a_full_drive_leaves_no_cut_short_file_and_a_second_run_completes(
     assert installed(small_drive) == new
 
 
-# A product of its own for the faults on drive C:.
-FAULTS = "QELU Faults"
-FAULTS_DIR = "C:\\QELU Faults"
 SHARED_DLLS = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs"
 SHARED = "C:\\Program Files\\Common Files\\QELU Testers\\QeluFaultsShared.dll"
-VIEW_LOG = ("Installation Problems",
-            f"Some parts of {FAULTS} could not be installed.\r\n\r\nDo you want to view the "
-            f"installation log {FAULTS_DIR}\\Uninstall\\Install.LOG?")
 
 
-def faults_product(folder, count, size, automatic=True, shared=False):
+class Faulty:
+    """A product of the name for the faults on drive C:, installed into C:\\name (each test has its
+    own, as the tests of one worker share a prefix)."""
+
+    def __init__(self, wine, name):
+        self.name = name
+        self.directory = f"C:\\{name}"
+        self.folder = wine.drive_c / name
+        assert not self.folder.exists(), self.folder
+
+    def files(self):
+        """The product's files on disk, by name."""
+        return {p.name: p.read_bytes() for p in self.folder.glob("*.bin")}
+
+    def log(self):
+        return (self.folder / "Uninstall" / "Install.LOG").read_bytes().decode("latin-1")
+
+
+def faults_product(folder, product, count, size, automatic=True, shared=False):
     """count files file<nn>.bin of size bytes that no codec shrinks, and with shared a file in the
     shared folder that the SharedDLLs key counts; returns the installer and the contents by
     name."""
@@ -126,23 +138,13 @@ def faults_product(folder, count, size, automatic=True, shared=False):
         files.append({"source": "shared.dll", "name": "QeluFaultsShared.dll",
                       "destination": "shared_dir"})
     manifest = {
-        "product": {"name": FAULTS, "publisher": "QELU Testers", "version": "1.0",
-                    "install_dir": FAULTS_DIR},
+        "product": {"name": product.name, "publisher": "QELU Testers", "version": "1.0",
+                    "install_dir": product.directory},
         "options": {"automatic": automatic, "uninstall": True, "compress_data": False},
         "uninstall": {"subdir": "Uninstall"},
         "files": files,
     }
     return pack(manifest, folder, name=f"faults{count}.exe"), contents
-
-
-def on_drive_c(wine, path):
-    return wine.drive_c.joinpath(*path[3:].split("\\"))
-
-
-def product_files(wine):
-    """The product's files on disk, by name."""
-    folder = on_drive_c(wine, FAULTS_DIR)
-    return {p.name: p.read_bytes() for p in folder.glob("*.bin")} if folder.is_dir() else {}
 
 
 def linux_process(wine, exe_name):
@@ -200,25 +202,29 @@ class Killer(threading.Thread):
 @pytest.mark.parametrize("fault", ["read_only", "locked"])
 def test_a_target_that_cannot_be_written_keeps_its_content_and_a_second_run_completes(
         wine, tmp_path, held, fault, automatic):
-    setup, contents = faults_product(tmp_path, 3, 4 * KB, automatic=automatic)
-    folder = on_drive_c(wine, FAULTS_DIR)
-    folder.mkdir()
-    target = folder / "file01.bin"
+    product = Faulty(wine, f"QELU Faults {fault} {'automatic' if automatic else 'interactive'}")
+    setup, contents = faults_product(tmp_path, product, 3, 4 * KB, automatic=automatic)
+    product.folder.mkdir()
+    target = product.folder / "file01.bin"
     target.write_bytes(b"what the user had\r\n")
     if fault == "read_only":
         target.chmod(0o444)  # Wine shows a file without write permission as read-only
     else:
-        release = held(f"{FAULTS_DIR}\\file01.bin")
+        release = held(f"{product.directory}\\file01.bin")
 
-    # Interactive: the start question, then the progress dialog, then the problems.
-    answers = [] if automatic else [YES, DEFAULT, NO]
-    first = wine.run(setup, timeout=300, answers=answers)
-    assert first.message_boxes() == ([] if automatic else [VIEW_LOG]), first
+    # Interactive: the start question, the progress dialog, then the problems.
+    first = wine.run(setup, timeout=300, answers=[] if automatic else [YES, DEFAULT, NO])
+    start = (f"{product.name} Setup",
+             f"This will install {product.name} on your computer.\r\n\r\nDo you want to continue?")
+    problems = ("Installation Problems",
+                f"Some parts of {product.name} could not be installed.\r\n\r\nDo you want to "
+                f"view the installation log {product.directory}\\Uninstall\\Install.LOG?")
+    assert first.message_boxes() == ([] if automatic else [start, problems]), first
     assert target.read_bytes() == b"what the user had\r\n"
-    assert sorted(p.name for p in folder.iterdir()) == [
+    assert sorted(p.name for p in product.folder.iterdir()) == [
         "Uninstall", "file00.bin", "file01.bin", "file02.bin"], "a temporary file was left"
-    log = (folder / "Uninstall" / "Install.LOG").read_bytes().decode("latin-1")
-    assert f"Could not write {FAULTS_DIR}\\file01.bin\r\n" in log, log
+    log = product.log()
+    assert f"Could not write {product.directory}\\file01.bin\r\n" in log, log
     assert "Installation Complete" not in log, log
 
     if fault == "read_only":
@@ -227,62 +233,63 @@ def test_a_target_that_cannot_be_written_keeps_its_content_and_a_second_run_comp
         release()
     second = wine.run(setup, timeout=300, answers=[] if automatic else [YES])
     assert second.exit_code == 1, second
-    assert product_files(wine) == contents
+    assert product.files() == contents
     if not automatic:
-        assert second.message_boxes()[-1] == (
-            "Installation Complete", f"{FAULTS} has been installed successfully."), second
-    removal = export_registry(wine, tmp_path / "key.reg", UNINSTALL_KEY + FAULTS)
-    uninstall(wine, removal, FAULTS)
-    assert not folder.exists(), list(folder.rglob("*"))
+        assert second.message_boxes() == [start, (
+            "Installation Complete", f"{product.name} has been installed successfully.")], second
+    registry = export_registry(wine, tmp_path / "key.reg", UNINSTALL_KEY + product.name)
+    uninstall(wine, registry, product.name)
+    assert not product.folder.exists(), list(product.folder.rglob("*"))
 
 
 def test_an_installation_killed_in_its_file_phase_is_completed_by_a_second_run(wine, tmp_path):
+    product = Faulty(wine, "QELU Faults Killed Installation")
     # 32 files of 512 KB: once the third is on disk, the rest takes far longer than a poll.
-    setup, contents = faults_product(tmp_path, 32, 512 * KB)
+    setup, contents = faults_product(tmp_path, product, 32, 512 * KB)
     before = Snapshot(wine, tmp_path, "before")
-    folder = on_drive_c(wine, FAULTS_DIR)
 
-    with Killer(wine, setup.name, lambda: (folder / "file02.bin").exists()) as killer:
+    with Killer(wine, setup.name, lambda: (product.folder / "file02.bin").exists()) as killer:
         first = wine.run(setup, timeout=300)
     assert killer.killed.is_set(), f"the installation ended before the kill: {first!r}"
     # The kill cut the file phase: the last file and the uninstaller, which follows it, are missing.
-    assert "file31.bin" not in product_files(wine)
-    assert not (folder / "Uninstall" / "Uninstall.exe").exists()
+    assert "file31.bin" not in product.files()
+    assert not (product.folder / "Uninstall" / "Uninstall.exe").exists()
 
     second = wine.run(setup, timeout=300)
     assert second.message_boxes() == [], second
-    assert product_files(wine) == contents
+    assert product.files() == contents
     installed = Snapshot(wine, tmp_path, "installed")
-    uninstall(wine, installed.registry, FAULTS)
+    uninstall(wine, installed.registry, product.name)
     after = Snapshot(wine, tmp_path, "after")
     assert differences(before.registry, after.registry) == NO_DIFFERENCE
     assert differences(before.files, after.files) == NO_DIFFERENCE
 
 
 def test_an_uninstallation_killed_halfway_is_finished_by_a_second_run(wine, tmp_path):
+    product = Faulty(wine, "QELU Faults Killed Uninstallation")
     # Another product put the shared file there first and counts it.
-    shared = on_drive_c(wine, SHARED)
+    shared = wine.drive_c.joinpath(*SHARED[3:].split("\\"))
     shared.parent.mkdir(parents=True, exist_ok=True)
     shared.write_bytes(b"the other product's shared part\r\n")
     os.utime(shared, (1_000_000_000,) * 2)
     added = wine.run_command_line(f'reg add "{SHARED_DLLS}" /v "{SHARED}" /t REG_DWORD /d 1 /f')
     assert added.exit_code == 0, added
-    setup, _ = faults_product(tmp_path, 32, 64 * KB, shared=True)
+    setup, _ = faults_product(tmp_path, product, 32, 64 * KB, shared=True)
     before = Snapshot(wine, tmp_path, "before")
     result = wine.run(setup, timeout=300)
     assert result.message_boxes() == [], result
     installed = Snapshot(wine, tmp_path, "installed")
     assert installed.registry[SHARED_DLLS][SHARED] == 2
 
-    folder = on_drive_c(wine, FAULTS_DIR)
-    uninstaller = folder / "Uninstall" / "Uninstall.exe"
-    command_line = installed.registry[UNINSTALL_KEY + FAULTS]["QuietUninstallString"]
-    with Killer(wine, uninstaller.name, lambda: not (folder / "file00.bin").exists()) as killer:
+    uninstaller = product.folder / "Uninstall" / "Uninstall.exe"
+    command_line = installed.registry[UNINSTALL_KEY + product.name]["QuietUninstallString"]
+    with Killer(wine, uninstaller.name,
+                lambda: not (product.folder / "file00.bin").exists()) as killer:
         first = wine.run_command_line(command_line, timeout=300)
     assert killer.killed.is_set(), f"the uninstallation ended before the kill: {first!r}"
     assert uninstaller.exists(), "the kill came after the uninstallation"
 
-    uninstall(wine, installed.registry, FAULTS)
+    uninstall(wine, installed.registry, product.name)
     after = Snapshot(wine, tmp_path, "after")
     assert differences(before.registry, after.registry) == NO_DIFFERENCE
     assert after.registry[SHARED_DLLS][SHARED] == 1
