@@ -231,11 +231,15 @@ def test_a_target_that_cannot_be_written_keeps_its_content_and_a_second_run_comp
         target.chmod(0o644)
     else:
         release()
-    second = wine.run(setup, timeout=300, answers=[] if automatic else [YES])
+    # Interactive: the start question, and Yes to installing over what the first run left.
+    second = wine.run(setup, timeout=300, answers=[] if automatic else [YES, YES])
     assert second.exit_code == 1, second
     assert product.files() == contents
     if not automatic:
         assert second.message_boxes() == [start, (
+            f"{product.name} is already installed",
+            f"A previous installation of {product.name} was found in:\r\n{product.directory}"
+            f"\r\n\r\nDo you want to install {product.name} over it?"), (
             "Installation Complete", f"{product.name} has been installed successfully.")], second
     registry = export_registry(wine, tmp_path / "key.reg", UNINSTALL_KEY + product.name)
     uninstall(wine, registry, product.name)
@@ -299,8 +303,17 @@ def test_an_uninstallation_killed_halfway_is_finished_by_a_second_run(wine, tmp_
     assert shared.read_bytes() == b"the product's shared part\r\n"
 
 
-@pytest.mark.parametrize("fault", ["cut_short", "damaged"])
-def test_a_volume_cut_short_or_damaged_installs_nothing(wine, tmp_path, fault):
+# A volume cut short leaves the rest of the data to a next volume, which is asked for; a damaged
+# one fails the data part's check.
+CUT_SHORT_BOXES = [("Next Disk", "Please insert disk 4 into drive Z: and click OK."),
+                   ("QELU Volume Fault Setup",
+                    "Do you really want to cancel the installation of QELU Volume Fault?")]
+DAMAGED_BOXES = [("FATAL ERROR", CORRUPT % 55)]
+
+
+@pytest.mark.parametrize("fault, boxes", [("cut_short", CUT_SHORT_BOXES),
+                                          ("damaged", DAMAGED_BOXES)])
+def test_a_volume_cut_short_or_damaged_installs_nothing(wine, tmp_path, fault, boxes):
     (tmp_path / "noise.bin").write_bytes(os.urandom(9000))
     product = {
         "product": {"name": "QELU Volume Fault", "install_dir": "C:\\QELU Volume Fault"},
@@ -311,20 +324,18 @@ def test_a_volume_cut_short_or_damaged_installs_nothing(wine, tmp_path, fault):
     setup = pack(product, tmp_path)
     last = tmp_path / "disk3.QEL"
     volume = bytearray(last.read_bytes())
+    middle = len(volume) // 2
     if fault == "cut_short":
         # What a copy that broke off, or a drive that went away during the read, leaves.
-        del volume[len(volume) // 2:]
+        del volume[middle:]
     else:
-        middle = len(volume) // 2
         volume[middle:middle + 16] = bytes(b ^ 0xFF for b in volume[middle:middle + 16])
     last.write_bytes(volume)
 
-    # A question for the volume is cancelled for good (Cancel, Yes).
+    # The question for the next volume is cancelled for good (Cancel, Yes).
     result = wine.run(setup, timeout=300, answers=[DEFAULT, CANCEL, YES], expect_box=True)
-    boxes = result.message_boxes()
-    assert boxes[0][0] in ("Next Disk", "FATAL ERROR"), result
-    if boxes[0][0] == "FATAL ERROR":
-        assert boxes == [("FATAL ERROR", CORRUPT % int(boxes[0][1].rsplit(" ", 1)[1]))], result
+    assert result.message_boxes() == boxes, result
+    assert result.exit_code == 1, result
     folder = wine.drive_c / "QELU Volume Fault"
     assert not (folder / "noise.bin").exists()
     assert not (folder / "Uninstall" / "Uninstall.DAT").exists()
