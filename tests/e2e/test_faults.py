@@ -111,11 +111,11 @@ class Faulty:
     """A product of the name for the faults on drive C:, installed into C:\\name (each test has its
     own, as the tests of one worker share a prefix)."""
 
-    def __init__(self, wine, name):
+    def __init__(self, wine, name, parent=""):
         self.name = name
-        self.directory = f"C:\\{name}"
-        self.folder = wine.drive_c / name
-        assert not self.folder.exists(), self.folder
+        self.directory = "\\".join(["C:", *([parent] if parent else []), name])
+        self.folder = wine.drive_c.joinpath(*self.directory[3:].split("\\"))
+        assert not wine.drive_c.joinpath(*self.directory[3:].split("\\")[:1]).exists()
 
     def files(self):
         """The product's files on disk, by name."""
@@ -246,8 +246,14 @@ def test_a_target_that_cannot_be_written_keeps_its_content_and_a_second_run_comp
     assert not product.folder.exists(), list(product.folder.rglob("*"))
 
 
-def test_an_installation_killed_in_its_file_phase_is_completed_by_a_second_run(wine, tmp_path):
-    product = Faulty(wine, "QELU Faults Killed Installation")
+@pytest.mark.parametrize("parent", [
+    "",
+    pytest.param("QELU Faults Maker", marks=pytest.mark.xfail(strict=True, reason=(
+        "the second run finds the maker's folder there and does not list it for removal"))),
+])
+def test_an_installation_killed_in_its_file_phase_is_completed_by_a_second_run(
+        wine, tmp_path, parent):
+    product = Faulty(wine, "QELU Faults Killed Installation", parent)
     # 32 files of 512 KB: once the third is on disk, the rest takes far longer than a poll.
     setup, contents = faults_product(tmp_path, product, 32, 512 * KB)
     before = Snapshot(wine, tmp_path, "before")
