@@ -4,7 +4,6 @@ interactive run; the directory dialog's refusals; and a target that another prog
 import os
 import re
 import struct
-import subprocess
 import time
 
 import pytest
@@ -14,7 +13,6 @@ from installers import UNINSTALL_KEY, pack
 from machine_state import parse_registry_export
 from wine import BUILD, ROOT, STUB, windows_path
 
-HOLD_FILE = BUILD / "hold_file.exe"
 EXAMPLE = ROOT / "examples" / "hello-notes"
 PRODUCT = "QELU Wiring Test"
 # The texts that Uninstall.DAT carries for the uninstaller, in its order.
@@ -188,29 +186,6 @@ def test_the_directory_dialog_refuses_a_root_and_the_program_files_folder(
     assert result.message_boxes() == [("Error", refusal)], result
     assert len(result.boxes) == 3, result
     assert result.exit_code == 1
-
-
-@pytest.fixture
-def held(wine, tmp_path):
-    """Holds a file of the prefix open without sharing while the test runs."""
-    holders = []
-
-    def hold(path):
-        ready = tmp_path / "held"
-        holder = subprocess.Popen(["wine", str(HOLD_FILE), path, windows_path(ready)],
-                                  env=wine.env, stdin=subprocess.PIPE,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        holders.append(holder)
-        deadline = time.monotonic() + 120
-        while not ready.exists():
-            assert holder.poll() is None, f"hold_file ended with {holder.returncode}"
-            assert time.monotonic() < deadline, "hold_file did not take the file"
-            time.sleep(0.1)
-
-    yield hold
-    for holder in holders:
-        holder.stdin.close()
-        holder.wait(timeout=120)
 
 
 def test_a_target_in_use_is_replaced_at_the_restart_that_the_user_declines(
