@@ -24,7 +24,8 @@ uint32_t StubChecksum(const uint8_t* file, int64_t length) {
   const struct {
     int64_t Offset;
     int64_t Size;
-  } skipped[] = {{pe + kPeChecksumField, 4}, {pe + kSecurityDirectoryField, kSecurityDirectorySize}};
+  } skipped[] = {{pe + kPeChecksumField, 4},
+                 {pe + kSecurityDirectoryField, kSecurityDirectorySize}};
   // The sum wraps around, so taking a byte out is subtracting what it added.
   for (const auto& field : skipped) {
     if (field.Offset + field.Size > length) continue;

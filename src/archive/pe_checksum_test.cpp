@@ -25,9 +25,9 @@ TEST(StubChecksum, IsTheArchiveChecksumWithTheSigningFieldsZeroed) {
     uint32_t Pe;
     size_t Length;
   } cases[] = {
-      {0x80, 0x400},  // both fields among the whole words
-      {0x81, 0x400},  // fields across word boundaries
-      {0x83, 0x401},  // ... and a trailing byte
+      {0x80, 0x400},                               // both fields among the whole words
+      {0x81, 0x400},                               // fields across word boundaries
+      {0x83, 0x401},                               // ... and a trailing byte
       {0x80, 0x80 + kSecurityDirectoryField + 6},  // part of the entry among the trailing bytes
       {0x80, 0x80 + kSecurityDirectoryField + 7},
       {0x80, 0x80 + kSecurityDirectoryField + 5},  // the entry is cut: summed as it is

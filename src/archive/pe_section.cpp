@@ -190,7 +190,8 @@ ArchiveCode BuildUninstallerImage(ByteSource& file, const ArchiveSection& sectio
                 static_cast<size_t>(input.Patch->Length()));
   }
   if (Fits(*image, pe + kPeChecksumField, 4)) {
-    StoreU32(bytes + pe + kPeChecksumField, PeImageChecksum(bytes, image->Length(), section.PeOffset));
+    StoreU32(bytes + pe + kPeChecksumField,
+             PeImageChecksum(bytes, image->Length(), section.PeOffset));
   }
   return ArchiveCode::kOk;
 }

@@ -221,8 +221,14 @@ TEST(BuildUninstallerImage, ASignedInstallerGivesAnUnsignedImageWithItsChecksum)
     size_t ImageSize;
   } cases[] = {
       {"archive last", FourSections(), 0, 0, 0xA00},
-      {"archive first", {{".text", 0x200, 0x400}, {".qelu", 0x400, 0x600},
-                         {".data", 0x200, 0xA00}, {".rsrc", 0x200, 0xC00}}, 0, 0, 0xA00},
+      {"archive first",
+       {{".text", 0x200, 0x400},
+        {".qelu", 0x400, 0x600},
+        {".data", 0x200, 0xA00},
+        {".rsrc", 0x200, 0xC00}},
+       0,
+       0,
+       0xA00},
       {"bytes around the table", FourSections(), 8, 3, 0xA00 + 8 + 3},
   };
   for (const auto& c : cases) {
@@ -248,11 +254,11 @@ TEST(BuildUninstallerImage, ASecurityEntryOutsideTheTrailingBytesRemovesNothing)
   const struct {
     uint32_t Offset;
     uint32_t Size;
-  } entries[] = {{0x400, 0x10},      // inside the stub
-                 {0xA00, 0x10},      // inside the archive section
-                 {0x1000, 0x10},     // past the end of the file
-                 {0xFF8, 0x10},      // running past it
-                 {0xE00, 0}};        // empty
+  } entries[] = {{0x400, 0x10},   // inside the stub
+                 {0xA00, 0x10},   // inside the archive section
+                 {0x1000, 0x10},  // past the end of the file
+                 {0xFF8, 0x10},   // running past it
+                 {0xE00, 0}};     // empty
   for (const auto& e : entries) {
     Bytes file = MakePe(FourSections());
     file.insert(file.end(), 0x200, 0x5A);  // from 0xE00 to 0x1000

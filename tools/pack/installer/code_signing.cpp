@@ -80,13 +80,13 @@ void WriteSignedFile(const std::filesystem::path& path, std::span<const uint8_t>
   WriteFileAtomically(unsigned_file.Path(), bytes);
 
   const std::string program = "osslsigncode";
-  const int status = RunProgram(
-      program, {"sign", "-certs", key.Certificate.string(), "-key", key.Key.string(), "-h",
-                "sha256", "-in", unsigned_file.Path().string(), "-out", signed_file.Path().string()});
+  const int status =
+      RunProgram(program, {"sign", "-certs", key.Certificate.string(), "-key", key.Key.string(),
+                           "-h", "sha256", "-in", unsigned_file.Path().string(), "-out",
+                           signed_file.Path().string()});
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    const std::string how = WIFEXITED(status)
-                                ? "exit code " + std::to_string(WEXITSTATUS(status))
-                                : "signal " + std::to_string(WTERMSIG(status));
+    const std::string how = WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
+                                              : "signal " + std::to_string(WTERMSIG(status));
     throw PackError(program + " could not sign " + path.string() + " (" + how +
                     ") with the certificate " + key.Certificate.string() + " and the key " +
                     key.Key.string());

@@ -29,7 +29,8 @@ class CodeSigningTest : public ::testing::Test {
     const std::string d = Dir();
     // A throw-away self-signed certificate; none is kept in the sources.
     ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=QELU-test"
-                           " -keyout " + d + "key.pem -out " + d + "cert.pem 2>/dev/null")
+                           " -keyout " +
+                           d + "key.pem -out " + d + "cert.pem 2>/dev/null")
                               .c_str()),
               0);
     files_.Write("hello.txt", "Hello, signed world.\r\n");
@@ -55,9 +56,8 @@ class CodeSigningTest : public ::testing::Test {
 TEST_F(CodeSigningTest, ASignedBuildVerifiesAndReadsBackWithTheStubChecksumOn) {
   const std::string d = Dir();
   ASSERT_EQ(Pack("-o " + d + "plain.exe"), 0) << Stderr();
-  ASSERT_EQ(Pack("-o " + d + "signed.exe --sign-cert " + d + "cert.pem --sign-key " + d +
-                 "key.pem"),
-            0)
+  ASSERT_EQ(
+      Pack("-o " + d + "signed.exe --sign-cert " + d + "cert.pem --sign-key " + d + "key.pem"), 0)
       << Stderr();
   EXPECT_EQ(std::system(("osslsigncode verify -CAfile " + d + "cert.pem -in " + d +
                          "signed.exe >/dev/null 2>&1")
