@@ -87,9 +87,9 @@ void WriteSignedFile(const std::filesystem::path& path, std::span<const uint8_t>
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     const std::string how = WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
                                               : "signal " + std::to_string(WTERMSIG(status));
-    throw PackError(program + " could not sign " + path.string() + " (" + how +
-                    ") with the certificate " + key.Certificate.string() + " and the key " +
-                    key.Key.string());
+    throw PackError(program + " could not sign " + path.string() + " with the certificate " +
+                    key.Certificate.string() + " and the key " + key.Key.string() + " (" + how +
+                    ")");
   }
   std::error_code error;
   std::filesystem::rename(signed_file.Path(), path, error);

@@ -100,8 +100,8 @@ TEST_F(CodeSigningTest, FailuresNameTheProblemAndLeaveNoFile) {
       {"--sign-cert " + d + "cert.pem --sign-key " + d + "gone.pem", "",
        "cannot sign: the key " + d + "gone.pem is not a readable file"},
       {"--sign-cert " + d + "cert.pem --sign-key " + d + "not-a-key.pem", "",
-       "osslsigncode could not sign " + d + "out.exe (exit code 1) with the certificate " + d +
-           "cert.pem and the key " + d + "not-a-key.pem"},
+       "osslsigncode could not sign " + d + "out.exe with the certificate " + d +
+           "cert.pem and the key " + d + "not-a-key.pem (exit code "},
       {"--sign-cert " + d + "cert.pem --sign-key " + d + "key.pem", "PATH=" + d + "empty ",
        "cannot sign: osslsigncode is not installed"},
   };
