@@ -6,8 +6,8 @@
 // so the out-of-memory text is formatted with it too.
 //
 // The C runtime's formatter would do, but mingw's brings its own big-number code for floating
-// point (a sixth of the stub), and msvcrt's rounds differently on some ties and knows no %lld
-// before Windows XP.
+// point (a sixth of the stub), and msvcrt's differs from a C99 library in how it rounds ties and in
+// the sizes that older versions of it know.
 #include <cstdarg>
 #include <cstddef>
 

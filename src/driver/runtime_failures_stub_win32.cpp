@@ -1,7 +1,7 @@
 // What the C++ runtime would throw ends in the fatal box instead. The stub is built without
 // exceptions, yet the standard containers' headers still call these when a size is out of range;
 // the runtime's own versions throw, and with them would come the unwinder, the exception classes,
-// std::string and the thread library, about 250 KB of the image. These replace them in the stub
+// std::string and the thread library, about 200 KB of the image. These replace them in the stub
 // only: the Win32 tests keep the runtime's, which GoogleTest's std::string needs beside others
 // from the same object.
 #include <cstddef>
