@@ -21,10 +21,10 @@ add_executable(qelu WIN32 ${stub_main} ${CMAKE_SOURCE_DIR}/src/ui/qelu.rc)
 qelu_link_layers(qelu)
 target_compile_options(qelu PRIVATE ${QELU_STUB_COMPILE_OPTIONS})
 target_link_libraries(qelu PRIVATE ${QELU_WIN32_LIBS})
-# The stub loads at its preferred base, as other installer stubs do, so it carries no relocation
-# table. qelu.map beside it tells what each library contributes (scripts/map-summary.py sums it).
+# The stub keeps its relocation table, and so address-space randomisation, which installers run
+# with raised rights need most: 5.5 KB. qelu.map beside it tells what each library contributes
+# (scripts/map-summary.py sums it).
 target_link_options(qelu PRIVATE ${QELU_STATIC_LINK} -s -Wl,--gc-sections
-                    -Wl,--disable-dynamicbase,--disable-reloc-section
                     -Wl,-Map=${CMAKE_BINARY_DIR}/qelu.map)
 # Keep the stub where later tools and tests expect it: build/win32/qelu.exe.
 set_target_properties(qelu PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
