@@ -2,7 +2,7 @@
 # Packs one payload tree with qelu-pack (both levels) and with its peers in the same run: gzip -9 and
 # xz -6 over a tar of the tree, makensis with zlib and with solid LZMA over the same tree. Each
 # is timed once (wall clock) with its memory peak (/usr/bin/time), and the figures are printed as
-# ratios, so that a busy machine slows every tool alike.
+# ratios, so that a busy machine slows every tool alike. The stub's size is printed beside NSIS's.
 # usage: bench/pack_bench.sh QELU_PACK STUB [PAYLOAD_DIR]
 # Without PAYLOAD_DIR the tree is the codec benchmark's corpus (bench/corpus.txt).
 set -euo pipefail
@@ -87,7 +87,15 @@ ratio() {
     printf "%-18s / %-14s size %.3f   time %.2f   memory %.2f\n", a, b, sa / sb,
            (tb > 0 ? ta / tb : 0), pa / pb }'
 }
+# The stub beside NSIS's: the x86 zlib stub that the makensis zlib installers above start with
+# (their scripts are Unicode).
+nsis_dir=$(makensis -HDRINFO 2>/dev/null | tr ',' '\n' | sed -n 's/^ *NSISDIR=//p')
+nsis_stub=${nsis_dir:-/usr/share/nsis}/Stubs/zlib-x86-unicode
 echo "(each installer holds its stub: qelu.exe is $(stat -c %s "$stub") bytes)"
+if [ -f "$nsis_stub" ]; then
+  awk -v q="$(stat -c %s "$stub")" -v n="$(stat -c %s "$nsis_stub")" 'BEGIN {
+    printf "stub: qelu.exe %d bytes, NSIS zlib-x86-unicode %d bytes, qelu / NSIS %.2f\n", q, n, q / n }'
+fi
 echo
 echo "== ratios (below 1: qelu-pack smaller, faster, leaner)"
 for level in default maximum; do

@@ -5,10 +5,27 @@ set(QELU_WIN32_LIBS ole32 oleaut32 uuid comctl32 shell32 version advapi32 gdi32 
 # Static C++ runtime and winpthread: the stub must run in a fresh Windows with nothing installed.
 set(QELU_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
+# The stub's code, which the Win32 tests link too: it neither throws nor catches, and asks nothing of
+# the type information, so the runtime's unwinder, type-information and exception classes (and the
+# strings and thread library that they bring) stay out; the stub has one thread, so function-local
+# statics need no lock; nothing unwinds, so no unwind tables. Each function and datum in a section
+# of its own lets the link drop the unused ones. -Os stays the preset's choice.
+set(QELU_STUB_COMPILE_OPTIONS -fno-exceptions -fno-rtti -fno-threadsafe-statics
+    -fno-asynchronous-unwind-tables -fno-unwind-tables
+    -ffunction-sections -fdata-sections)
+foreach(layer ${QELU_LAYERS})
+  target_compile_options(qelu_${layer} PRIVATE ${QELU_STUB_COMPILE_OPTIONS})
+endforeach()
+
 add_executable(qelu WIN32 ${stub_main} ${CMAKE_SOURCE_DIR}/src/ui/qelu.rc)
 qelu_link_layers(qelu)
+target_compile_options(qelu PRIVATE ${QELU_STUB_COMPILE_OPTIONS})
 target_link_libraries(qelu PRIVATE ${QELU_WIN32_LIBS})
-target_link_options(qelu PRIVATE ${QELU_STATIC_LINK} -s)
+# The stub keeps its relocation table, and so address-space randomisation, which installers run
+# with raised rights need most: 5.5 KB. qelu.map beside it tells what each library contributes
+# (scripts/map-summary.py sums it).
+target_link_options(qelu PRIVATE ${QELU_STATIC_LINK} -s -Wl,--gc-sections
+                    -Wl,-Map=${CMAKE_BINARY_DIR}/qelu.map)
 # Keep the stub where later tools and tests expect it: build/win32/qelu.exe.
 set_target_properties(qelu PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

@@ -8,7 +8,7 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok ins
 pkgs=(cmake g++ make googletest libgtest-dev libbenchmark-dev mingw-w64-i686-dev g++-mingw-w64-i686-posix
       gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick
       python3-pytest python3-pytest-xdist nlohmann-json3-dev clang libclang-rt-14-dev zlib1g-dev xz-utils gzip
-      qemu-user-static clang-tidy ccache fonts-dejavu-core nsis time)
+      qemu-user-static clang-tidy ccache fonts-dejavu-core nsis time osslsigncode openssl)
 for p in "${pkgs[@]}"; do have "$p" || need+=("$p"); done
 
 install_packages() {

@@ -28,6 +28,13 @@ void TakeBackCounts(RegistryKey& key, String previous) {
 void CountSharedFiles(Run& run, const Vector<String>& shared_file_list, bool reinstall,
                       String& shared_files) {
   if (!Has(run.ProductFlags, kFlagUninstall)) return;
+  // With nothing to count and no counts of a previous installation to take back, the key is not
+  // touched: opening it would create it on a machine that had none, and no uninstallation that
+  // releases no shared file removes it again.
+  if (shared_file_list.IsEmpty() && (!reinstall || shared_files.IsEmpty())) {
+    shared_files.Clear();
+    return;
+  }
   RegistryKey key;
   if (key.OpenOrCreate(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0) == RegistryOpenResult::kFailed) {
     run.FailureReport +=

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "archive/archive_codes.h"
-#include "core/checksum.h"
+#include "archive/pe_checksum.h"
 #include "core/little_endian.h"
 
 namespace qelu {
@@ -52,6 +52,42 @@ void RemoveSectionHeader(String& image, const ArchiveSection& section) {
     const uint32_t raw = LoadU32(pointer);
     if (raw != 0 && int64_t{raw} >= data_end) StoreU32(pointer, raw - section.SizeOfRawData);
   }
+}
+
+struct ByteRange {
+  int64_t Offset = 0;
+  int64_t Length = 0;
+};
+
+// At most two ranges: before and after the certificate table.
+struct TailPieces {
+  ByteRange Pieces[2];
+  int Count = 0;
+  void Add(int64_t from, int64_t to) {
+    if (to > from) Pieces[Count++] = {from, to - from};
+  }
+};
+
+// The installer's bytes after the archive section, less the certificate table that signing
+// appends there (the bytes the security directory entry points at). Anything the entry does not
+// describe within those bytes is kept as it is.
+TailPieces TailWithoutCertificates(const String& stub, const ArchiveSection& section,
+                                   int64_t tail_offset) {
+  const int64_t end = section.InstallerFileSize;
+  TailPieces tail;
+  const int64_t entry = int64_t{section.PeOffset} + kSecurityDirectoryField;
+  if (Fits(stub, entry, kSecurityDirectorySize)) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(stub.c_str());
+    const int64_t table = LoadU32(bytes + entry);
+    const int64_t table_end = table + LoadU32(bytes + entry + 4);
+    if (table < table_end && table >= tail_offset && table_end <= end) {
+      tail.Add(tail_offset, table);
+      tail.Add(table_end, end);
+      return tail;
+    }
+  }
+  tail.Add(tail_offset, end);
+  return tail;
 }
 
 }  // namespace
@@ -116,21 +152,23 @@ ArchiveCode BuildUninstallerImage(ByteSource& file, const ArchiveSection& sectio
     image->Clear();
     return ArchiveCode::kCorruptStubRead;
   }
-  if (input.TestStubChecksum && ArchiveChecksum(image->c_str(), stub_size) != input.StubChecksum) {
+  if (input.TestStubChecksum && StubChecksum(Bytes(*image), stub_size) != input.StubChecksum) {
     return ArchiveCode::kCorruptStubChecksum;
   }
 
+  const int64_t pe = section.PeOffset;
   const int64_t tail_offset = stub_size + int64_t{section.SizeOfRawData};
-  const int64_t tail = section.InstallerFileSize - tail_offset;
-  if (tail > 0) {
-    if (!Resize(*image, stub_size + tail) ||
-        !file.ReadAt(tail_offset, image->Buffer() + stub_size, tail)) {
+  const TailPieces tail = TailWithoutCertificates(*image, section, tail_offset);
+  for (int i = 0; i < tail.Count; ++i) {
+    const ByteRange& piece = tail.Pieces[i];
+    const int64_t at = image->Length();
+    if (!Resize(*image, at + piece.Length) ||
+        !file.ReadAt(piece.Offset, image->Buffer() + at, piece.Length)) {
       return ArchiveCode::kCorruptTrailingRead;
     }
   }
 
   uint8_t* bytes = Bytes(*image);
-  const int64_t pe = section.PeOffset;
   if (Fits(*image, pe + kNumberOfSectionsField, 2)) {
     StoreU16(bytes + pe + kNumberOfSectionsField,
              static_cast<uint16_t>(section.NumberOfSections - 1));
@@ -140,12 +178,20 @@ ArchiveCode BuildUninstallerImage(ByteSource& file, const ArchiveSection& sectio
       StoreU32(bytes + pe + field, LoadU32(bytes + pe + field) - section.SizeOfRawData);
     }
   }
+  // A signature covers the installer, never this image: the entry goes with the table.
+  if (Fits(*image, pe + kSecurityDirectoryField, kSecurityDirectorySize)) {
+    std::memset(bytes + pe + kSecurityDirectoryField, 0, kSecurityDirectorySize);
+  }
   RemoveSectionHeader(*image, section);
 
   if (input.PatchOffset > 0 && input.Patch != nullptr &&
       Fits(*image, input.PatchOffset, input.Patch->Length())) {
     std::memcpy(bytes + input.PatchOffset, input.Patch->c_str(),
                 static_cast<size_t>(input.Patch->Length()));
+  }
+  if (Fits(*image, pe + kPeChecksumField, 4)) {
+    StoreU32(bytes + pe + kPeChecksumField,
+             PeImageChecksum(bytes, image->Length(), section.PeOffset));
   }
   return ArchiveCode::kOk;
 }

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "archive/archive_codes.h"
-#include "core/checksum.h"
+#include "archive/pe_checksum.h"
 #include "core/little_endian.h"
 
 namespace qelu {
@@ -197,7 +198,78 @@ TEST(BuildUninstallerImage, LastSectionLeavesTheStubWithAdjustedHeaders) {
   StoreU32(&expected[kPe + 32], kInitializedData - 0x400);
   StoreU32(&expected[kPe + 80], kImageSize - 0x400);
   std::fill(expected.begin() + kTable + 3 * 40, expected.begin() + kTable + 4 * 40, 0);
+  StoreU32(&expected[kPe + kPeChecksumField],
+           PeImageChecksum(expected.data(), static_cast<int64_t>(expected.size()), kPe));
   EXPECT_EQ(ImageBytes(image), expected);
+}
+
+// The installer as signing leaves it: certificate table appended at the end (after padding to 8
+// bytes, here none), the security directory entry pointing at it, the image checksum set.
+void Sign(Bytes& file, size_t table_size = 0x5E0) {
+  StoreU32(&file[kPe + kSecurityDirectoryField], static_cast<uint32_t>(file.size()));
+  StoreU32(&file[kPe + kSecurityDirectoryField + 4], static_cast<uint32_t>(table_size));
+  file.insert(file.end(), table_size, 0xCE);
+  StoreU32(&file[kPe + kPeChecksumField], 0x12345);
+}
+
+TEST(BuildUninstallerImage, ASignedInstallerGivesAnUnsignedImageWithItsChecksum) {
+  const struct {
+    const char* Name;
+    std::vector<Section> Sections;
+    size_t Before;  // bytes between the last section and the table
+    size_t After;   // bytes after the table
+    size_t ImageSize;
+  } cases[] = {
+      {"archive last", FourSections(), 0, 0, 0xA00},
+      {"archive first",
+       {{".text", 0x200, 0x400},
+        {".qelu", 0x400, 0x600},
+        {".data", 0x200, 0xA00},
+        {".rsrc", 0x200, 0xC00}},
+       0,
+       0,
+       0xA00},
+      {"bytes around the table", FourSections(), 8, 3, 0xA00 + 8 + 3},
+  };
+  for (const auto& c : cases) {
+    Bytes file = MakePe(c.Sections);
+    file.insert(file.end(), c.Before, 0x5A);
+    Sign(file);
+    file.insert(file.end(), c.After, 0x5B);
+    String image;
+    ASSERT_EQ(Build(file, {}, &image), ArchiveCode::kOk) << c.Name;
+    const Bytes got = ImageBytes(image);
+    ASSERT_EQ(got.size(), c.ImageSize) << c.Name;
+    EXPECT_EQ(std::count(got.begin(), got.end(), 0xCE), 0) << c.Name;
+    EXPECT_EQ(std::count(got.begin(), got.end(), 0x5A), static_cast<long>(c.Before)) << c.Name;
+    EXPECT_EQ(std::count(got.begin(), got.end(), 0x5B), static_cast<long>(c.After)) << c.Name;
+    EXPECT_EQ(LoadU64(&got[kPe + kSecurityDirectoryField]), 0u) << c.Name;
+    EXPECT_EQ(LoadU32(&got[kPe + kPeChecksumField]),
+              PeImageChecksum(got.data(), static_cast<int64_t>(got.size()), kPe))
+        << c.Name;
+  }
+}
+
+TEST(BuildUninstallerImage, ASecurityEntryOutsideTheTrailingBytesRemovesNothing) {
+  const struct {
+    uint32_t Offset;
+    uint32_t Size;
+  } entries[] = {{0x400, 0x10},   // inside the stub
+                 {0xA00, 0x10},   // inside the archive section
+                 {0x1000, 0x10},  // past the end of the file
+                 {0xFF8, 0x10},   // running past it
+                 {0xE00, 0}};     // empty
+  for (const auto& e : entries) {
+    Bytes file = MakePe(FourSections());
+    file.insert(file.end(), 0x200, 0x5A);  // from 0xE00 to 0x1000
+    StoreU32(&file[kPe + kSecurityDirectoryField], e.Offset);
+    StoreU32(&file[kPe + kSecurityDirectoryField + 4], e.Size);
+    String image;
+    ASSERT_EQ(Build(file, {}, &image), ArchiveCode::kOk) << e.Offset;
+    const Bytes got = ImageBytes(image);
+    EXPECT_EQ(got.size(), 0xC00u) << e.Offset;
+    EXPECT_EQ(LoadU64(&got[kPe + kSecurityDirectoryField]), 0u) << e.Offset;
+  }
 }
 
 TEST(BuildUninstallerImage, LaterSectionsMoveUpAndTrailingBytesAreKept) {
@@ -240,11 +312,22 @@ TEST(BuildUninstallerImage, PatchIsAppliedOnlyWhenItFits) {
 
 TEST(BuildUninstallerImage, StubChecksumIsTestedOnlyWhenAsked) {
   Bytes file = MakePe(FourSections());
-  const uint32_t sum = ArchiveChecksum(file.data(), 0xA00);
+  const uint32_t sum = StubChecksum(file.data(), 0xA00);
   String image;
   EXPECT_EQ(Build(file, {true, sum, 0, nullptr}, &image), ArchiveCode::kOk);
   EXPECT_EQ(Build(file, {true, sum + 1, 0, nullptr}, &image), ArchiveCode::kCorruptStubChecksum);
   EXPECT_EQ(Build(file, {false, sum + 1, 0, nullptr}, &image), ArchiveCode::kOk);
+}
+
+TEST(BuildUninstallerImage, SigningKeepsTheStubChecksum) {
+  Bytes file = MakePe(FourSections());
+  const uint32_t sum = StubChecksum(file.data(), 0xA00);
+  Sign(file);
+  String image;
+  EXPECT_EQ(Build(file, {true, sum, 0, nullptr}, &image), ArchiveCode::kOk);
+  // Any other header byte still counts.
+  ++file[kPe + kPeChecksumField + 4];
+  EXPECT_EQ(Build(file, {true, sum, 0, nullptr}, &image), ArchiveCode::kCorruptStubChecksum);
 }
 
 TEST(BuildUninstallerImage, ReadFailures) {

@@ -20,7 +20,11 @@ TEST(DateTimeWin32, ZoneOffsetUsesTheBiasInForce) {
 }
 
 TEST(DateTimeWin32, TheWin32ClockIsInstalled) {
-  EXPECT_NE(dynamic_cast<const Win32Clock*>(&CurrentLocalClock()), nullptr);
+  // The core has no type information (it is built without RTTI): a polymorphic object's first word
+  // points at its class's virtual table, which tells the class as well.
+  const Win32Clock win32_clock;
+  EXPECT_EQ(*reinterpret_cast<void* const*>(&CurrentLocalClock()),
+            *reinterpret_cast<const void* const*>(&win32_clock));
   SYSTEMTIME now;
   GetLocalTime(&now);
   EXPECT_EQ(CurrentYear(), now.wYear);

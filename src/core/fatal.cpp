@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/print_format.h"
 #include "core/string.h"
 
 namespace qelu {
@@ -14,7 +15,8 @@ namespace qelu {
 namespace {
 
 void DefaultSink(const char* text) {
-  fprintf(stderr, "%s\n", text);
+  fputs(text, stderr);
+  fputc('\n', stderr);
   fflush(stderr);
   std::_Exit(1);
 }
@@ -35,7 +37,7 @@ void AppendStackDump(char* text, size_t capacity) {
   size_t used = strlen(text);
   for (int i = 0; i < 80 && used < capacity; ++i) {
     uint32_t word = words[i];
-    int n = snprintf(text + used, capacity - used, "%c%08X", i % 8 == 0 ? '\r' : ' ',
+    int n = FormatIntoBuffer(text + used, capacity - used, "%c%08X", i % 8 == 0 ? '\r' : ' ',
                      static_cast<unsigned>(word));
     if (n < 0) break;
     used += static_cast<size_t>(n);
@@ -73,7 +75,7 @@ void InternalError(const char* module, int line) {
 void OutOfMemory(size_t size) {
   // No heap from here on: the text is built in a fixed buffer on the stack.
   char text[1024];
-  snprintf(text, sizeof text,
+  FormatIntoBuffer(text, sizeof text,
            "Out Of Memory.  Make sure the hard drive is not full.\r\nRequested size = %u "
            "(0x%08X)\r\n\r\nStack contents:",
            static_cast<unsigned>(size), static_cast<unsigned>(size));

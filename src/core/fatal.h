@@ -43,9 +43,9 @@ using NewModeSwitch = int (*)(int mode);
 void SetNewModeSwitch(NewModeSwitch set_new_mode);
 
 // While one of these lives, allocations whose size came from a file report failure instead of
-// ending the process: the C runtime's new mode is off, String does not call OutOfMemory, and
-// operator new throws std::bad_alloc (its nothrow forms give null), so code in the scope allocates
-// with the nothrow form or catches. Scopes nest.
+// ending the process: the C runtime's new mode is off, String does not call OutOfMemory, and the
+// nothrow forms of operator new give null. Nothing throws (the stub has no exceptions), so the plain
+// forms still end in OutOfMemory: code in the scope allocates with the nothrow form. Scopes nest.
 class WithoutMemoryHandler {
  public:
   WithoutMemoryHandler();

@@ -7,8 +7,10 @@
 // operator new is replaced below by one that remembers the size before it asks the handler.
 //
 // Inside a WithoutMemoryHandler scope the size came from a file, and a damaged one must end as a
-// corrupt archive, not as memory exhaustion: there operator new reports failure the standard way,
-// with std::bad_alloc, which its nothrow forms turn into a null pointer.
+// corrupt archive, not as memory exhaustion: there the nothrow forms of operator new give a null
+// pointer. The stub is built without exceptions, so the plain forms cannot report failure at all
+// and end in the handler everywhere. The runtime's own nothrow forms would catch std::bad_alloc,
+// which would bring the whole unwinder into the stub: all four forms are replaced here.
 #include <windows.h>
 
 #include <cstddef>
@@ -57,14 +59,27 @@ void InstallOutOfMemoryHandler() {
 
 }  // namespace qelu
 
-// The array and nothrow forms of the runtime call this one.
-void* operator new(std::size_t size) {
+namespace {
+
+// Null only for a nothrow form inside a WithoutMemoryHandler scope; everything else gets its block
+// or ends in the handler, which does not return.
+void* Allocate(std::size_t size, bool nothrow) {
   if (size == 0) size = 1;
   for (;;) {
     if (void* block = std::malloc(size)) return block;
+    if (nothrow && qelu::WithoutMemoryHandler::Active()) return nullptr;
     std::new_handler handler = std::get_new_handler();
-    if (!handler || qelu::WithoutMemoryHandler::Active()) throw std::bad_alloc();
+    if (!handler) qelu::OutOfMemory(size);
     qelu::operator_new_size = size;
     handler();
   }
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size, false); }
+void* operator new[](std::size_t size) { return Allocate(size, false); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, true); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size, true);
 }

@@ -57,9 +57,11 @@ TEST(OutOfMemoryDeathTest, ReportedWhileTheMemoryHandlerIsLiftedAndFatalAgainAft
     WithoutMemoryHandler scope;
     // One that ends inside another leaves the outer one in force.
     { WithoutMemoryHandler nested; }
-    EXPECT_THROW(NewArray(), std::bad_alloc);
     EXPECT_EQ(NothrowNewArray(), nullptr);
     EXPECT_EQ(Malloc(), nullptr);
+    // Nothing throws, so a plain new has no way to report failure even here.
+    EXPECT_EXIT(AllocateAndShowWhatCameBack(NewArray), testing::ExitedWithCode(1),
+                kOutOfMemoryText);
   }
   EXPECT_EXIT(AllocateAndShowWhatCameBack(NothrowNewArray), testing::ExitedWithCode(1),
               kOutOfMemoryText);

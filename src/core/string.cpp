@@ -6,8 +6,8 @@
 #include <cstring>
 #include <utility>
 
-#include "core/checksum.h"
 #include "core/byte_reader.h"
+#include "core/checksum.h"
 #include "core/string_chars.h"
 
 namespace qelu {
@@ -19,9 +19,23 @@ const char String::kEmpty[1] = "";
 
 namespace {
 
-// The shrink hysteresis and the headroom keep reallocation rare in append loops.
+// The headroom of a new text, and the shrink hysteresis: a text cut shorter keeps its block until
+// it is this much too large.
 constexpr int kHeadroom = 33;
 constexpr int kShrinkSlack = 512;
+
+// Texts up to this size grow in proportion; a larger one (a file's content) gets what it asks for,
+// so that spare room never makes a 32-bit address space refuse a block the text itself would fit.
+constexpr int kProportionalGrowthLimit = 64 << 20;
+
+// The block for n characters when a text of capacity grows: half again as large at least, so that
+// a text built by appending line after line (the log, the removal list of thousands of files) is
+// copied a bounded number of times instead of once per line.
+int64_t GrownBlock(int64_t n, int capacity) {
+  const int64_t exact = n + kHeadroom;
+  if (capacity > kProportionalGrowthLimit) return exact;
+  return std::max<int64_t>(exact, capacity + capacity / 2);
+}
 
 int ClippedLength(const char* text) {
   size_t n = text ? strlen(text) : 0;
@@ -169,11 +183,13 @@ bool String::Resize(int64_t n, bool with_memory_handler) {
     return true;
   }
   if (n == length_) return true;
-  if (n >= capacity_ || n < capacity_ - kShrinkSlack) {
-    char* block = Reallocate(data_, n + kHeadroom, with_memory_handler);
+  const bool grows = n >= capacity_;
+  if (grows || (n < length_ && n < capacity_ - kShrinkSlack)) {
+    const int64_t size = grows ? GrownBlock(n, capacity_) : n + kHeadroom;
+    char* block = Reallocate(data_, size, with_memory_handler);
     if (!block) return false;
     data_ = block;
-    capacity_ = static_cast<int>(n + kHeadroom);
+    capacity_ = static_cast<int>(size);
   }
   length_ = static_cast<int>(n);
   data_[length_] = 0;

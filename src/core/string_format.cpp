@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/decimal.h"
+#include "core/print_format.h"
 #include "core/string.h"
 #include "core/string_chars.h"
 
@@ -41,7 +43,7 @@ bool String::AppendFormatV(const char* format, va_list arguments) {
   buffer[0] = 0;
   va_list copy;
   va_copy(copy, arguments);
-  int n = vsnprintf(buffer, kFormatBufferSize, format, copy);
+  int n = FormatIntoBufferV(buffer, kFormatBufferSize, format, copy);
   va_end(copy);
   if (n < 0 || n >= kFormatBufferSize) {
     buffer[kFormatBufferSize - 1] = 0;
@@ -147,7 +149,7 @@ double String::ToReal() const { return TextToReal(c_str()); }
 
 double TextToReal(const char* text) {
   if (!text) return 0;
-  // Only sign, digits and one point reach strtod, so no exponent, hex or inf is read.
+  // Only sign, digits and one point are read, so no exponent, hex or inf.
   const char* p = text;
   if (*p == '+' || *p == '-') ++p;
   while (chars::IsDigit(*p)) ++p;
@@ -155,8 +157,7 @@ double TextToReal(const char* text) {
     ++p;
     while (chars::IsDigit(*p)) ++p;
   }
-  String number(text, static_cast<int>(p - text));
-  return strtod(number.c_str(), nullptr);
+  return DecimalToDouble(text, static_cast<int>(p - text));
 }
 
 int ParseInteger(const char** cursor, unsigned flags) {

@@ -43,14 +43,17 @@ TEST(StringStorage, GrowthKeepsHeadroomAndShrinkHysteresis) {
   EXPECT_TRUE(s.SetLength(0));
   EXPECT_EQ(s.Capacity(), 0);
 
+  // Appending grows the block by half at least: a text built line by line is copied a number of
+  // times that grows with the logarithm of its length, not with the number of lines.
   String appended;
   int reallocations = 0;
-  for (int i = 0; i < 330; ++i) {
+  for (int i = 0; i < 100000; ++i) {
     int before = appended.Capacity();
     appended.Append('x');
     reallocations += appended.Capacity() != before;
   }
-  EXPECT_EQ(reallocations, 10);  // about once every 33 characters
+  EXPECT_EQ(reallocations, 21);
+  EXPECT_LT(appended.Capacity(), 150000 + 33);
 }
 
 TEST(StringStorage, EnsureLengthExtendAndRecompute) {

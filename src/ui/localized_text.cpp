@@ -22,11 +22,11 @@ String* StringTableTexts::Lookup(int id) {
   if (entry == nullptr) return nullptr;
   const String product_name = product_name_ ? *product_name_ : String();
   const String windows_dir = windows_dir_ ? *windows_dir_ : String();
-  if (HasPlaceholder(*entry) && fill_templates_.find(entry) == fill_templates_.end()) {
+  if (HasPlaceholder(*entry) && FillTemplate(entry) == nullptr) {
     String fill_template(*entry);
     ReplacePlaceholders(fill_template, PercentSignsDoubled(product_name),
                         PercentSignsDoubled(windows_dir));
-    fill_templates_.emplace(entry, std::move(fill_template));
+    fill_templates_.emplace_back(entry, std::move(fill_template));
   }
   ReplacePlaceholders(*entry, product_name, windows_dir);
   return entry;
@@ -45,8 +45,15 @@ String StringTableTexts::Text(int id) {
 String StringTableTexts::FilledText(int id, FillValues values) {
   const String* entry = Lookup(id);
   if (entry == nullptr) return String();
-  const auto found = fill_templates_.find(entry);
-  return FillText(found != fill_templates_.end() ? found->second : *entry, values);
+  const String* fill_template = FillTemplate(entry);
+  return FillText(fill_template ? *fill_template : *entry, values);
+}
+
+const String* StringTableTexts::FillTemplate(const String* entry) const {
+  for (const auto& [templated, fill_template] : fill_templates_) {
+    if (templated == entry) return &fill_template;
+  }
+  return nullptr;
 }
 
 }  // namespace qelu

@@ -1,7 +1,8 @@
 #pragma once
 // The archive's string table as the run's source of texts (core/text_source.h): the chosen
 // language's entry of an id, with its placeholders filled in.
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "archive/string_table.h"
 #include "core/string.h"
@@ -35,9 +36,13 @@ class StringTableTexts : public TextSource {
   StringTable& table_;
   const String* product_name_;
   const String* windows_dir_;
+  // The fill template of entry, null when it held no placeholder.
+  const String* FillTemplate(const String* entry) const;
+
   // For each entry that held a placeholder: the entry as it was filled in at its first lookup, but
-  // with the replacements' percent signs doubled, so that filling shows them as written.
-  std::map<const String*, String> fill_templates_;
+  // with the replacements' percent signs doubled, so that filling shows them as written. A table
+  // has few such entries: a search through them is as quick as a tree, with less code.
+  std::vector<std::pair<const String*, String>> fill_templates_;
 };
 
 }  // namespace qelu

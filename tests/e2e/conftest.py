@@ -6,12 +6,15 @@ import pathlib
 import shutil
 import subprocess
 import sys
+import time
 
 import pytest
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 from display import Display  # noqa: E402
-from wine import ROOT, Wine  # noqa: E402
+from wine import BUILD, ROOT, Wine, windows_path  # noqa: E402
+
+HOLD_FILE = BUILD / "hold_file.exe"
 
 
 @pytest.fixture(scope="session")
@@ -37,3 +40,33 @@ def wine():
         session.kill()
         display.close()
         shutil.rmtree(session.prefix, ignore_errors=True)
+
+
+@pytest.fixture
+def held(wine, tmp_path):
+    """Holds a file of the prefix open without sharing; hold(path) returns what lets it go again
+    before the test ends."""
+    holders = []
+
+    def release(holder):
+        if holder.stdin.closed:
+            return
+        holder.stdin.close()
+        assert holder.wait(timeout=120) == 0, f"hold_file ended with {holder.returncode}"
+
+    def hold(path):
+        ready = tmp_path / f"held{len(holders)}"
+        holder = subprocess.Popen(["wine", str(HOLD_FILE), path, windows_path(ready)],
+                                  env=wine.env, stdin=subprocess.PIPE,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        holders.append(holder)
+        deadline = time.monotonic() + 120
+        while not ready.exists():
+            assert holder.poll() is None, f"hold_file ended with {holder.returncode}"
+            assert time.monotonic() < deadline, "hold_file did not take the file"
+            time.sleep(0.1)
+        return lambda: release(holder)
+
+    yield hold
+    for holder in holders:
+        release(holder)

@@ -96,6 +96,18 @@ def file_snapshot(wine):
     return state
 
 
+class Snapshot:
+    """The registry and the files of the prefix at one moment: one regedit run and a walk over
+    drive C:."""
+
+    def __init__(self, wine, folder, name):
+        self.registry = registry_snapshot(wine, folder / f"{name}.reg")
+        self.files = file_snapshot(wine)
+
+
+NO_DIFFERENCE = {"added": [], "gone": [], "changed": []}
+
+
 def _volatile(key):
     return any(re.match(pattern + r"(\\|$)", key, re.I) for pattern in VOLATILE_KEYS)
 

@@ -4,17 +4,15 @@ interactive run; the directory dialog's refusals; and a target that another prog
 import os
 import re
 import struct
-import subprocess
 import time
 
 import pytest
 
 from control_ids import DIALOG_CANCEL, DIALOG_DIRECTORY, DIALOG_OK, NO, OK, YES
-from installers import UNINSTALL_KEY, pack
+from installers import PACK, UNINSTALL_KEY, pack
 from machine_state import parse_registry_export
 from wine import BUILD, ROOT, STUB, windows_path
 
-HOLD_FILE = BUILD / "hold_file.exe"
 EXAMPLE = ROOT / "examples" / "hello-notes"
 PRODUCT = "QELU Wiring Test"
 # The texts that Uninstall.DAT carries for the uninstaller, in its order.
@@ -151,6 +149,45 @@ def test_an_automatic_installation_leaves_its_files_key_and_records(wine, tmp_pa
                                     "Installation Complete\r\n\r\n"), log), log
 
 
+def osslsigncode_verify(path, *options):
+    result = subprocess.run(["osslsigncode", "verify", *options, "-in", str(path)],
+                            capture_output=True, text=True)
+    return result.returncode, result.stdout + result.stderr
+
+
+def test_a_signed_installer_installs_and_writes_an_unsigned_clean_uninstaller(wine, tmp_path,
+                                                                             small_product):
+    # A throw-away certificate, made for this run only.
+    cert, key = tmp_path / "cert.pem", tmp_path / "key.pem"
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                    "-subj", "/CN=QELU signing test", "-keyout", str(key), "-out", str(cert)],
+                   check=True, capture_output=True)
+    manifest = small_product({"automatic": True, "uninstall": True, "check_stub_checksum": True})
+    manifest["uninstall"]["key_name"] = f"{PRODUCT} Signed"
+    setup = pack(manifest, tmp_path, "--sign-cert", cert, "--sign-key", key, name="signed.exe")
+    code, said = osslsigncode_verify(setup, "-CAfile", str(cert))
+    assert code == 0 and "Signature verification: ok" in said, said
+
+    inspected = subprocess.run([str(PACK), "inspect", str(setup)], capture_output=True,
+                               text=True, check=True)
+    assert f'"name": "{PRODUCT}"' in inspected.stdout, inspected.stdout
+    subprocess.run([str(PACK), "extract", str(setup), str(tmp_path / "out")], check=True)
+    assert (tmp_path / "out" / "docs" / "guide.txt").read_bytes() == (
+        tmp_path / "guide.txt").read_bytes()
+
+    target = "C:\\QELU Signed"
+    result = wine.run(setup, f'/a /d:"{target}"', timeout=300)
+    assert result.message_boxes() == [], result
+    folder = drive_c_path(wine, target)
+    assert_installed(folder / "docs" / "guide.txt", tmp_path / "guide.txt")
+    # No certificate table, no security entry, the checksum the stub was linked with: the stub.
+    uninstaller = folder / "Uninstall" / "Uninstall.exe"
+    assert uninstaller.read_bytes() == STUB.read_bytes()
+    code, said = osslsigncode_verify(uninstaller)
+    # Unsigned, not damaged: a damaged one draws a warning (a checksum, a stray signature).
+    assert code != 0 and "No signature found" in said and "Warning" not in said, said
+
+
 def test_an_interactive_installation_asks_at_every_step(wine, tmp_path, small_product):
     manifest = small_product({"choose_directory": True, "uninstall": True},
                              license=["The terms of <product>."], readme=["Read me first."])
@@ -188,29 +225,6 @@ def test_the_directory_dialog_refuses_a_root_and_the_program_files_folder(
     assert result.message_boxes() == [("Error", refusal)], result
     assert len(result.boxes) == 3, result
     assert result.exit_code == 1
-
-
-@pytest.fixture
-def held(wine, tmp_path):
-    """Holds a file of the prefix open without sharing while the test runs."""
-    holders = []
-
-    def hold(path):
-        ready = tmp_path / "held"
-        holder = subprocess.Popen(["wine", str(HOLD_FILE), path, windows_path(ready)],
-                                  env=wine.env, stdin=subprocess.PIPE,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        holders.append(holder)
-        deadline = time.monotonic() + 120
-        while not ready.exists():
-            assert holder.poll() is None, f"hold_file ended with {holder.returncode}"
-            assert time.monotonic() < deadline, "hold_file did not take the file"
-            time.sleep(0.1)
-
-    yield hold
-    for holder in holders:
-        holder.stdin.close()
-        holder.wait(timeout=120)
 
 
 def test_a_target_in_use_is_replaced_at_the_restart_that_the_user_declines(

@@ -8,8 +8,7 @@ import shutil
 import pytest
 
 from installers import UNINSTALL_KEY, install, pack, uninstall
-from machine_state import (differences, export_registry, file_snapshot, reg_text,
-                           registry_snapshot)
+from machine_state import NO_DIFFERENCE, Snapshot, differences, export_registry, reg_text
 from wine import BUILD, ROOT, windows_path
 
 PRODUCT = "QELU Round Trip"
@@ -99,18 +98,6 @@ def write_registry(wine, keys, folder):
     source.write_bytes("\r\n".join(lines).encode("latin-1"))
     result = wine.run_command_line(f'regedit /S "{windows_path(source)}"')
     assert result.exit_code == 0, result
-
-
-class Snapshot:
-    """The registry and the files of the prefix at one moment: one regedit run and a walk over
-    drive C:."""
-
-    def __init__(self, wine, folder, name):
-        self.registry = registry_snapshot(wine, folder / f"{name}.reg")
-        self.files = file_snapshot(wine)
-
-
-NO_DIFFERENCE = {"added": [], "gone": [], "changed": []}
 
 
 def user_key(registry, path):

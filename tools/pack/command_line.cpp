@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ namespace {
 constexpr char kUsage[] =
     "usage:\n"
     "  qelu-pack build MANIFEST -o OUT.exe [--stub STUB.exe] [--quiet]\n"
+    "                  [--sign-cert CERT.pem --sign-key KEY.pem]\n"
     "  qelu-pack inspect INSTALLER.exe\n"
     "  qelu-pack extract INSTALLER.exe DIR\n"
     "  qelu-pack verify INSTALLER.exe\n";
@@ -34,6 +36,7 @@ int Build(const std::vector<std::string>& args, DamagedInstallerMaker damaged_in
   const auto start = std::chrono::steady_clock::now();
   std::string manifest, out;
   std::filesystem::path stub = DefaultStubPath();
+  SigningKey signing;
   bool quiet = false;
   int damage = 0;  // test support: an installer damaged for this corrupt-archive code
   for (size_t i = 0; i < args.size(); ++i) {
@@ -44,6 +47,10 @@ int Build(const std::vector<std::string>& args, DamagedInstallerMaker damaged_in
       out = args[++i];
     } else if (args[i] == "--stub" && has_value) {
       stub = PathFromUtf8(args[++i]);
+    } else if (args[i] == "--sign-cert" && has_value) {
+      signing.Certificate = PathFromUtf8(args[++i]);
+    } else if (args[i] == "--sign-key" && has_value) {
+      signing.Key = PathFromUtf8(args[++i]);
     } else if (args[i] == "--test-damage" && has_value && damaged_installer != nullptr) {
       damage = std::atoi(args[++i].c_str());
       if (damage <= 0) throw UsageError();
@@ -54,6 +61,10 @@ int Build(const std::vector<std::string>& args, DamagedInstallerMaker damaged_in
     }
   }
   if (manifest.empty() || out.empty()) throw UsageError();
+  const bool sign = !signing.Certificate.empty() || !signing.Key.empty();
+  if (sign && (signing.Certificate.empty() || signing.Key.empty())) {
+    throw PackError("signing needs both --sign-cert and --sign-key");
+  }
   PackProduct product = ReadManifestFile(PathFromUtf8(manifest));
   const std::vector<uint8_t> stub_bytes = ReadFileBytes(stub);
   const size_t files = product.Files.size();
@@ -69,9 +80,10 @@ int Build(const std::vector<std::string>& args, DamagedInstallerMaker damaged_in
                                      progress.Update(files_done, done, total);
                                    });
   progress.Clear();
-  WriteInstaller(installer, settings, PathFromUtf8(out));
+  WriteInstaller(installer, settings, PathFromUtf8(out), sign ? &signing : nullptr);
   if (!quiet) {
-    uint64_t size = installer.Bytes.size();
+    // A signed installer is larger than the one built by its certificate table.
+    uint64_t size = std::filesystem::file_size(PathFromUtf8(out));
     for (const std::vector<uint8_t>& volume : installer.Volumes) size += volume.size();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

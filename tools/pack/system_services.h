@@ -15,6 +15,17 @@ namespace qelu::pack {
 // Windows, which cannot hold every file name).
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
+// How a program that RunProgram ran ended.
+struct ProgramEnd {
+  bool Found = true;       // false: there is no such program on the PATH
+  bool Succeeded = false;  // it exited with code 0
+  std::string How;         // "exit code 3", "signal 9"
+};
+
+// Runs program, looked up on the PATH, with args (no shell) and waits for it; its standard output
+// goes nowhere, its standard error to ours. Throws PackError when it cannot be started otherwise.
+ProgramEnd RunProgram(const std::string& program, const std::vector<std::string>& args);
+
 // Whether standard error is a terminal that can redraw the progress line in place.
 bool StandardErrorIsTerminal();
 

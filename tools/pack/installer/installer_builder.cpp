@@ -1,6 +1,6 @@
 #include "tools/pack/installer/installer_builder.h"
 
-#include "core/checksum.h"
+#include "archive/pe_checksum.h"
 #include "core/little_endian.h"
 #include "tools/pack/installer/archive_image.h"
 #include "tools/pack/installer/file_bytes.h"
@@ -39,7 +39,7 @@ Installer BuildInstaller(PackProduct product, std::span<const uint8_t> stub,
 
 void SealStubChecksum(Installer& installer) {
   const uint32_t checksum =
-      ArchiveChecksum(installer.Bytes.data(), static_cast<int64_t>(installer.SectionOffset));
+      StubChecksum(installer.Bytes.data(), static_cast<int64_t>(installer.SectionOffset));
   StoreU32(&installer.Bytes[installer.SectionOffset + kStubChecksumOffset], checksum);
 }
 
@@ -51,13 +51,17 @@ std::string VolumeFileName(const String& volume_base_name, int number) {
 }
 
 void WriteInstaller(const Installer& installer, const ArchiveSettings& settings,
-                    const std::filesystem::path& path) {
+                    const std::filesystem::path& path, const SigningKey* signing) {
   for (size_t i = 0; i < installer.Volumes.size(); ++i) {
     const std::filesystem::path volume =
         path.parent_path() / VolumeFileName(settings.VolumeBaseName, static_cast<int>(i) + 2);
     WriteFileAtomically(volume, installer.Volumes[i]);
   }
-  WriteFileAtomically(path, installer.Bytes);
+  if (signing != nullptr) {
+    WriteSignedFile(path, installer.Bytes, *signing);
+  } else {
+    WriteFileAtomically(path, installer.Bytes);
+  }
 }
 
 }  // namespace qelu::pack

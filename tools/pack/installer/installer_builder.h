@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/pack/installer/archive_image.h"
+#include "tools/pack/installer/code_signing.h"
 #include "tools/pack/product.h"
 
 namespace qelu::pack {
@@ -28,15 +29,17 @@ Installer BuildInstaller(PackProduct product, std::span<const uint8_t> stub,
 Installer LayOutInstaller(PackProduct product, std::span<const uint8_t> stub,
                           const BuildProgress& progress = {});
 
-// Recomputes StubChecksum over the bytes before the section; used again after test damage.
+// Recomputes StubChecksum over the bytes before the section, less the fields that signing
+// rewrites; used again after test damage.
 void SealStubChecksum(Installer& installer);
 
 // The file name of volume number (2, 3, ...): the last component of VolumeBaseName, the number
 // and ".QEL", as the installer looks for it next to itself.
 std::string VolumeFileName(const String& volume_base_name, int number);
 
-// Writes the installer to path and its volumes next to it; nothing is left half-written.
+// Writes the installer to path and its volumes next to it; nothing is left half-written. With a
+// signing key the installer is signed as it is written; the volumes are data and stay as they are.
 void WriteInstaller(const Installer& installer, const ArchiveSettings& settings,
-                    const std::filesystem::path& path);
+                    const std::filesystem::path& path, const SigningKey* signing = nullptr);
 
 }  // namespace qelu::pack

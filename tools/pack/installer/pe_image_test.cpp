@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/archive_codes.h"
+#include "archive/pe_checksum.h"
 #include "archive/pe_section.h"
 #include "tools/pack/pack_error.h"
 #include "tools/pack/testing/test_pe.h"
@@ -50,7 +51,10 @@ TEST(PeImage, TheInstallersOwnWalkFindsTheSectionAndTheUninstallerIsTheStubAgain
   String image;
   ASSERT_EQ(BuildUninstallerImage(source, section, UninstallerImageInput(), &image),
             ArchiveCode::kOk);
-  StoreU32(&stub[LoadU32(&stub[60]) + 24 + 64], 0);  // the only change: the image checksum
+  // The only change: the image checksum, which the test stub has wrong and the image has right.
+  const uint32_t pe = LoadU32(&stub[60]);
+  StoreU32(&stub[pe + kPeChecksumField],
+           PeImageChecksum(stub.data(), static_cast<int64_t>(stub.size()), pe));
   ASSERT_EQ(static_cast<size_t>(image.Length()), stub.size());
   EXPECT_EQ(std::memcmp(image.c_str(), stub.data(), stub.size()), 0);
 }
