@@ -72,40 +72,39 @@ def payload_tree(folder):
         os.utime(path, (stamp, stamp))
 
 
+def product_folder(tmp_path, files):
+    """A folder whose name no single code page holds (given on the command line), with the
+    payload tree and a manifest of files; returns the folder and the manifest."""
+    folder = tmp_path / "Проект €"
+    folder.mkdir()
+    payload_tree(folder)
+    manifest = folder / "manifest.json"
+    manifest.write_text(json.dumps({"product": {"name": "Tree"}, "files": files},
+                                   ensure_ascii=False), encoding="utf-8")
+    return folder, manifest
+
+
 def test_the_example_gives_the_same_installer_on_both_systems(wine, tmp_path):
     linux, windows = build_both(wine, EXAMPLE, tmp_path)
     assert linux == windows
 
 
 def test_folders_and_patterns_give_the_same_installer_on_both_systems(wine, tmp_path):
-    # A folder name that no single code page holds, given on the command line.
-    folder = tmp_path / "Проект €"
-    folder.mkdir()
-    payload_tree(folder)
-    manifest = folder / "tree.json"
-    manifest.write_text(json.dumps({
-        "product": {"name": "Tree"},
-        "files": [
-            {"source": "payload", "recursive": True, "name": "all", "exclude": ["*.pdb"]},
-            {"source": "payload/**/*.dll", "name": "dlls"},
-            # As an author on Windows writes it.
-            {"source": "payload\\bin\\*.dll", "name": "bin"},
-            # A name outside ASCII and outside Latin-1 in the manifest, and as the default name.
-            {"source": "payload\\docs\\Grüße €.txt"},
-            {"source": "payload/readme.txt", "time": "2020-02-03 04:05:06"},
-        ],
-    }, ensure_ascii=False), encoding="utf-8")
+    folder, manifest = product_folder(tmp_path, [
+        {"source": "payload", "recursive": True, "name": "all", "exclude": ["*.pdb"]},
+        {"source": "payload/**/*.dll", "name": "dlls"},
+        # As an author on Windows writes it.
+        {"source": "payload\\bin\\*.dll", "name": "bin"},
+        # A name outside ASCII and outside Latin-1 in the manifest, and as the default name.
+        {"source": "payload\\docs\\Grüße €.txt"},
+        {"source": "payload/readme.txt", "time": "2020-02-03 04:05:06"},
+    ])
     linux, windows = build_both(wine, manifest, folder)
     assert linux == windows
 
 
 def test_an_installer_reads_back_alike_on_both_systems(wine, tmp_path):
-    folder = tmp_path / "Проект €"
-    folder.mkdir()
-    payload_tree(folder)
-    manifest = folder / "tree.json"
-    manifest.write_text(json.dumps({"product": {"name": "Tree"},
-                                    "files": [{"source": "payload", "recursive": True}]}))
+    folder, manifest = product_folder(tmp_path, [{"source": "payload", "recursive": True}])
     setup = folder / "setup.exe"
     assert run_linux(folder, "build", manifest, "-o", setup, "--quiet") == (0, [])
     assert run_linux(folder, "inspect", setup) == (0, [])
@@ -159,11 +158,7 @@ def test_a_mistake_is_named_alike_on_both_systems(wine, tmp_path, files, message
 
 
 def test_a_file_that_cannot_be_read_is_named_by_its_field_on_both_systems(wine, tmp_path):
-    folder = tmp_path / "Проект €"
-    folder.mkdir()
-    manifest = folder / "missing.json"
-    manifest.write_text(json.dumps({"product": {"name": "Missing"},
-                                    "files": [{"source": "payload/none €.dll"}]}))
+    folder, manifest = product_folder(tmp_path, [{"source": "payload/none €.dll"}])
     for system, (code, said) in (
             ("linux", run_linux(folder, "build", manifest, "-o", folder / "linux.exe")),
             ("windows", run_windows(wine, folder, "build", manifest, "-o",
