@@ -4,6 +4,7 @@ interactive run; the directory dialog's refusals; and a target that another prog
 import os
 import re
 import struct
+import subprocess
 import time
 
 import pytest
