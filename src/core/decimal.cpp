@@ -13,10 +13,8 @@
 namespace qelu {
 namespace {
 
-// Enough for a double's whole expansion (53 + 1074 * log2(5) bits) and for the quotient of the
-// longest accepted decimal text (kMaxSignificantDigits digits over 10^(those + 325), shifted by 54).
+// Enough for a double's whole expansion: 53 + 1074 * log2(5) bits, 80 limbs, with room to spare.
 constexpr int kLimbs = 130;
-constexpr int kMaxSignificantDigits = 780;
 // A double's expansion has at most 767 significant digits and 1074 places after the point.
 constexpr int kMaxExpansion = 1100;
 
@@ -66,32 +64,6 @@ class Big {
     }
     Trim();
     return static_cast<uint32_t>(remainder);
-  }
-
-  int BitLength() const {
-    if (size_ == 0) return 0;
-    int bits = 32 * (size_ - 1);
-    for (uint32_t top = limbs_[size_ - 1]; top; top >>= 1) ++bits;
-    return bits;
-  }
-
-  int Compare(const Big& other) const {
-    if (size_ != other.size_) return size_ < other.size_ ? -1 : 1;
-    for (int i = size_ - 1; i >= 0; --i) {
-      if (limbs_[i] != other.limbs_[i]) return limbs_[i] < other.limbs_[i] ? -1 : 1;
-    }
-    return 0;
-  }
-
-  // Only for other <= this.
-  void Subtract(const Big& other) {
-    int64_t borrow = 0;
-    for (int i = 0; i < size_; ++i) {
-      int64_t part = int64_t{limbs_[i]} - borrow - (i < other.size_ ? int64_t{other.limbs_[i]} : 0);
-      borrow = part < 0;
-      limbs_[i] = static_cast<uint32_t>(part + (borrow << 32));
-    }
-    Trim();
   }
 
  private:
@@ -154,7 +126,8 @@ int FixedDigits(double value, int precision, char* int_digits, char* fraction_di
     mantissa |= uint64_t{1} << 52;
     exponent = biased - 1075;
   }
-  // |value| = mantissa * 2^exponent; with exponent < 0 that is mantissa * 5^-exponent / 10^-exponent.
+  // |value| = mantissa * 2^exponent; with exponent < 0 that is mantissa * 5^-exponent /
+  // 10^-exponent.
   Big big(mantissa);
   int places = 0;
   if (exponent >= 0) {
@@ -185,88 +158,6 @@ int FixedDigits(double value, int precision, char* int_digits, char* fraction_di
   std::memcpy(fraction_digits, all + int_length, kept_places);
   fraction_digits[kept_places] = 0;
   return kept_places;
-}
-
-double DecimalToDouble(const char* text, int length) {
-  const char* p = text;
-  const char* end = text + length;
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  // The significant digits into big; value = big * 10^scale.
-  Big big(0);
-  int significant = 0;
-  int scale = 0;
-  bool dropped_nonzero = false;
-  bool after_point = false;
-  for (; p < end; ++p) {
-    if (*p == '.' && !after_point) {
-      after_point = true;
-      continue;
-    }
-    if (*p < '0' || *p > '9') break;
-    const int digit = *p - '0';
-    if (significant == 0 && digit == 0) {
-      if (after_point) --scale;
-      continue;
-    }
-    if (significant < kMaxSignificantDigits - 1) {
-      big.MulAdd(10, static_cast<uint32_t>(digit));
-      ++significant;
-      if (after_point) --scale;
-    } else {
-      // Past the longest halfway point between two doubles, a digit matters only as "not zero".
-      dropped_nonzero = dropped_nonzero || digit != 0;
-      if (!after_point) ++scale;
-    }
-  }
-  if (dropped_nonzero) {
-    big.MulAdd(10, 1);
-    ++significant;
-    --scale;
-  }
-  const double sign = negative ? -1.0 : 1.0;
-  if (big.IsZero()) return sign * 0.0;
-  // The value lies in [10^(magnitude - 1), 10^magnitude).
-  const int magnitude = significant + scale;
-  if (magnitude > 310) return sign * HUGE_VAL;
-  if (magnitude < -325) return sign * 0.0;
-
-  Big numerator = big;
-  Big denominator(1);
-  for (int i = 0; i < scale; ++i) numerator.MulAdd(10, 0);
-  for (int i = 0; i < -scale; ++i) denominator.MulAdd(10, 0);
-  // quotient = numerator * 2^shift / denominator in [2^52, 2^53), but no finer than the smallest
-  // subnormal (2^-1074).
-  int shift = 52 - (numerator.BitLength() - denominator.BitLength());
-  uint64_t quotient = 0;
-  Big remainder(0);
-  Big divisor(0);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (shift > 1074) shift = 1074;
-    remainder = numerator;
-    divisor = denominator;
-    if (shift >= 0) {
-      remainder.ShiftLeft(shift);
-    } else {
-      divisor.ShiftLeft(-shift);
-    }
-    quotient = 0;
-    for (int bit = 54; bit >= 0; --bit) {
-      Big part = divisor;
-      part.ShiftLeft(bit);
-      if (remainder.Compare(part) >= 0) {
-        remainder.Subtract(part);
-        quotient |= uint64_t{1} << bit;
-      }
-    }
-    if (quotient >= (uint64_t{1} << 52) || shift == 1074) break;
-    ++shift;
-  }
-  // Ties go to the even quotient.
-  remainder.ShiftLeft(1);
-  const int half = remainder.Compare(divisor);
-  if (half > 0 || (half == 0 && (quotient & 1))) ++quotient;
-  return sign * std::ldexp(static_cast<double>(quotient), -shift);
 }
 
 }  // namespace qelu

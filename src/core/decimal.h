@@ -1,8 +1,8 @@
 #pragma once
-// Exact conversions between doubles and decimal text, for the formatter's %f and for TextToReal.
-// They give what a correct C library gives (rounding to nearest, ties to even), without the C
-// runtime's formatter and reader, which with their own big-number code would make up a sixth of
-// the stub. Neither touches the heap: both run on the out-of-memory path too.
+// The exact decimal digits of a double, for the formatter's %f. They are what a correct C library
+// gives (rounding to nearest, ties to even), without the C runtime's formatter, which with its own
+// big-number code would make up a sixth of the stub. No heap: it runs on the out-of-memory path
+// too.
 
 namespace qelu {
 
@@ -15,10 +15,5 @@ namespace qelu {
 inline constexpr int kMaxIntegerDigits = 310;
 inline constexpr int kMaxFractionDigits = 1074;
 int FixedDigits(double value, int precision, char* int_digits, char* fraction_digits);
-
-// An optional sign, decimal digits, and an optional point with more digits: the nearest double,
-// as strtod gives it (an infinity past the largest double, zero below the smallest). length
-// counts the bytes of the number alone.
-double DecimalToDouble(const char* text, int length);
 
 }  // namespace qelu

@@ -236,7 +236,6 @@ class String {
   // From the first digit, sign or point on, every ',' ignored.
   int64_t ToInt64() const;
   int ToIntIgnoringGrouping() const;
-  double ToReal() const;
 
   // ---- Line endings and batch texts
   int NormaliseLineEndings();
@@ -271,8 +270,6 @@ int FindInText(const char* text, int length, const char* pattern, int pattern_le
                unsigned flags);
 // The flag-word integer reader; *cursor is left after what was consumed.
 int ParseInteger(const char** cursor, unsigned flags);
-// Optional sign, digits, optionally '.' and digits; no exponent; null gives 0.
-double TextToReal(const char* text);
 // Negative, 0 or positive as version text a is below, equal to or above b ("1.0" < "1.0a").
 int CompareVersions(const char* a, const char* b);
 

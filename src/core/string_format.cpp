@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/decimal.h"
 #include "core/print_format.h"
 #include "core/string.h"
 #include "core/string_chars.h"
@@ -143,21 +142,6 @@ int64_t String::ToInt64() const { return GroupedNumber(*this); }
 
 int String::ToIntIgnoringGrouping() const {
   return static_cast<int>(static_cast<uint32_t>(GroupedNumber(*this)));
-}
-
-double String::ToReal() const { return TextToReal(c_str()); }
-
-double TextToReal(const char* text) {
-  if (!text) return 0;
-  // Only sign, digits and one point are read, so no exponent, hex or inf.
-  const char* p = text;
-  if (*p == '+' || *p == '-') ++p;
-  while (chars::IsDigit(*p)) ++p;
-  if (*p == '.') {
-    ++p;
-    while (chars::IsDigit(*p)) ++p;
-  }
-  return DecimalToDouble(text, static_cast<int>(p - text));
 }
 
 int ParseInteger(const char** cursor, unsigned flags) {

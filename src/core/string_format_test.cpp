@@ -101,15 +101,6 @@ TEST(StringNumbers, TextToInteger) {
   EXPECT_EQ(String("~1,000").ToIntIgnoringGrouping(), 1000);
 }
 
-TEST(StringNumbers, TextToReal) {
-  EXPECT_DOUBLE_EQ(TextToReal("12.5kg"), 12.5);
-  EXPECT_DOUBLE_EQ(TextToReal("-0.25"), -0.25);
-  EXPECT_DOUBLE_EQ(TextToReal("1e5"), 1.0);  // no exponent
-  EXPECT_DOUBLE_EQ(TextToReal("inf"), 0.0);
-  EXPECT_DOUBLE_EQ(TextToReal(nullptr), 0.0);
-  EXPECT_DOUBLE_EQ(String("3.").ToReal(), 3.0);
-}
-
 TEST(StringNumbers, ParseIntegerFlags) {
   struct Row {
     const char* Text;
